@@ -1,0 +1,24 @@
+# Quick start: `make test` and `make run`. See README.md.
+.PHONY: deps test run bench fuzz tsan clean
+
+deps:
+	@scripts/install-deps.sh
+
+test: deps
+	@scripts/test.sh
+
+run: deps
+	@scripts/run.sh
+
+# Longer fuzzing on demand: make fuzz FUZZ_SECONDS=600
+FUZZ_SECONDS ?= 120
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
+tsan: deps
+	cmake -S . -B build/tsan -G Ninja -DKOV_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build/tsan -j $$(nproc)
+	cd build/tsan && ctest --output-on-failure -j $$(nproc)
+
+clean:
+	rm -rf build

@@ -1,0 +1,27 @@
+# Build flavours:
+#   KOV_SANITIZE=address  AddressSanitizer + UndefinedBehaviorSanitizer (the tests)
+#   KOV_SANITIZE=thread   ThreadSanitizer (threaded code)
+#   KOV_SANITIZE=none     plain build; with CMAKE_BUILD_TYPE=Release, for use and benchmarks
+#   KOV_FUZZ=ON           clang-19 tree for libFuzzer targets
+set(KOV_SANITIZE "none" CACHE STRING "Sanitizer flavour: none, address or thread")
+set_property(CACHE KOV_SANITIZE PROPERTY STRINGS none address thread)
+option(KOV_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+set(KOV_FUZZ_BIN_DIR "" CACHE PATH "Folder of a fuzz tree whose fuzzers the tests run briefly")
+
+add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+
+if(KOV_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(KOV_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT KOV_SANITIZE STREQUAL "none")
+  message(FATAL_ERROR "KOV_SANITIZE must be none, address or thread")
+endif()
+
+if(KOV_FUZZ)
+  # Every source is instrumented so libFuzzer sees coverage of the whole library.
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()

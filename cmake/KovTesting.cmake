@@ -1,0 +1,43 @@
+# GoogleTest through CTest, and fuzz targets that double as corpus-replay tests.
+if(NOT KOV_FUZZ)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# kov_add_tests(name SOURCES... LIBS...)
+function(kov_add_tests name)
+  if(KOV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KOV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
+
+# kov_add_fuzzer(name SOURCE file LIBS... CORPUS dir)
+# In the clang tree it becomes a libFuzzer program; in the g++ tree the same
+# entry point replays the corpus as an ordinary test, and when a clang tree is
+# known its fuzzer runs for a few seconds as a test too.
+set(KOV_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzzer runs during the tests")
+function(kov_add_fuzzer name)
+  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  if(KOV_FUZZ)
+    add_executable(${name} ${F_SOURCE})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    return()
+  endif()
+  add_executable(${name}_replay ${F_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+  add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${F_CORPUS})
+  if(KOV_FUZZ_BIN_DIR AND EXISTS ${KOV_FUZZ_BIN_DIR})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+    add_test(NAME fuzz_run.${name}
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz-run.sh
+              ${KOV_FUZZ_BIN_DIR}/${rel}/${name} ${F_CORPUS} ${work} ${KOV_FUZZ_SECONDS})
+  endif()
+endfunction()

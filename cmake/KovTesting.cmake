@@ -22,12 +22,17 @@ endfunction()
 # entry point replays the corpus as an ordinary test, and when a clang tree is
 # known its fuzzer runs for a few seconds as a test too.
 set(KOV_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzzer runs during the tests")
+if(KOV_FUZZ)
+  # The fuzz tree builds only this target: the fuzzers and what they link.
+  add_custom_target(kov_fuzzers)
+endif()
 function(kov_add_fuzzer name)
   cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   if(KOV_FUZZ)
     add_executable(${name} ${F_SOURCE})
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    add_dependencies(kov_fuzzers ${name})
     return()
   endif()
   add_executable(${name}_replay ${F_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)

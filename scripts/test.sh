@@ -10,7 +10,7 @@ if command -v clang++-19 >/dev/null; then
   fuzz_dir=$PWD/build/fuzz
   cmake -S . -B build/fuzz -G Ninja -DKOV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-19 >/dev/null
-  cmake --build build/fuzz -j "$jobs"
+  cmake --build build/fuzz -j "$jobs" --target kov_fuzzers
 fi
 
 cmake -S . -B build/test -G Ninja -DKOV_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug \

@@ -101,7 +101,7 @@ std::optional<QualifierToken> TokenWalker::nextQualifier() {
     return std::nullopt;
 }
 
-std::optional<std::size_t> TokenWalker::findToken(std::string_view text, std::size_t index) {
+std::optional<std::size_t> findToken(std::string_view text, std::size_t index) {
     std::size_t pos = 0;
     std::size_t seen = 0;
     while (pos < text.size()) {

@@ -63,13 +63,14 @@ public:
 
     // The next qualifier, passing over the command word and parameters.
     std::optional<QualifierToken> nextQualifier();
-    // Start of the index-th non-qualifier token (0 is the command word),
-    // passing over qualifiers; nothing when there are fewer tokens.
-    static std::optional<std::size_t> findToken(std::string_view text, std::size_t index);
 
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
+
+// Start of the index-th token that is not a qualifier (0 is the command
+// word), passing over qualifiers; nothing when there are fewer tokens.
+std::optional<std::size_t> findToken(std::string_view text, std::size_t index);
 
 }  // namespace kov::cli

@@ -17,7 +17,8 @@ std::string_view untilTerminator(std::string_view text) { return text.substr(0, 
 
 // The prompt "%s: " with the command word's base name: the text after the
 // last "\" or ":", before its first ".".
-std::string promptFor(std::string_view commandWord) {
+std::string promptFor(std::string_view text) {
+    std::string_view commandWord = text.substr(0, tokenEnd(text, 0));
     const std::size_t separator = commandWord.find_last_of("\\:");
     if (separator != std::string_view::npos) commandWord.remove_prefix(separator + 1);
     commandWord = commandWord.substr(0, commandWord.find('.')).substr(0, kMaxPromptNameLength);
@@ -74,12 +75,8 @@ Status QualifierParser::parseCommand(std::optional<std::string_view> commandText
 }
 
 Status QualifierParser::readCommandText(std::optional<std::string_view> commandText, bool promptAllowed) {
-    if (commandText) {
-        text_.assign(untilTerminator(*commandText).substr(0, kWorkingBufferSize));
-    } else {
-        const std::string processCommandLine = console_.commandLine();
-        text_.assign(untilTerminator(processCommandLine).substr(0, kWorkingBufferSize));
-    }
+    const std::string processCommandLine = commandText ? std::string() : console_.commandLine();
+    text_.assign(untilTerminator(commandText.value_or(processCommandLine)).substr(0, kWorkingBufferSize));
     if (text_.size() > kMaxCommandLength) return fail(kCommandTooLong, kCommandTooLongText);
 
     // Only the command word given: ask for the parameters.
@@ -94,7 +91,7 @@ Status QualifierParser::readCommandText(std::optional<std::string_view> commandT
 }
 
 Status QualifierParser::parseParameter(std::size_t index, Descriptor& parameter) {
-    const std::optional<std::size_t> start = TokenWalker::findToken(text_, index);
+    const std::optional<std::size_t> start = findToken(text_, index);
     if (!start) {
         if (parameter.declared.required)
             return fail(kParameterRequired, std::string(parameter.declared.name) + " required");

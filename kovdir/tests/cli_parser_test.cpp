@@ -139,6 +139,9 @@ TEST_F(KovdirParse, NumberAndDateValues) {
     EXPECT_EQ(qualifier(qual::Before).dateTime, (DateTime{5, 1, 1999, 0}));
     EXPECT_EQ(qualifier(qual::Date).dateTime, (DateTime{14, 3, 2024, 0}));
 
+    ASSERT_EQ(parse("DIR /DATE="), kSuccess) << parser.message();  // an empty value means now
+    EXPECT_EQ(qualifier(qual::Date).dateTime, clock.now());
+
     ASSERT_EQ(parse("DIR /BEFORE=5-JAN-20:11:30PM /SINCE=NOW+11"), kSuccess) << parser.message();
     EXPECT_EQ(qualifier(qual::Before).dateTime, (DateTime{5, 1, 2020, (23 * 60 + 30) * 60 * 1000}));
     EXPECT_EQ(qualifier(qual::Since).dateTime, (DateTime{16, 3, 2024, (45 * 60 + 30) * 1000 + 250}));
@@ -217,6 +220,13 @@ TEST_F(KovdirParse, PromptsWhenOnlyTheCommandWordIsGiven) {
     console.prompts.clear();
     ASSERT_EQ(parse(std::string(100, 'K') + ".X"), kSuccess);
     EXPECT_EQ(console.prompts, (Texts{std::string(kMaxPromptNameLength, 'K') + ": "}));
+
+    console.prompts.clear();
+    console.answer = "*.C";
+    ASSERT_EQ(parse("DIR/B"), kSuccess);  // no blank: the qualifier stays, the prompt names DIR
+    EXPECT_EQ(console.prompts, (Texts{"DIR: "}));
+    EXPECT_EQ(files().values, (Texts{"*.C"}));
+    EXPECT_TRUE(qualifier(kovdir::qual::B).present);
 
     console.prompts.clear();
     ASSERT_EQ(parse("DIR /B"), kSuccess);  // a blank: no prompt

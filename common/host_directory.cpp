@@ -39,7 +39,7 @@ FileErrorKind HostDirectoryListing::open(const std::string& hostFolder, std::str
     std::vector<Name> names;
     // A name without wildcards is looked up directly when it exists as
     // written; only otherwise is the folder read for a match in other case.
-    bool literal = wildcard.find_first_of("*?") == std::string_view::npos && wildcard != "." && wildcard != "..";
+    bool literal = wildcard.find_first_of("*?/") == std::string_view::npos && wildcard != "." && wildcard != "..";
     struct stat info {};
     if (literal && !wildcard.empty() &&
         ::fstatat(folder.get(), std::string(wildcard).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {

@@ -21,10 +21,11 @@ NameParts splitName(std::string_view text) {
     }
 
     // Scanning back, the first "\" ends the directory; a "/" met first (a
-    // qualifier, not a directory level) leaves the directory empty. The
-    // final "\" is kept so that the root ("\" alone) is a directory too.
+    // qualifier, not a directory level) leaves the directory empty. A lone
+    // leading "\" leaves it empty too, so that "\...\*.TXT" reads as the
+    // subtree of the default directory.
     if (std::size_t slash = rest.find_last_of("\\/"); slash != std::string_view::npos && rest[slash] == '\\')
-        parts.directory = rest.substr(0, slash + 1);
+        parts.directory = rest.substr(0, slash);
 
     std::string_view last = text;
     if (std::size_t cut = text.find_last_of(":\\"); cut != std::string_view::npos) last = text.substr(cut + 1);
@@ -54,12 +55,7 @@ std::string mergeNames(std::string_view name, std::string_view defaultName, std:
 
     append(given.node, fallback.node, kMaxNodeLength, "", "::");
     append(given.device, fallback.device, kMaxDeviceLength, "", ":");
-    std::string_view directory = given.directory.empty() ? fallback.directory : given.directory;
-    if (!directory.empty()) {
-        // The root's text is empty but it is still a directory: it adds its "\".
-        std::string_view text = directory.substr(0, std::min(directory.size() - 1, kMaxDirectoryLength));
-        if (merged.size() + text.size() + 1 <= room) merged.append(text).append("\\");
-    }
+    append(given.directory, fallback.directory, kMaxDirectoryLength, "", "\\");
     append(given.name, fallback.name, kMaxNamePartLength, "", "");
     // The dot goes with the type: a name without a type gets no trailing
     // dot, and a type without a name (".LOGIN") keeps its dot.

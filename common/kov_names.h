@@ -15,7 +15,7 @@ namespace kov {
 struct NameParts {
     std::string_view node;       // before the first "::" or "\\"
     std::string_view device;     // before the first ":" of the rest
-    std::string_view directory;  // the rest up to and including its last "\" ("\" alone: the root)
+    std::string_view directory;  // before the last "\" of the rest ("\X" has none: it reads as empty)
     std::string_view name;       // last component, up to its first "."
     std::string_view type;       // last component, after its first "."
 };

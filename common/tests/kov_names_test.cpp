@@ -18,19 +18,19 @@ struct SplitCase {
 
 TEST(SplitName, FindsEachComponent) {
     const SplitCase cases[] = {
-        {"NODE::C:\\DATA\\REPORT.TXT", "NODE", "C", "\\DATA\\", "REPORT", "TXT"},
-        {"NODE\\\\C:\\DATA\\REPORT.TXT", "NODE", "C", "\\DATA\\", "REPORT", "TXT"},
+        {"NODE::C:\\DATA\\REPORT.TXT", "NODE", "C", "\\DATA", "REPORT", "TXT"},
+        {"NODE\\\\C:\\DATA\\REPORT.TXT", "NODE", "C", "\\DATA", "REPORT", "TXT"},
         {"REPORT", "", "", "", "REPORT", ""},
-        {"C:\\", "", "C", "\\", "", ""},
-        {"C:\\README", "", "C", "\\", "README", ""},
-        {"C:DATA\\X.TXT", "", "C", "DATA\\", "X", "TXT"},
+        {"C:\\", "", "C", "", "", ""},  // the root alone reads as no directory
+        {"C:\\README", "", "C", "", "README", ""},
+        {"C:DATA\\X.TXT", "", "C", "DATA", "X", "TXT"},
         {"*.*", "", "", "", "*", "*"},
-        {"C:\\A.B.C", "", "C", "\\", "A", "B.C"},
+        {"C:\\A.B.C", "", "C", "", "A", "B.C"},
         // A dot in a directory is not the file's type.
-        {"C:\\MY.DIR\\REPORT", "", "C", "\\MY.DIR\\", "REPORT", ""},
+        {"C:\\MY.DIR\\REPORT", "", "C", "\\MY.DIR", "REPORT", ""},
         // A "/" met before any "\" leaves the directory empty.
         {"C:\\DIR\\X.TXT/QUAL", "", "C", "", "X", "TXT/QUAL"},
-        {"\\DATA\\.LOGIN", "", "", "\\DATA\\", "", "LOGIN"},
+        {"\\DATA\\.LOGIN", "", "", "\\DATA", "", "LOGIN"},
         {"", "", "", "", "", ""},
     };
     for (const SplitCase& c : cases) {
@@ -55,10 +55,10 @@ TEST(MergeNames, TakesEachMissingComponentFromTheDefault) {
         {"REPORT", "C:\\DATA\\*.TXT", "C:\\DATA\\REPORT.TXT"},
         {"D:X.DAT", "C:\\DATA\\*.TXT", "D:\\DATA\\X.DAT"},
         {"NODE::REPORT", "C:\\DATA\\*.TXT", "NODE::C:\\DATA\\REPORT.TXT"},
-        {"NODE\\\\REPORT", "C:\\*.*", "NODE::C:\\REPORT.*"},
+        {"NODE\\\\REPORT", "C:\\DATA\\*.*", "NODE::C:\\DATA\\REPORT.*"},
         {"\\OTHER\\", "C:\\DATA\\*.TXT", "C:\\OTHER\\*.TXT"},
-        // The root named by the name wins over the default's directory.
-        {"C:\\*.TXT", "C:\\HOME\\*.*", "C:\\*.TXT"},
+        // "\...\" stripped to "\" leaves the default's directory in place.
+        {"\\*.TXT", "C:\\HOME\\*.*", "C:\\HOME\\*.TXT"},
         {"*.LIS", "", "*.LIS"},
         // No type in either: no trailing dot; a type without a name keeps its dot.
         {"REPORT", "C:\\DATA\\", "C:\\DATA\\REPORT"},

@@ -1,0 +1,92 @@
+// The terminal window's sizes and fonts: the full window, the partial
+// (smaller) window, and the 80- and 132-column fonts, each fitted to its
+// area; switching between them keeps the screen model's size in step.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "kovgc/emulation/display_geometry.h"
+#include "kovgc/emulation/font_fitting.h"
+#include "kovgc/emulation/screen_model.h"
+#include "kovgc/emulation/settings_store.h"
+
+namespace kov::gc {
+
+// The grid every font is fitted to: the host addresses 25 rows.
+inline constexpr int kFittedRows = 25;
+inline constexpr int kNarrowColumns = 80;
+inline constexpr int kWideColumns = 132;
+
+inline constexpr const char* kWindowSetting = "Window";
+inline constexpr const char* kWindowPartial = "Partial";
+inline constexpr const char* kWindowFull = "Full";
+
+// True when the stored "Window" value asks for the partial size at start-up
+// (it begins with "P").
+bool startsPartial(const SettingsStore& settings);
+
+// Window operations the size logic drives.
+class DisplayWindow {
+public:
+    virtual ~DisplayWindow() = default;
+    virtual void selectFont(const FittedFont& /*font*/) {}
+    virtual void placeWindow(const WindowRect& /*rect*/) {}
+};
+
+enum class WindowSize { Full, Partial };
+
+class Display {
+public:
+    Display(ScreenModel& model, SettingsStore& settings, DisplayWindow& window);
+
+    // Fits the three fonts, then shows the full window with the full font,
+    // sizes the screen and puts the cursor at the top left.
+    void create(const DisplayEnvironment& environment, FontMeasure& measure, PartialPercent percent);
+
+    // The maximise request: full <-> partial. Selects that size's font (80
+    // columns), moves the window, stores "Window", resizes the screen and
+    // repaints everything.
+    void toggleSize();
+    // A window move; in the partial size, after start-up, stores "Position".
+    void windowMoved(int x, int y, bool starting);
+    // The window system reports the client area's new size.
+    void clientResized(int width, int height);
+
+    // 132 columns: the wide font, a cleared screen, a new screen size.
+    void switchTo132Columns();
+    // 80 columns: the font of the current window size, a new screen size.
+    void switchTo80Columns();
+
+    WindowSize windowSize() const { return size_; }
+    int columnMode() const { return wide_ ? kWideColumns : kNarrowColumns; }
+    const FittedFont& currentFont() const {
+        if (wide_) return wideFont_;
+        return size_ == WindowSize::Full ? fullFont_ : partialFont_;
+    }
+    const FittedFont& fullFont() const { return fullFont_; }
+    const FittedFont& wideFont() const { return wideFont_; }
+    const FittedFont& partialFont() const { return partialFont_; }
+
+private:
+    WindowRect partialRect() const;
+    // Selects the current font, then sizes the screen.
+    void applyFont();
+    // Sizes the screen for the client area and repaints everything.
+    void resizeScreen();
+
+    ScreenModel& model_;
+    SettingsStore& settings_;
+    DisplayWindow& window_;
+    DisplayEnvironment environment_;
+    PartialPercent percent_;
+    FittedFont fullFont_;
+    FittedFont wideFont_;
+    FittedFont partialFont_;
+    WindowSize size_ = WindowSize::Full;
+    bool wide_ = false;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+};
+
+}  // namespace kov::gc

@@ -1,0 +1,40 @@
+#include "kovgc/emulation/screen_painter.h"
+
+#include <algorithm>
+
+namespace kov::gc {
+
+namespace {
+
+void paintRow(const ScreenModel& model, int row, int firstColumn, int lastColumn, RunPainter& painter) {
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, model.columns() - 1);
+    const LineBuffer& line = model.lineAtRow(row);
+    int start = firstColumn;
+    while (start <= lastColumn) {
+        const Rgb foreground = line.foreground[start];
+        const Rgb background = line.background[start];
+        int end = start + 1;
+        while (end <= lastColumn && line.foreground[end] == foreground && line.background[end] == background) ++end;
+        painter.drawRun({row, start, std::span(line.chars).subspan(start, end - start), foreground, background});
+        start = end;
+    }
+}
+
+}  // namespace
+
+void paintCells(const ScreenModel& model, const CellRect& area, RunPainter& painter) {
+    const int lastRow = std::min(area.lastRow, model.rows() - 1);
+    for (int row = std::max(area.firstRow, 0); row <= lastRow; ++row)
+        paintRow(model, row, area.firstColumn, area.lastColumn, painter);
+}
+
+void paintDirtySpans(ScreenModel& model, RunPainter& painter) {
+    for (int row = 0; row < model.rows(); ++row) {
+        const DirtySpan& span = model.lineAtRow(row).dirty;
+        if (!span.empty()) paintRow(model, row, span.first, span.last, painter);
+    }
+    model.finishRepaint();
+}
+
+}  // namespace kov::gc

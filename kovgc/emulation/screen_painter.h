@@ -1,0 +1,35 @@
+// Turns the screen model into text runs for the window to draw: each run is
+// a stretch of one row whose cells share foreground and background colours,
+// drawn with one text call.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "kovgc/emulation/screen_model.h"
+
+namespace kov::gc {
+
+struct TextRun {
+    int row = 0;
+    int column = 0;
+    std::span<const std::uint8_t> chars;
+    Rgb foreground = 0;
+    Rgb background = 0;
+};
+
+class RunPainter {
+public:
+    virtual ~RunPainter() = default;
+    virtual void drawRun(const TextRun& run) = 0;
+};
+
+// Draws every cell of the area that lies on the screen (rows x columns).
+void paintCells(const ScreenModel& model, const CellRect& area, RunPainter& painter);
+
+// The repaint after a batch: only the dirty span of each screen row's line
+// buffer (held to the screen's columns), then the spans are cleared and
+// `repaint pending` ends.
+void paintDirtySpans(ScreenModel& model, RunPainter& painter);
+
+}  // namespace kov::gc

@@ -1,0 +1,169 @@
+// Fuzzes the screen model: the input is a script of operations with their
+// arguments (including positions far outside the screen). After every step
+// the cursor lies inside the buffers, the row map is a permutation, the
+// window is only asked about cells inside the buffers, caret hide and show
+// alternate, and every painted run lies on the screen.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "kovgc/emulation/screen_model.h"
+#include "kovgc/emulation/screen_painter.h"
+
+namespace {
+
+using namespace kov::gc;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool insideBuffers(const CellRect& cells) {
+    return 0 <= cells.firstRow && cells.firstRow <= cells.lastRow && cells.lastRow < kLineBuffers &&
+           0 <= cells.firstColumn && cells.firstColumn <= cells.lastColumn && cells.lastColumn < kLineCells;
+}
+
+struct CheckingView : ScreenView {
+    bool caretHidden = false;
+    void invalidateCells(const CellRect& cells) override { require(insideBuffers(cells)); }
+    void scrollCells(const CellRect& band, ScrollDirection) override { require(insideBuffers(band)); }
+    void hideCaret() override {
+        require(!caretHidden);
+        caretHidden = true;
+    }
+    void showCaret() override {
+        require(caretHidden);
+        caretHidden = false;
+    }
+    void placeCaret(int row, int column) override {
+        require(0 <= row && row < kLineBuffers && 0 <= column && column < kLineCells);
+    }
+};
+
+struct CheckingPainter : RunPainter {
+    const ScreenModel* model = nullptr;
+    void drawRun(const TextRun& run) override {
+        require(0 <= run.row && run.row < model->rows());
+        require(0 <= run.column && !run.chars.empty());
+        require(run.column + static_cast<int>(run.chars.size()) <= model->columns());
+        const auto& chars = model->lineAtRow(run.row).chars;
+        require(run.chars.data() == chars.data() + run.column);
+    }
+};
+
+class Script {
+public:
+    explicit Script(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    bool done() const { return at_ >= bytes_.size(); }
+    std::uint8_t byte() { return done() ? 0 : bytes_[at_++]; }
+    // A position argument: -384..381, mostly outside the screen's range.
+    int position() { return static_cast<std::int8_t>(byte()) * 3; }
+    // Four positions; a braced list reads them left to right.
+    CellRect area() { return CellRect{position(), position(), position(), position()}; }
+    std::span<const std::uint8_t> run(std::size_t length) {
+        length = std::min(length, bytes_.size() - at_);
+        auto out = bytes_.subspan(at_, length);
+        at_ += length;
+        return out;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+void checkInvariants(const ScreenModel& model) {
+    require(0 <= model.cursorRow() && model.cursorRow() < kLineBuffers);
+    require(0 <= model.cursorColumn() && model.cursorColumn() < kLineCells);
+    require(1 <= model.rows() && model.rows() <= kLineBuffers);
+    require(1 <= model.columns() && model.columns() <= kLineCells);
+    std::array<bool, kLineBuffers> seen{};
+    for (std::uint8_t index : model.rowMap()) {
+        require(index < kLineBuffers && !seen[index]);
+        seen[index] = true;
+    }
+    for (int row = 0; row < kLineBuffers; ++row) {
+        const DirtySpan& span = model.lineAtRow(row).dirty;
+        require(span.empty() || (0 <= span.first && span.last < kLineCells));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CheckingView view;
+    ScreenModel model(ColourTables{}, &view);
+    CheckingPainter painter;
+    painter.model = &model;
+    Script script(std::span(data, size));
+    while (!script.done()) {
+        switch (script.byte() % 27) {
+        case 0: model.write(script.run(script.byte())); break;
+        case 1: model.write(script.byte()); break;
+        case 2: {
+            const int row = script.position();
+            model.moveCursor(row, script.position());
+            break;
+        }
+        case 3: model.carriageReturn(); break;
+        case 4: model.lineFeed(); break;
+        case 5: model.backspace(); break;
+        case 6: {
+            const CellRect r = script.area();
+            model.clear(r.firstRow, r.lastRow, r.firstColumn, r.lastColumn);
+            break;
+        }
+        case 7: model.clearToEndOfLine(); break;
+        case 8: model.clearToEndOfScreen(); break;
+        case 9: model.clearScreen(); break;
+        case 10: {
+            const int a = script.position();
+            model.scrollUp(a, script.position());
+            break;
+        }
+        case 11: {
+            const int a = script.position();
+            model.scrollDown(a, script.position());
+            break;
+        }
+        case 12: model.scrollScreenUp(); break;
+        case 13: {
+            const CellRect r = script.area();
+            model.scrollRectangleUp(r.firstRow, r.lastRow, r.firstColumn, r.lastColumn);
+            break;
+        }
+        case 14: {
+            const CellRect r = script.area();
+            model.scrollRectangleDown(r.firstRow, r.lastRow, r.firstColumn, r.lastColumn);
+            break;
+        }
+        case 15: model.insertLine(); break;
+        case 16: model.deleteLine(); break;
+        case 17: model.setAttribute(script.byte()); break;
+        case 18: {
+            const int rows = script.position();
+            model.setScreenSize(rows, script.position());
+            break;
+        }
+        case 19: model.beginBatch(); break;
+        case 20: model.endBatch(); break;
+        case 21: model.hideCaret(); break;
+        case 22: model.showCaret(); break;
+        case 23: model.setCursorShown(script.byte() & 1); break;
+        case 24: paintDirtySpans(model, painter); break;
+        case 25: {
+            ColourTables tables = model.colourTables();
+            const std::uint8_t which = script.byte();
+            Rgb& entry = tables[which & 0x80 ? ColourPlane::Background : ColourPlane::Foreground][which & 0x0F];
+            entry = adjustColour(entry, static_cast<std::int8_t>(script.byte()));
+            model.replaceColourTables(tables);
+            break;
+        }
+        case 26: paintCells(model, script.area(), painter); break;
+        }
+        checkInvariants(model);
+    }
+    return 0;
+}

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ make libgtest-dev
+  qt6-base-dev
   # fuzzing tree
   clang-19 libclang-rt-19-dev
 )

@@ -1,0 +1,57 @@
+#include "kovhub/log/event_line.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace kov::hub {
+
+namespace {
+
+// Where the conversion that starts at format[percent] ends (one past its
+// conversion character), or npos when the text ends inside it.
+std::size_t conversionEnd(const std::string& format, std::size_t percent) {
+    std::size_t i = percent + 1;
+    auto skip = [&](const char* set) {
+        while (i < format.size() && std::strchr(set, format[i])) ++i;
+    };
+    skip("-+ #0");                 // flags
+    skip("0123456789*");           // width
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        skip("0123456789*");       // precision
+    }
+    skip("hlLqjzt");               // length modifiers
+    return i < format.size() ? i + 1 : std::string::npos;
+}
+
+}  // namespace
+
+std::string cutEventFormat(const char* format) {
+    std::string cut(format, strnlen(format, kMaxEventFormat));
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        if (cut[i] != '%') continue;
+        std::size_t end = conversionEnd(cut, i);
+        if (end == std::string::npos) {
+            cut.resize(i);
+            break;
+        }
+        i = end - 1;
+    }
+    return cut;
+}
+
+std::string formatEventLine(TimeOfDay time, const char* format, std::va_list arguments) {
+    char line[kMaxEventLine + 1];
+    int prefix = std::snprintf(line, sizeof line, "%02d:%02d:%02d  ", time.hours, time.minutes, time.seconds);
+    std::size_t used = std::min(static_cast<std::size_t>(prefix), kMaxEventLine);
+    const std::string cut = cutEventFormat(format);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    int message = std::vsnprintf(line + used, sizeof line - used, cut.c_str(), arguments);
+#pragma GCC diagnostic pop
+    if (message > 0) used = std::min(used + static_cast<std::size_t>(message), kMaxEventLine);
+    return std::string(line, used);
+}
+
+}  // namespace kov::hub

@@ -1,0 +1,73 @@
+#include "kovgc/session/addrbook.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/record_file.h"
+
+namespace kov {
+
+using namespace addrbook;
+
+std::string fitField(std::string_view text, std::size_t fieldSize) {
+    text = text.substr(0, std::min(text.find('\0'), fieldSize - 1));
+    return std::string(text);
+}
+
+Bytes encodeSite(const SiteRecord& site) {
+    return RecordWriter()
+        .text(kTagName, fitField(site.name, kNameSize))
+        .text(kTagAddress, fitField(site.address, kAddressSize))
+        .text(kTagText3, fitField(site.text3, kText3Size))
+        .text(kTagText4, fitField(site.text4, kText4Size))
+        .integer(kTagType, static_cast<std::uint32_t>(site.type))
+        .finish();
+}
+
+SiteRecord decodeSite(ByteView body) {
+    RecordReader reader(body);
+    auto text = [&](std::uint32_t tag, std::size_t size) { return fitField(reader.text(tag).value_or(""), size); };
+    SiteRecord site;
+    site.name = text(kTagName, kNameSize);
+    site.address = text(kTagAddress, kAddressSize);
+    site.text3 = text(kTagText3, kText3Size);
+    site.text4 = text(kTagText4, kText4Size);
+    site.type = reader.integerOr0(kTagType) == 1 ? SiteType::Telnet : SiteType::KovTerm;
+    return site;
+}
+
+bool sameSiteName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string AddressBook::pathIn(std::string_view installDirectory) {
+    return std::string(installDirectory) + kFileName;
+}
+
+void AddressBook::load() {
+    sites_.clear();
+    for (const Bytes& body : loadRecordFile(path_, kMaxRecord)) putAtHead(decodeSite(body));
+}
+
+Status AddressBook::save() const {
+    std::vector<Bytes> records;
+    records.reserve(sites_.size());
+    for (const SiteRecord& site : sites_) records.push_back(encodeSite(site));
+    return saveRecordFile(path_, records) == 0 ? kSuccess : kWriteFailed;
+}
+
+void AddressBook::putAtHead(SiteRecord site) { sites_.insert(sites_.begin(), std::move(site)); }
+
+const SiteRecord* AddressBook::find(std::string_view name) const {
+    auto found = std::ranges::find_if(sites_, [&](const SiteRecord& site) { return sameSiteName(site.name, name); });
+    return found == sites_.end() ? nullptr : &*found;
+}
+
+bool AddressBook::remove(std::string_view name) {
+    auto found = std::ranges::find_if(sites_, [&](const SiteRecord& site) { return sameSiteName(site.name, name); });
+    if (found == sites_.end()) return false;
+    sites_.erase(found);
+    return true;
+}
+
+}  // namespace kov

@@ -1,0 +1,203 @@
+#include "kovgc/session/connection_posix.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "kovgc/session/link_status.h"
+#include "kovgc/session/session_start.h"
+#include "kovgc/session/site_address.h"
+
+namespace kov {
+
+namespace {
+
+// A host that stops reading cannot hold the GUI thread in a send for longer.
+constexpr timeval kSendTimeout{5, 0};
+
+bool sendAll(int socket, std::span<const std::uint8_t> bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool setBlocking(int socket, bool blocking) {
+    int flags = ::fcntl(socket, F_GETFL);
+    if (flags < 0) return false;
+    flags = blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK;
+    return ::fcntl(socket, F_SETFL, flags) == 0;
+}
+
+// Resolves the host: a dotted quad as it stands, else the first IPv4
+// address of a name lookup.
+Status resolve(const std::string& host, in_addr& out) {
+    if (auto quad = parseDottedQuad(host)) {
+        std::memcpy(&out, quad->data(), quad->size());
+        return kSuccess;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return link::kUnknownHost;
+    out = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    ::freeaddrinfo(found);
+    return kSuccess;
+}
+
+}  // namespace
+
+Connection::Connection(Link& link, ConnectionEvents& events)
+    : link_(link), events_(events), stage_(link.rings(), link.gate()),
+      cancelEvent_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+Connection::~Connection() { disconnect(); }
+
+void Connection::connect(const ConnectRequest& request) {
+    disconnect();
+    cancelled_ = false;
+    std::uint64_t drained;
+    while (::read(cancelEvent_.get(), &drained, sizeof drained) > 0) {
+    }
+    connecter_ = std::thread(&Connection::runConnect, this, request);
+}
+
+void Connection::cancelConnect() {
+    if (!connecter_.joinable()) return;
+    cancelled_ = true;
+    std::uint64_t one = 1;
+    (void)!::write(cancelEvent_.get(), &one, sizeof one);
+    connecter_.join();
+}
+
+void Connection::disconnect() {
+    cancelConnect();
+    std::thread receiver;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        if (socket_) ::shutdown(socket_.get(), SHUT_RDWR);
+        receiver = std::move(receiver_);
+    }
+    link_.gate().stop();
+    if (receiver.joinable()) receiver.join();
+    link_.gate().restart();
+    std::lock_guard lock(mutex_);
+    socket_.reset();
+    stopping_ = false;
+}
+
+bool Connection::sendRaw(std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    return socket_ && sendAll(socket_.get(), bytes);
+}
+
+bool Connection::connected() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(socket_);
+}
+
+ConnectOutcome Connection::lastOutcome() const {
+    std::lock_guard lock(mutex_);
+    return lastOutcome_;
+}
+
+void Connection::runConnect(ConnectRequest request) {
+    UniqueFd socket;
+    ConnectOutcome outcome = openSocket(request, socket);
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) {
+            lastOutcome_ = {link::kCancelled, 0};
+            return;
+        }
+        lastOutcome_ = outcome;
+        if (outcome.status == kSuccess) {
+            socket_ = std::move(socket);
+            receiver_ = std::thread(&Connection::runReceiver, this, socket_.get());
+        }
+    }
+    events_.connectEnded(outcome);
+}
+
+ConnectOutcome Connection::openSocket(const ConnectRequest& request, UniqueFd& socket) {
+    SiteAddress address;
+    if (Status status = parseSiteAddress(request.address, request.telnet, address); status != kSuccess)
+        return {status, 0};
+    socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket) return {link::kNoSocket, errno};
+
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(address.port);
+    // A failed lookup ends the attempt here: connecting to address 0 would
+    // reach this machine instead.
+    if (Status status = resolve(address.host, target.sin_addr); status != kSuccess) return {status, 0};
+    if (cancelled_) return {link::kCancelled, 0};
+
+    // Connect without blocking, so that a cancel can end the wait.
+    if (!setBlocking(socket.get(), false)) return {link::kHostUnreachable, errno};
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+        if (errno != EINPROGRESS) return {link::kHostUnreachable, errno};
+        std::array<pollfd, 2> waits{{{socket.get(), POLLOUT, 0}, {cancelEvent_.get(), POLLIN, 0}}};
+        while (::poll(waits.data(), waits.size(), -1) < 0) {
+            if (errno != EINTR) return {link::kHostUnreachable, errno};
+        }
+        if (waits[1].revents != 0) return {link::kCancelled, 0};
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+        if (error != 0) return {link::kHostUnreachable, error};
+    }
+    if (!setBlocking(socket.get(), true)) return {link::kHostUnreachable, errno};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
+
+    // The session start record goes before anything the sender produces.
+    if (!request.telnet && !sendAll(socket.get(), buildSessionStart())) return {link::kHostUnreachable, errno};
+    return {kSuccess, 0};
+}
+
+void Connection::runReceiver(int socket) {
+    ReceiveGate& gate = link_.gate();
+    std::array<std::uint8_t, link::kReceiveChunk> chunk;
+    bool lost = false;
+    while (gate.waitOpen()) {
+        ssize_t count = ::recv(socket, chunk.data(), chunk.size(), 0);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            lost = true;
+            break;
+        }
+        bool open = true;
+        // Between bytes too: one chunk of run-length bytes can hold more than
+        // the receive ring, and the printer ring must be able to hold us back.
+        for (ssize_t i = 0; i < count && open; ++i) {
+            open = gate.isOpen() || gate.waitOpen();
+            if (open) stage_.take(chunk[static_cast<std::size_t>(i)]);
+        }
+        if (!open) break;
+    }
+    bool raise;
+    {
+        std::lock_guard lock(mutex_);
+        raise = lost && !stopping_;
+        socket_.reset();
+    }
+    if (raise) events_.serverDisconnected();
+}
+
+}  // namespace kov

@@ -1,0 +1,86 @@
+// The socket edge of the link: the connect thread and the receiver thread
+// over POSIX IPv4 stream sockets. The receiver feeds the link's receive ring
+// through its receive stage and waits at the receive gate; the sender's
+// bursts come back through sendRaw.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "common/posix_io.h"
+#include "common/status.h"
+#include "kovgc/session/link.h"
+#include "kovgc/session/receive_stage.h"
+
+namespace kov {
+
+struct ConnectRequest {
+    std::string name;     // display name, for the "Connecting to %s" text
+    std::string address;  // host or dotted quad, optionally ":port"
+    bool telnet = false;
+};
+
+struct ConnectOutcome {
+    Status status = kSuccess;
+    int socketError = 0;  // errno of the failing call, 0 when none
+};
+
+// Raised on the network threads; a front end hands them to its GUI thread.
+class ConnectionEvents {
+public:
+    virtual ~ConnectionEvents() = default;
+    // Connect thread: the attempt ended (not raised after a cancel).
+    virtual void connectEnded(const ConnectOutcome& outcome) { (void)outcome; }
+    // Receiver thread: the host closed the connection or a receive failed.
+    virtual void serverDisconnected() {}
+};
+
+class Connection {
+public:
+    Connection(Link& link, ConnectionEvents& events);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Closes any connection left, then starts the connect thread.
+    void connect(const ConnectRequest& request);
+    // Stops a connect under way; waits at most for a name lookup to finish.
+    // A connect that got through before the cancel stays (connectEnded has
+    // been raised for it).
+    void cancelConnect();
+    // Stops a connect under way and ends the connection, without raising
+    // serverDisconnected.
+    void disconnect();
+
+    // The sender's bursts; false when there is no connection or the socket
+    // refused them (the caller ignores send errors).
+    bool sendRaw(std::span<const std::uint8_t> bytes);
+
+    bool connected() const;
+    ConnectOutcome lastOutcome() const;
+
+private:
+    void runConnect(ConnectRequest request);
+    ConnectOutcome openSocket(const ConnectRequest& request, UniqueFd& socket);
+    void runReceiver(int socket);
+    void finishAttempt(const ConnectOutcome& outcome);
+
+    Link& link_;
+    ConnectionEvents& events_;
+    ReceiveStage stage_;
+
+    mutable std::mutex mutex_;   // socket_, lastOutcome_, receiver_
+    UniqueFd socket_;
+    ConnectOutcome lastOutcome_;
+    std::thread receiver_;
+    std::thread connecter_;
+    UniqueFd cancelEvent_;       // eventfd that wakes a connect in progress
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace kov

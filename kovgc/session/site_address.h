@@ -1,0 +1,28 @@
+// A site's address: a host name or dotted quad, optionally followed by ":"
+// and a decimal port. A missing or zero port is the mode's default: 23 for
+// Telnet, 3 for Kov-Term.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+
+namespace kov {
+
+struct SiteAddress {
+    std::string host;
+    std::uint16_t port = 0;
+};
+
+// Fails with link::kBadArgument for an empty host or a port that is not a
+// decimal number below 65536.
+Status parseSiteAddress(std::string_view text, bool telnet, SiteAddress& out);
+
+// "%d.%d.%d.%d" with four numbers below 256; anything else is a name to look up.
+std::optional<std::array<std::uint8_t, 4>> parseDottedQuad(std::string_view host);
+
+}  // namespace kov

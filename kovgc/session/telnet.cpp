@@ -1,0 +1,117 @@
+#include "kovgc/session/telnet.h"
+
+#include <iterator>
+#include <string_view>
+
+namespace kov {
+
+using namespace telnet;
+
+std::optional<std::uint8_t> TelnetLayer::filter(std::uint8_t byte) {
+    switch (state_) {
+    case State::Text:
+        if (byte != kIac) return byte;
+        state_ = State::Command;
+        return std::nullopt;
+    case State::Command:
+        switch (byte) {
+        case kSb: state_ = State::SubOption; break;
+        case kWill: state_ = State::Will; break;
+        case kWont: state_ = State::Wont; break;
+        case kDo: state_ = State::Do; break;
+        case kDont: state_ = State::Dont; break;
+        case kIac: state_ = State::Text; return kIac;
+        default: state_ = State::Text; break;  // GA, NOP and the other commands
+        }
+        return std::nullopt;
+    case State::Will: onWill(byte); state_ = State::Text; return std::nullopt;
+    case State::Wont: onWont(byte); state_ = State::Text; return std::nullopt;
+    case State::Do: onDo(byte); state_ = State::Text; return std::nullopt;
+    case State::Dont: onDont(byte); state_ = State::Text; return std::nullopt;
+    case State::SubOption:
+        state_ = byte == kOptionTerminalType ? State::SubTerminal : byte == kIac ? State::SubIac : State::SubSkip;
+        return std::nullopt;
+    case State::SubTerminal:
+        if (byte == kTerminalTypeSend) sendTerminalType();
+        state_ = byte == kIac ? State::SubIac : State::SubSkip;
+        return std::nullopt;
+    case State::SubSkip:
+        if (byte == kIac) state_ = State::SubIac;
+        return std::nullopt;
+    case State::SubIac:
+        // IAC IAC is an escaped 255 inside the subnegotiation; anything but
+        // SE keeps waiting for it.
+        if (byte == kIac) state_ = State::SubSkip;
+        else if (byte == kSe || byte == kSeAfterLink) state_ = State::Text;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void TelnetLayer::onWill(std::uint8_t option) {
+    switch (option) {
+    case kOptionBinary:
+        if (!remoteBinary_) {
+            remoteBinary_ = true;
+            reply(kDo, option);
+        }
+        break;
+    case kOptionEcho:
+        if (!remoteEcho_) reply(kDo, option);
+        remoteEcho_ = true;
+        localEcho_ = false;
+        break;
+    default: reply(kDont, option); break;
+    }
+}
+
+void TelnetLayer::onDo(std::uint8_t option) {
+    switch (option) {
+    case kOptionBinary:
+        if (!localBinary_) {
+            localBinary_ = true;
+            reply(kWill, option);
+        }
+        break;
+    case kOptionEcho:
+        if (!localEcho_) {
+            localEcho_ = true;
+            reply(kWill, option);
+        }
+        break;
+    case kOptionSuppressGoAhead: reply(kDo, option); break;
+    case kOptionTerminalType: reply(kWill, option); break;
+    default: reply(kWont, option); break;
+    }
+}
+
+void TelnetLayer::onWont(std::uint8_t option) {
+    if (option == kOptionBinary) {
+        remoteBinary_ = false;
+    } else if (option == kOptionEcho) {
+        remoteEcho_ = false;
+        localEcho_ = true;
+    }
+}
+
+void TelnetLayer::onDont(std::uint8_t option) {
+    if (option == kOptionBinary) localBinary_ = false;
+    else if (option == kOptionEcho) localEcho_ = false;
+}
+
+void TelnetLayer::reply(std::uint8_t verb, std::uint8_t option) {
+    upstream_.queueUpstream(kIac);
+    upstream_.queueUpstream(verb);
+    upstream_.queueUpstream(option);
+}
+
+void TelnetLayer::sendTerminalType() {
+    std::string_view name = kTerminalTypes[nextTerminalType_];
+    nextTerminalType_ = (nextTerminalType_ + 1) % std::size(kTerminalTypes);
+    for (std::uint8_t byte : {kIac, kSb, kOptionTerminalType, kTerminalTypeIs}) upstream_.queueUpstream(byte);
+    for (char c : name) upstream_.queueUpstream(static_cast<std::uint8_t>(c));
+    upstream_.queueUpstream(kIac);
+    upstream_.queueUpstream(kSe);
+}
+
+}  // namespace kov

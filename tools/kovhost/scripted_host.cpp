@@ -1,0 +1,129 @@
+#include "tools/kovhost/scripted_host.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace kov::kovhost {
+
+ScriptedHost::~ScriptedHost() {
+    if (stopEvent_) {
+        std::uint64_t one = 1;
+        (void)!::write(stopEvent_.get(), &one, sizeof one);
+    }
+    if (server_.joinable()) server_.join();
+}
+
+int ScriptedHost::listen(std::uint16_t port) {
+    listener_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    stopEvent_.reset(::eventfd(0, EFD_CLOEXEC));
+    if (!listener_ || !stopEvent_) return errno;
+    int yes = 1;
+    ::setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_.get(), 4) != 0 ||
+        ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return errno;
+    port_ = ntohs(address.sin_port);
+    server_ = std::thread(&ScriptedHost::serve, this);
+    return 0;
+}
+
+// Accepts a client, reads it until it closes, then waits for the next one.
+void ScriptedHost::serve() {
+    std::array<std::uint8_t, 4096> chunk;
+    for (;;) {
+        std::array<pollfd, 2> waits{{{listener_.get(), POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
+        if (::poll(waits.data(), waits.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (waits[1].revents != 0) return;
+        UniqueFd accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!accepted) continue;
+        int reading = accepted.get();
+        {
+            std::lock_guard sending(sendMutex_);
+            client_ = std::move(accepted);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            clientOpen_ = true;
+            clientClosed_ = false;
+        }
+        changed_.notify_all();
+        for (;;) {
+            std::array<pollfd, 2> reads{{{reading, POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
+            if (::poll(reads.data(), reads.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (reads[1].revents != 0) return;
+            ssize_t count = ::recv(reading, chunk.data(), chunk.size(), 0);
+            if (count < 0 && errno == EINTR) continue;
+            std::lock_guard lock(mutex_);
+            if (count <= 0) {
+                clientOpen_ = false;
+                clientClosed_ = true;
+                changed_.notify_all();
+                break;
+            }
+            received_.insert(received_.end(), chunk.begin(), chunk.begin() + count);
+            changed_.notify_all();
+        }
+    }
+}
+
+bool ScriptedHost::waitUntil(std::chrono::milliseconds limit, auto ready) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, ready);
+}
+
+bool ScriptedHost::waitForClient(std::chrono::milliseconds limit) {
+    return waitUntil(limit, [this] { return clientOpen_; });
+}
+
+bool ScriptedHost::waitForReceived(std::size_t count, std::chrono::milliseconds limit) {
+    return waitUntil(limit, [&] { return received_.size() >= count; });
+}
+
+bool ScriptedHost::waitForClientClosed(std::chrono::milliseconds limit) {
+    return waitUntil(limit, [this] { return clientClosed_; });
+}
+
+bool ScriptedHost::send(std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(sendMutex_);
+    if (!client_) return false;
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t count = ::send(client_.get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        sent += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> ScriptedHost::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+void ScriptedHost::closeClient() {
+    std::lock_guard lock(sendMutex_);
+    // Shutting down wakes the reading side, which then closes and records it.
+    if (client_) ::shutdown(client_.get(), SHUT_RDWR);
+}
+
+}  // namespace kov::kovhost

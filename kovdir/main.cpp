@@ -1,0 +1,23 @@
+// kovdir: the console directory lister.
+#include <unistd.h>
+
+#include <string_view>
+#include <vector>
+
+#include "common/drive_table.h"
+#include "kovdir/lister/console_posix.h"
+#include "kovdir/lister/program.h"
+#include "kovdir/lister/scan.h"
+
+int main(int argc, char** argv) {
+    using namespace kov::lister;
+    PosixConsole console(STDOUT_FILENO, STDIN_FILENO);
+    PosixCommandInput input(console, STDIN_FILENO);
+    LocalClock clock;
+    const kov::DriveTable drives;
+
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::string text = commandTextFor("kovdir", arguments, currentDirectoryInDriveForm(drives));
+    ProgramServices services{console, input, clock, drives};
+    return exitStatusFor(runKovdir(text, services));
+}

@@ -1,0 +1,18 @@
+// The life of one connection after accept: the login exchange, then request
+// after request until the peer closes, a read fails or a frame ends it; at
+// the end the operations close every channel the connection left open.
+#pragma once
+
+#include <cstdint>
+
+#include "kovhub/net/services.h"
+#include "kovhub/net/transport.h"
+#include "kovhub/net/wire.h"
+
+namespace kov::net {
+
+// Returns when the connection is over; the caller then gives up the transport.
+void serveConnection(Transport& transport, std::uint32_t peerAddress, const ServerServices& services,
+                     const FrameLimits& limits);
+
+}  // namespace kov::net

@@ -1,0 +1,77 @@
+#include "kovhub/net/listen_address.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <thread>
+
+namespace kov::net {
+
+namespace {
+
+bool isAny(std::string_view name) {
+    constexpr std::string_view kAny = "any";
+    return name.size() == kAny.size() && std::equal(name.begin(), name.end(), kAny.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+class SystemResolver final : public HostResolver {
+public:
+    std::optional<Ipv4Address> resolve(const std::string& name) override {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return std::nullopt;
+        Ipv4Address address{};
+        const auto* internet = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+        std::memcpy(address.data(), &internet->sin_addr, address.size());
+        ::freeaddrinfo(found);
+        return address;
+    }
+    void pause(std::chrono::seconds duration) override { std::this_thread::sleep_for(duration); }
+};
+
+}  // namespace
+
+HostResolver& systemResolver() {
+    static SystemResolver resolver;
+    return resolver;
+}
+
+std::optional<Ipv4Address> parseDottedQuad(std::string_view text) {
+    Ipv4Address address{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        if (i > 0) {
+            if (at == end || *at != '.') return std::nullopt;
+            ++at;
+        }
+        unsigned value = 0;
+        auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc{} || next == at || value > 255) return std::nullopt;
+        address[i] = static_cast<std::uint8_t>(value);
+        at = next;
+    }
+    if (at != end) return std::nullopt;
+    return address;
+}
+
+std::optional<Ipv4Address> listenAddress(std::string_view name, HostResolver& resolver) {
+    if (isAny(name)) return Ipv4Address{};
+    if (auto address = parseDottedQuad(name)) return address;
+    const std::string host(name);
+    for (int attempt = 1; attempt <= kResolveTries; ++attempt) {
+        if (auto address = resolver.resolve(host)) return address;
+        if (attempt < kResolveTries) resolver.pause(kResolvePause);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kov::net

@@ -1,0 +1,30 @@
+// Builds a reply (header, then per output buffer its 8-byte header and its
+// padded contents) and sends it: a reply of at most kGatherLimit bytes is
+// gathered into one block and goes out in one call, a larger one piece by
+// piece without copying. No send call carries more than kSendChunk bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "common/status.h"
+#include "kovhub/net/request_decoder.h"
+#include "kovhub/net/transport.h"
+
+namespace kov::net {
+
+struct ReplyHeader {
+    std::uint32_t kind = 0;        // the request's word at offset 4
+    std::uint32_t identifier = 0;  // the request's word at offset 8
+    Status status = kSuccess;
+    std::uint32_t extra = 0;
+};
+
+// `firstBufferLength`, when given, replaces the first buffer's size (a read
+// sends only the bytes it read); it is capped at that size. Returns false
+// when a send call failed or fell short: the rest of the reply was dropped.
+bool sendReply(Transport& transport, const ReplyHeader& header, std::span<const OutputBuffer> outputs,
+               std::optional<std::uint32_t> firstBufferLength = std::nullopt);
+
+}  // namespace kov::net

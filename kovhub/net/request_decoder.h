@@ -1,0 +1,47 @@
+// Turns a request frame into the function code, the modifier, the argument
+// words A1..A20 and the buffers bound to them. Every list entry, length and
+// pad is checked against the end of the frame, and the whole request against
+// the named limits, before any output buffer is allocated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "kovhub/net/arguments.h"
+#include "kovhub/net/block.h"
+#include "kovhub/net/wire.h"
+
+namespace kov::net {
+
+struct OutputBuffer {
+    std::uint32_t clientTag = 0;
+    std::uint32_t size = 0;
+    Block memory;  // size rounded up to a multiple of 4, zeroed
+};
+
+struct DecodedRequest {
+    std::uint32_t code = 0;  // 0 when the frame has no slot words
+    std::uint32_t modifier = 0;
+    Arguments arguments;  // its input buffers point into the frame
+    std::array<OutputBuffer, kMaxOutputBuffers> outputs;
+    std::size_t outputCount = 0;
+
+    std::span<const OutputBuffer> outputBuffers() const { return {outputs.data(), outputCount}; }
+};
+
+enum class Decoding {
+    Decoded,
+    // The request cannot be served as sent: answered with kNotServed, the
+    // connection goes on.
+    NotServed,
+    // The frame is shorter than its own slot words, or the memory for an
+    // output buffer cannot be had: the connection ends.
+    EndConnection,
+};
+
+// `frame` is a whole request frame of at least kSlotWordsOffset bytes.
+Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request);
+
+}  // namespace kov::net

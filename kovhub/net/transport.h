@@ -1,0 +1,29 @@
+// The byte stream of one connection, as the connection thread sees it: a
+// socket in the server, memory in tests and in the fuzzer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kov::net {
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+    // Receives up to `size` bytes: the count, 0 when the peer has closed, -1 on failure.
+    virtual long receive(std::uint8_t* into, std::size_t size) = 0;
+    // One send call of `size` bytes: the count actually sent (perhaps fewer), or -1.
+    virtual long send(const std::uint8_t* from, std::size_t size) = 0;
+    // Called once the login reply is out: small replies must not wait from now on.
+    virtual void loginCompleted() {}
+};
+
+// Receives exactly `size` bytes, looping over partial receives; false when the
+// peer closed or a receive failed first.
+bool receiveExactly(Transport& transport, std::uint8_t* into, std::size_t size);
+
+// Sends `size` bytes in calls of at most kSendChunk bytes; false as soon as a
+// call fails or sends fewer bytes than it was given.
+bool sendInChunks(Transport& transport, const std::uint8_t* from, std::size_t size);
+
+}  // namespace kov::net

@@ -1,0 +1,61 @@
+#include "kovhub/net/listen_address.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace kov::net {
+namespace {
+
+class ScriptedResolver : public HostResolver {
+public:
+    explicit ScriptedResolver(std::deque<std::optional<Ipv4Address>> answers) : answers_(std::move(answers)) {}
+    std::optional<Ipv4Address> resolve(const std::string& name) override {
+        asked.push_back(name);
+        if (answers_.empty()) return std::nullopt;
+        auto answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    void pause(std::chrono::seconds duration) override { pauses.push_back(duration); }
+
+    std::vector<std::string> asked;
+    std::vector<std::chrono::seconds> pauses;
+
+private:
+    std::deque<std::optional<Ipv4Address>> answers_;
+};
+
+TEST(ListenAddress, AnyAndDottedQuadsNeedNoResolver) {
+    ScriptedResolver resolver({});
+    EXPECT_EQ(listenAddress("any", resolver), Ipv4Address{});
+    EXPECT_EQ(listenAddress("ANY", resolver), Ipv4Address{});
+    EXPECT_EQ(listenAddress("10.1.2.255", resolver), (Ipv4Address{10, 1, 2, 255}));
+    EXPECT_TRUE(resolver.asked.empty());
+}
+
+TEST(ListenAddress, DottedQuadIsFourNumbersUpTo255AndNothingElse) {
+    const char* notQuads[] = {"", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1.2.3.4x", "1..3.4", "-1.2.3.4", " 1.2.3.4"};
+    for (const char* text : notQuads) EXPECT_FALSE(parseDottedQuad(text)) << text;
+    EXPECT_EQ(parseDottedQuad("127.0.0.1"), (Ipv4Address{127, 0, 0, 1}));
+}
+
+TEST(ListenAddress, HostNameIsAskedThreeTimesWithPausesBetween) {
+    ScriptedResolver late({std::nullopt, std::nullopt, Ipv4Address{192, 0, 2, 7}});
+    EXPECT_EQ(listenAddress("nodehost", late), (Ipv4Address{192, 0, 2, 7}));
+    EXPECT_EQ(late.asked.size(), 3u);
+    EXPECT_EQ(late.pauses, (std::vector<std::chrono::seconds>{kResolvePause, kResolvePause}));
+
+    // Failing all three times fails the listener instead of opening every interface.
+    ScriptedResolver never({});
+    EXPECT_FALSE(listenAddress("nodehost", never));
+    EXPECT_EQ(never.asked.size(), 3u);
+    EXPECT_EQ(never.pauses.size(), 2u);
+}
+
+TEST(ListenAddress, SocketOrderPutsTheFirstOctetLowest) {
+    EXPECT_EQ(socketOrder({10, 0, 0, 1}), 0x0100000Au);
+}
+
+}  // namespace
+}  // namespace kov::net

@@ -1,0 +1,211 @@
+// The server over real sockets on 127.0.0.1, each test with a server of its own.
+#include "kovhub/net/server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "net_fakes.h"
+#include "tools/kovnetclient/net_client.h"
+
+namespace kov::net {
+namespace {
+
+using netclient::NetClient;
+using netclient::Reply;
+using namespace testing;
+
+// Bounds every wait, so that a fault shows as a failure instead of a hang.
+constexpr std::chrono::seconds kPatience{10};
+
+Status fakeOperation(FunctionCode code, const Arguments& arguments, std::uint32_t* extra) {
+    if (code != FunctionCode::BlockRead) return kSuccess;
+    // The file holds A4 bytes: the read finds at most that many.
+    std::optional<std::span<std::uint8_t>> buffer;
+    if (Status status = arguments.outputBytes(2, buffer); status != kSuccess) return status;
+    std::uint32_t count = std::min(arguments.word(3), arguments.word(4));
+    std::memset(buffer->data(), 0x3C, count);
+    if (extra) *extra = count;
+    return kSuccess;
+}
+
+class Server : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start({"127.0.0.1", 0}, &error)) << error;
+        ASSERT_NE(server.port(), 0);
+    }
+
+    // A connected client whose login got `expected`.
+    std::unique_ptr<NetClient> connect(std::string_view user = "SMITH", Status expected = kLoginAccepted) {
+        auto client = std::make_unique<NetClient>();
+        EXPECT_EQ(client->connect("127.0.0.1", server.port()), 0);
+        client->setReceiveTimeout(kPatience);
+        auto reply = client->login(user, {});
+        EXPECT_TRUE(reply);
+        if (reply) {
+            EXPECT_EQ(reply->status, expected);
+            EXPECT_EQ(reply->extra, 0u);
+        }
+        return client;
+    }
+
+    // The connection answers a request: it is still being served.
+    static void expectServing(NetClient& client, std::uint32_t identifier) {
+        auto reply = client.call({2, identifier, 24, 0, {1}, {}, {}});
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->identifier, identifier);
+        EXPECT_EQ(reply->status, kSuccess);
+    }
+
+    void expectIdle() { EXPECT_TRUE(server.waitForActiveConnections(0, kPatience)); }
+
+    RecordingEvents events;
+    FakeDecider decider;
+    FakeOperations operations{fakeOperation};
+    net::Server server{{decider, events, operations}};
+};
+
+TEST_F(Server, LoginThenKindsWithoutReplyThenAnsweredRequest) {
+    auto client = connect();
+    ASSERT_TRUE(client->sendBytes(requestFrame(0, 1, {24, 0}, words({0, 0}))));
+    ASSERT_TRUE(client->sendBytes(requestFrame(7, 2, {24, 0}, words({0, 0}))));
+    auto reply = client->call({2, 3, 24, 0x5, {}, {}, {}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->identifier, 3u);
+    EXPECT_EQ(reply->kind, 2u);
+
+    auto calls = operations.calls();
+    ASSERT_EQ(calls.size(), 1u);  // kinds 0 and 7 reached nothing
+    EXPECT_EQ(calls[0].modifier, 0x5u);
+    EXPECT_EQ(calls[0].words, (std::array<std::uint32_t, kMaxArguments>{}));
+    EXPECT_EQ(decider.peers(), std::vector<std::uint32_t>{0x0100007F});
+    EXPECT_EQ(server.activeConnections(), 1);
+}
+
+TEST_F(Server, RefusedLoginsEndTheirConnections) {
+    for (int i = 0; i < 3; ++i) {
+        auto client = connect("REFUSED", kLoginRefused);
+        EXPECT_TRUE(client->serverClosed());
+    }
+    expectIdle();
+    EXPECT_EQ(operations.begun(), 0);
+}
+
+TEST_F(Server, FramesOf512And513BytesAreReadWhole) {
+    auto client = connect();
+    for (std::size_t length : {512u, 513u}) {
+        // Bytes after the lists are not examined.
+        auto frame = requestFrame(2, static_cast<std::uint32_t>(length), {24, 0}, words({0, 0}));
+        frame.resize(length, 0xEE);
+        frame[0] = static_cast<std::uint8_t>(length);
+        frame[1] = static_cast<std::uint8_t>(length >> 8);
+        ASSERT_TRUE(client->sendBytes(frame));
+        auto reply = client->readReply();
+        ASSERT_TRUE(reply) << length;
+        EXPECT_EQ(reply->identifier, length);
+    }
+    expectServing(*client, 99);
+}
+
+TEST_F(Server, ReadOf100BytesInto512ByteBuffer) {
+    auto client = connect();
+    auto reply = client->call({2, 7, 26, 0, {3, 0, 512, 100}, {{2, 512, 0xB0}}, {}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->length, 20u + 8 + 100);
+    EXPECT_EQ(reply->extra, 100u);
+    ASSERT_EQ(reply->buffers.size(), 1u);
+    EXPECT_EQ(reply->buffers[0].clientTag, 0xB0u);
+    EXPECT_EQ(reply->buffers[0].data, std::vector<std::uint8_t>(100, 0x3C));
+}
+
+TEST_F(Server, RepliesAroundTheGatherLimitArriveWhole) {
+    auto client = connect();
+    for (std::uint32_t size : {8192u - 28, 8196u - 28, 100000u}) {
+        auto reply = client->call({2, size, 28, 0, {3, 0}, {{2, size, 1}}, {}});
+        ASSERT_TRUE(reply) << size;
+        EXPECT_EQ(reply->length, 28 + size);
+        ASSERT_EQ(reply->buffers.size(), 1u);
+        EXPECT_EQ(reply->buffers[0].data, std::vector<std::uint8_t>(size, 0)) << size;
+    }
+}
+
+struct FaultCase {
+    const char* what;
+    std::vector<std::uint8_t> frame;
+    bool endsConnection;
+};
+
+TEST_F(Server, FaultyFramesAreRefusedOrEndTheConnection) {
+    const FaultCase cases[] = {
+        {"length word below the header", words({8, 2, 1}), true},
+        {"length word below 4", words({3}), true},
+        {"length word above the limit", words({kDefaultMaxData + kFrameHeaderAllowance + 1, 2, 1}), true},
+        {"slot words past the frame", words({40, 2, 1, 0, 0, 0, 0, 0, 6, 24}), true},
+        {"buffer for slot N+1", requestFrame(2, 1, {24, 0, 1}, words({4, 16, 0, 0, 0})), false},
+        {"descriptor list past the frame", requestFrame(2, 1, {24, 0, 1}, words({3, 16})), false},
+        {"inline list past the frame", requestFrame(2, 1, {24, 0, 0}, words({0, 3, 64, 0})), false},
+        {"five output buffers",
+         requestFrame(2, 1, {24, 0, 0, 0, 0, 0, 0}, words({3, 1, 0, 4, 1, 0, 5, 1, 0, 6, 1, 0, 7, 1, 0, 0, 0})),
+         false},
+        {"twenty-one argument words", requestFrame(2, 1, {24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, words({0, 0})), false},
+        {"output buffers above the limit", requestFrame(2, 1, {24, 0, 0, 0}, words({3, kDefaultMaxData, 0, 4, 1, 0, 0, 0})),
+         false},
+    };
+    for (const FaultCase& c : cases) {
+        auto client = connect();
+        ASSERT_TRUE(client->sendBytes(c.frame)) << c.what;
+        if (c.endsConnection) {
+            EXPECT_TRUE(client->serverClosed()) << c.what;
+            continue;
+        }
+        auto reply = client->readReply();
+        ASSERT_TRUE(reply) << c.what;
+        EXPECT_EQ(reply->status, kNotServed) << c.what;
+        EXPECT_EQ(reply->length, 20u) << c.what;
+        expectServing(*client, 2);
+    }
+    expectIdle();
+    EXPECT_EQ(operations.calls().size(), 6u);  // only the probes after the refused requests
+    EXPECT_EQ(operations.ended(), operations.begun());
+}
+
+TEST_F(Server, PeerDisconnectingMidFrameEndsItsConnection) {
+    auto client = connect();
+    auto frame = requestFrame(2, 1, {24, 0, 1}, words({0, 0}));
+    ASSERT_TRUE(client->sendBytes(std::span(frame).first(10)));
+    client->close();
+    expectIdle();
+    EXPECT_EQ(operations.ended(), 1);
+    EXPECT_TRUE(operations.calls().empty());
+}
+
+TEST_F(Server, StopEndsOpenConnectionsInOrder) {
+    std::vector<std::unique_ptr<NetClient>> clients;
+    for (int i = 0; i < 3; ++i) clients.push_back(connect());
+    ASSERT_TRUE(server.waitForActiveConnections(3, kPatience));
+    server.stop();
+    EXPECT_EQ(server.activeConnections(), 0);
+    EXPECT_EQ(operations.ended(), 3);
+    for (auto& client : clients) EXPECT_TRUE(client->serverClosed());
+    NetClient late;
+    EXPECT_NE(late.connect("127.0.0.1", server.port()), 0);
+    EXPECT_EQ(events.count("1 Thread exiting"), 3u);
+}
+
+TEST(ServerStart, TakenPortFails) {
+    RecordingEvents events;
+    FakeDecider decider;
+    FakeOperations operations;
+    net::Server first{{decider, events, operations}};
+    std::string error;
+    ASSERT_TRUE(first.start({"127.0.0.1", 0}, &error)) << error;
+
+    net::Server second{{decider, events, operations}};
+    EXPECT_FALSE(second.start({"127.0.0.1", first.port()}, &error));
+    EXPECT_NE(error.find("bind"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kov::net

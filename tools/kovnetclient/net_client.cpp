@@ -1,0 +1,86 @@
+#include "tools/kovnetclient/net_client.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kov::netclient {
+
+int NetClient::connect(const std::string& host, std::uint16_t port) {
+    socket_.reset();
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) return EHOSTUNREACH;
+    UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    int error = 0;
+    if (!socket || ::connect(socket.get(), found->ai_addr, found->ai_addrlen) != 0) error = errno;
+    ::freeaddrinfo(found);
+    if (error != 0) return error;
+    int on = 1;
+    ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    socket_ = std::move(socket);
+    return 0;
+}
+
+void NetClient::setReceiveTimeout(std::chrono::seconds limit) {
+    timeval value{};
+    value.tv_sec = static_cast<time_t>(limit.count());
+    ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value);
+}
+
+bool NetClient::sendBytes(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::send(socket_.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<Reply> NetClient::readReply() {
+    std::uint8_t lengthWord[4];
+    if (readFull(socket_.get(), lengthWord, sizeof lengthWord) != sizeof lengthWord) return std::nullopt;
+    std::uint32_t length = static_cast<std::uint32_t>(lengthWord[0]) | static_cast<std::uint32_t>(lengthWord[1]) << 8 |
+                           static_cast<std::uint32_t>(lengthWord[2]) << 16 |
+                           static_cast<std::uint32_t>(lengthWord[3]) << 24;
+    if (length < kReplyHeaderSize || length > kMaxReplyLength) return std::nullopt;
+    std::vector<std::uint8_t> frame(length);
+    std::memcpy(frame.data(), lengthWord, sizeof lengthWord);
+    long rest = static_cast<long>(length - sizeof lengthWord);
+    if (readFull(socket_.get(), frame.data() + sizeof lengthWord, static_cast<std::size_t>(rest)) != rest)
+        return std::nullopt;
+    return parseReply(frame);
+}
+
+std::optional<Reply> NetClient::login(std::string_view user, const PasswordHash& hash) {
+    if (!sendBytes(buildLoginFrame(user, hash))) return std::nullopt;
+    return readReply();
+}
+
+std::optional<Reply> NetClient::call(const Request& request) {
+    if (!sendBytes(buildRequestFrame(request))) return std::nullopt;
+    if (request.kind != kKindReply && request.kind != kKindReplyWithCount) return Reply{};
+    return readReply();
+}
+
+bool NetClient::serverClosed() {
+    std::uint8_t sink[4096];
+    for (;;) {
+        ssize_t n = ::recv(socket_.get(), sink, sizeof sink, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) continue;
+        return n == 0 || errno == ECONNRESET;
+    }
+}
+
+}  // namespace kov::netclient

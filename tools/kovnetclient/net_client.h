@@ -1,0 +1,48 @@
+// A blocking connection to a file server: connect, log in, send requests and
+// read their replies. Used by the kovnet program, the tests and the benchmark.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/posix_io.h"
+#include "tools/kovnetclient/frames.h"
+
+namespace kov::netclient {
+
+// A reply larger than this is taken as a broken stream.
+inline constexpr std::uint32_t kMaxReplyLength = 64u * 1024 * 1024;
+
+class NetClient {
+public:
+    // Connects to an IPv4 host name or dotted quad. 0, or an errno value
+    // (EHOSTUNREACH when the name does not resolve).
+    int connect(const std::string& host, std::uint16_t port);
+    bool connected() const { return static_cast<bool>(socket_); }
+    void close() { socket_.reset(); }
+    // Bounds every later read: a reply that does not come within it counts as none.
+    void setReceiveTimeout(std::chrono::seconds limit);
+
+    // Sends the login frame and reads the 20-byte login reply.
+    std::optional<Reply> login(std::string_view user, const PasswordHash& hash);
+
+    // Sends a request and, unless it is of a kind without reply, reads the reply.
+    std::optional<Reply> call(const Request& request);
+
+    // The raw pieces, for tests that send what a node never would.
+    bool sendBytes(std::span<const std::uint8_t> bytes);
+    // The next reply, or nullopt when the server closed or sent garbage.
+    std::optional<Reply> readReply();
+    // True when the server has closed the connection: reads until its end
+    // (dropping any bytes still in flight); false when a read fails or times out.
+    bool serverClosed();
+
+private:
+    UniqueFd socket_;
+};
+
+}  // namespace kov::netclient

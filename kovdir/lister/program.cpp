@@ -28,6 +28,7 @@ std::string freeSpaceDirectory(const ListingSettings& settings, const DriveTable
                                const std::string& currentDirectory) {
     if (settings.fileSpecifications.empty()) return currentDirectory;
     std::string path = completeSpecification(drives, settings.fileSpecifications.front(), currentDirectory);
+    if (std::size_t subtree = path.find("\\...\\"); subtree != std::string::npos) path.erase(subtree, 4);
     return path.substr(0, path.find_last_of("\\:") + 1);
 }
 
@@ -89,6 +90,7 @@ Status runKovdir(std::string_view commandText, ProgramServices& services) {
     if (settings.outputFile) {
         HostPath host;
         FileErrorKind kind = resolveFileSpecification(services.drives, *settings.outputFile, host);
+        if (kind == FileErrorKind::None && !host.parentFound) kind = FileErrorKind::BadPath;
         if (kind != FileErrorKind::None) {
             chain.push(statusForFileError(kind, kErrorOpeningOutput));
             chain.push(kErrorOpeningOutput, {*settings.outputFile});

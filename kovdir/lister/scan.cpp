@@ -191,10 +191,18 @@ bool Scanner::next(Entry& entry) {
 }
 
 std::optional<std::uint64_t> HostFreeSpace::freeBytes(std::string_view directory) {
+    // The file system that holds the directory; the drive's own folder when
+    // the directory cannot be had.
     HostPath host;
-    if (resolveFileSpecification(drives_, directory, host) != FileErrorKind::None) return std::nullopt;
     DiskSpace space;
-    if (readDiskSpace(host.path, space) != FileErrorKind::None) return std::nullopt;
+    FileErrorKind kind = resolveFileSpecification(drives_, directory, host);
+    if (kind == FileErrorKind::None) kind = readDiskSpace(host.path, space);
+    if (kind != FileErrorKind::None) {
+        std::string root(directory.substr(0, directory.find(':') + 1));
+        if (root.empty() || resolveFileSpecification(drives_, root + "\\", host) != FileErrorKind::None ||
+            readDiskSpace(host.path, space) != FileErrorKind::None)
+            return std::nullopt;
+    }
     return static_cast<std::uint64_t>(space.freeClusters) * space.sectorsPerCluster * space.bytesPerSector;
 }
 

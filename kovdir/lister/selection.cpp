@@ -7,14 +7,22 @@ namespace kov::lister {
 
 namespace {
 
+// Directory texts compare with their closing "\" ("\" alone for a root).
+std::string withClosingBackslash(std::string_view directory) {
+    std::string text(directory);
+    if (text.empty() || text.back() != '\\') text += '\\';
+    return text;
+}
+
 std::string directoryPattern(std::string_view directory, std::string_view currentDirectory) {
     std::string pattern;
     if (directory.empty() || directory.front() != '\\') {
         // Relative: below the current directory (its text after the device).
-        NameParts current = splitName(std::string(currentDirectory) + "\\");
-        pattern = current.directory;
+        std::string current(currentDirectory);
+        if (!current.ends_with('\\')) current += '\\';
+        pattern = withClosingBackslash(splitName(current).directory);
     }
-    pattern += directory;
+    pattern = withClosingBackslash(pattern + std::string(directory));
     // "\...\" stands for any number of levels, none included.
     for (std::size_t at; (at = pattern.find("\\...\\")) != std::string::npos;) pattern.replace(at, 5, "\\*");
     return pattern;
@@ -32,8 +40,8 @@ Exclusion::Exclusion(std::string_view specification, std::string_view currentDir
 
 bool Exclusion::matches(const Entry& entry) const {
     NameParts parts = splitName(entry.fullName);
-    std::string directory(parts.directory.empty() ? std::string_view("\\") : parts.directory);
-    return matchNamePattern(device_, parts.device) && matchNamePattern(directory_, directory) &&
+    return matchNamePattern(device_, parts.device) &&
+           matchNamePattern(directory_, withClosingBackslash(parts.directory)) &&
            matchNamePattern(fileName_, entry.fileName());
 }
 

@@ -17,7 +17,7 @@ bool holds(std::string_view folder, std::string_view path) {
 
 }  // namespace
 
-DriveTable::DriveTable() { folders_[kCurrentDrive - 'A'] = "/"; }
+DriveTable::DriveTable() { folders_[kCurrentDrive - 'A'].assign(1, '/'); }
 
 bool DriveTable::map(char letter, std::string_view hostFolder) {
     int index = indexOf(letter);

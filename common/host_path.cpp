@@ -89,7 +89,7 @@ FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_vie
         if (component == "..") {
             if (path.size() > floor.size()) {
                 path.erase(path.rfind('/'));
-                if (path.empty()) path = "/";
+                if (path.empty()) path.assign(1, '/');
                 folderFound = isFolder(path);
             }
             continue;

@@ -113,7 +113,9 @@ TEST_F(DirectorySearchTest, DirectoryThatCannotBeSearchedIsReturnedOnlyWhenAsked
     std::string component(250, 'x');
     std::string host = base;
     while (host.size() < 4000) {
-        host += "/" + component.substr(0, std::min<std::size_t>(component.size(), 4000 - host.size() - 1));
+        std::size_t length = std::min<std::size_t>(component.size(), 4000 - host.size() - 1);
+        host.push_back('/');
+        host.append(component, 0, length);
         ASSERT_EQ(::mkdir(host.c_str(), 0755), 0);
     }
     ASSERT_EQ(host.size(), 4000u);  // openable; one more 250-byte level is not

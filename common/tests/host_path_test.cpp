@@ -65,7 +65,7 @@ protected:
     std::string resolve(std::string_view name) {
         HostPath host;
         if (resolveFileSpecification(drives, name, host) != FileErrorKind::None) return "error";
-        std::string relative = host.path.starts_with(tree.path()) ? "~" + host.path.substr(tree.path().size())
+        std::string relative = host.path.starts_with(tree.path()) ? std::string("~") + host.path.substr(tree.path().size())
                                                                   : host.path;
         return host.parentFound ? relative : relative + " (no parent)";
     }

@@ -94,8 +94,8 @@ TEST(MergeNames, LeavesOutComponentsThatDoNotFitTheRoomLeft) {
 
     // A directory longer than the room is left out; the 400 cut applies first.
     std::string huge = "\\" + std::string(500, 'D') + "\\";
-    EXPECT_EQ(mergeNames("C:" + huge + "F.T", "", kChannelMergeRoom), "C:F.T");
-    EXPECT_EQ(mergeNames(huge + "F.T", "", 410), "\\" + std::string(399, 'D') + "\\F.T");
+    EXPECT_EQ(mergeNames(std::string("C:") + huge + "F.T", "", kChannelMergeRoom), "C:F.T");
+    EXPECT_EQ(mergeNames(huge + "F.T", "", 410), std::string("\\") + std::string(399, 'D') + "\\F.T");
 }
 
 }  // namespace

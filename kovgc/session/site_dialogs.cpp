@@ -7,9 +7,13 @@ namespace kov {
 
 namespace {
 
+// Without regard to case, as the list box sorts; names equal but for case
+// keep one fixed order.
 bool lessWithoutCase(const std::string& a, const std::string& b) {
-    return std::ranges::lexicographical_compare(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+    auto lower = [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); };
+    if (std::ranges::lexicographical_compare(a, b, lower)) return true;
+    if (std::ranges::lexicographical_compare(b, a, lower)) return false;
+    return a < b;
 }
 
 }  // namespace
@@ -21,7 +25,7 @@ SitesDialog::SitesDialog(AddressBook& book, SiteSettings& settings) : book_(book
 void SitesDialog::refill(std::string_view selectName) {
     names_.clear();
     for (const SiteRecord& site : book_.sites()) names_.push_back(site.name);
-    std::ranges::stable_sort(names_, lessWithoutCase);
+    std::ranges::sort(names_, lessWithoutCase);
     selection_.reset();
     if (names_.empty()) return;
     auto found = std::ranges::find_if(names_, [&](const std::string& name) { return sameSiteName(name, selectName); });

@@ -52,7 +52,7 @@ EditResult markDeleted(std::vector<Entry>& entries, EntryId id) {
 }  // namespace
 
 void AccountLists::loadRecords(std::span<const Bytes> records) {
-    std::unique_lock lock(lock_);
+    std::lock_guard lock(lock_);
     for (const Bytes& record : records) {
         RecordReader reader(record);
         if (!isAccountKind(reader.integerOr0(kTagKind))) {
@@ -70,7 +70,7 @@ void AccountLists::loadRecords(std::span<const Bytes> records) {
 }
 
 std::vector<Bytes> AccountLists::records() const {
-    std::shared_lock lock(lock_);
+    std::lock_guard lock(lock_);
     std::vector<Bytes> out;
     for (const AccountEntry& account : accounts_) {
         if (account.deleted) continue;
@@ -86,7 +86,7 @@ std::vector<Bytes> AccountLists::records() const {
 EditResult AccountLists::addAccount(std::string_view name, std::string_view password, EntryId* id) {
     PasswordHash hash;
     if (EditResult result = prepareAccount(name, password, hash); result != EditResult::Done) return result;
-    std::unique_lock lock(lock_);
+    std::lock_guard lock(lock_);
     accounts_.push_back({storedName(name), hash, false});
     if (id) *id = accounts_.size() - 1;
     return EditResult::Done;
@@ -95,7 +95,7 @@ EditResult AccountLists::addAccount(std::string_view name, std::string_view pass
 EditResult AccountLists::changeAccount(EntryId id, std::string_view name, std::string_view password) {
     PasswordHash hash;
     if (EditResult result = prepareAccount(name, password, hash); result != EditResult::Done) return result;
-    std::unique_lock lock(lock_);
+    std::lock_guard lock(lock_);
     if (id >= accounts_.size() || accounts_[id].deleted) return EditResult::NoSuchEntry;
     accounts_[id].name = storedName(name);
     accounts_[id].hash = hash;
@@ -103,26 +103,26 @@ EditResult AccountLists::changeAccount(EntryId id, std::string_view name, std::s
 }
 
 EditResult AccountLists::removeAccount(EntryId id) {
-    std::unique_lock lock(lock_);
+    std::lock_guard lock(lock_);
     return markDeleted(accounts_, id);
 }
 
 EditResult AccountLists::addTrustedAddress(std::string_view dottedQuad, EntryId* id) {
     auto address = parseDottedQuad(dottedQuad);
     if (!address || *address == 0) return EditResult::NotAnAddress;
-    std::unique_lock lock(lock_);
+    std::lock_guard lock(lock_);
     trusted_.push_back({*address, false});
     if (id) *id = trusted_.size() - 1;
     return EditResult::Done;
 }
 
 EditResult AccountLists::removeTrustedAddress(EntryId id) {
-    std::unique_lock lock(lock_);
+    std::lock_guard lock(lock_);
     return markDeleted(trusted_, id);
 }
 
 std::optional<Account> AccountLists::findAccount(std::string_view name) const {
-    std::shared_lock lock(lock_);
+    std::lock_guard lock(lock_);
     for (EntryId id = 0; id < accounts_.size(); ++id) {
         const AccountEntry& entry = accounts_[id];
         if (!entry.deleted && equalIgnoringCase(entry.name, name)) return Account{id, entry.name, entry.hash};
@@ -131,12 +131,12 @@ std::optional<Account> AccountLists::findAccount(std::string_view name) const {
 }
 
 bool AccountLists::isTrusted(std::uint32_t address) const {
-    std::shared_lock lock(lock_);
+    std::lock_guard lock(lock_);
     return std::ranges::any_of(trusted_, [&](const TrustedEntry& t) { return !t.deleted && t.address == address; });
 }
 
 std::vector<Account> AccountLists::accounts() const {
-    std::shared_lock lock(lock_);
+    std::lock_guard lock(lock_);
     std::vector<Account> out;
     for (EntryId id = 0; id < accounts_.size(); ++id)
         if (!accounts_[id].deleted) out.push_back({id, accounts_[id].name, accounts_[id].hash});
@@ -144,7 +144,7 @@ std::vector<Account> AccountLists::accounts() const {
 }
 
 std::vector<TrustedAddress> AccountLists::trustedAddresses() const {
-    std::shared_lock lock(lock_);
+    std::lock_guard lock(lock_);
     std::vector<TrustedAddress> out;
     for (EntryId id = 0; id < trusted_.size(); ++id)
         if (!trusted_[id].deleted) out.push_back({id, trusted_[id].address});

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <shared_mutex>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,7 +79,9 @@ private:
         bool deleted = false;
     };
 
-    mutable std::shared_mutex lock_;
+    // Held only for a scan or a single change; logins are too rare for
+    // readers to need a lock of their own.
+    mutable std::mutex lock_;
     std::vector<AccountEntry> accounts_;
     std::vector<TrustedEntry> trusted_;
 };

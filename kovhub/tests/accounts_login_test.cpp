@@ -104,13 +104,12 @@ TEST_F(LoginDecision, EmptyListsRefuseEveryLogin) {
 // under ThreadSanitizer this shows the lists need no outside locking.
 TEST_F(LoginDecision, ListsChangeWhileConnectionsLogIn) {
     configuration.setEventClassMask(0);
-    std::atomic<bool> editing{true};
     std::atomic<int> served{0};
     std::vector<std::thread> connections;
     for (int t = 0; t < 3; ++t)
         connections.emplace_back([&, t] {
             const PasswordHash hash = hashPassword("secret").value();
-            for (int i = 0; editing.load() || i < 100; ++i) {
+            for (int i = 0; i < 300; ++i) {
                 std::uint32_t peer = (i + t) % 2 ? kTrustedPeer : kOtherPeer;
                 if (decideLogin({"smith", hash, peer}, lists, configuration, log) == kSuccess) ++served;
             }
@@ -126,9 +125,8 @@ TEST_F(LoginDecision, ListsChangeWhileConnectionsLogIn) {
         }
         (void)lists.records();
     }
-    editing = false;
     for (auto& thread : connections) thread.join();
-    EXPECT_GE(served.load(), 300);  // smith and the trusted address never changed
+    EXPECT_EQ(served.load(), 900);  // smith and the trusted address never changed
     EXPECT_EQ(lists.accounts().size(), 101u);
     EXPECT_EQ(lists.trustedAddresses().size(), 101u);
 }

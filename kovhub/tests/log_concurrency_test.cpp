@@ -42,7 +42,7 @@ TEST(EventLogConcurrency, LoggingWhileSettingsChange) {
         });
 
     std::size_t longest = 0;
-    for (int round = 0; loggersDone.load() < kLoggers; ++round) {
+    for (int round = 0; round < 50 || loggersDone.load() < kLoggers; ++round) {
         configuration.setStorageCapacity(round % 2 ? kMinStorageCapacity : 300);
         configuration.setEventClassMask(round % 3 ? 0xFFFFFFFF : 0);
         configuration.setFileLogging(round % 4 < 2);

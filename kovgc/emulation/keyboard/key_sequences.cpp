@@ -1,0 +1,46 @@
+#include "kovgc/emulation/keyboard/key_sequences.h"
+
+#include <array>
+
+namespace kov::gc {
+namespace {
+
+struct KeySequence {
+    std::uint8_t code;
+    std::string_view sequence;
+};
+
+// Cursor keys in cursor mode, F1-F4 and NumLock / keypad * as PF1-PF4, the
+// keypad in application mode (ESC O p .. ESC O y), F6-F12 as the function
+// keys of the later VT terminals. The grey Home, PgUp, End and PgDn keys send
+// what keypad 7, 9, 1 and 3 send.
+//
+// Keypad Enter (132), keypad minus (138) and keypad period (139) send the
+// application-keypad sequences of a VT100 for those keys, so that the whole
+// keypad speaks one mode.
+constexpr auto kKeySequences = std::to_array<KeySequence>({
+    {128, "\x1B[A"},   {129, "\x1B[B"},   {130, "\x1B[C"},   {131, "\x1B[D"},
+    {132, "\x1BOM"},
+    {133, "\x1BOP"},   {134, "\x1BOQ"},   {135, "\x1BOR"},   {136, "\x1BOS"},
+    {138, "\x1BOm"},   {139, "\x1BOn"},
+    {140, "\x1BOp"},
+    {141, "\x1BOq"},   {182, "\x1BOq"},
+    {142, "\x1BOr"},
+    {143, "\x1BOs"},   {155, "\x1BOs"},
+    {144, "\x1BOt"},   {145, "\x1BOu"},   {146, "\x1BOv"},
+    {147, "\x1BOw"},   {181, "\x1BOw"},
+    {148, "\x1BOx"},
+    {149, "\x1BOy"},   {154, "\x1BOy"},
+    {157, "\x1B[17~"}, {158, "\x1B[18~"}, {159, "\x1B[19~"}, {160, "\x1B[20~"},
+    {161, "\x1B[21~"}, {162, "\x1B[23~"}, {163, "\x1B[24~"},
+});
+
+}  // namespace
+
+std::string_view keySequence(std::uint8_t keyCode) {
+    for (const KeySequence& row : kKeySequences)
+        if (row.code == keyCode) return row.sequence;
+    return {};
+}
+
+}  // namespace kov::gc

@@ -1,0 +1,71 @@
+#include "kovgc/emulation/keyboard/key_translator.h"
+
+#include <span>
+#include <string_view>
+
+#include "kovgc/emulation/keyboard/key_sequences.h"
+#include "kovgc/emulation/keyboard/key_table.h"
+#include "kovgc/emulation/keyboard/pc_key.h"
+
+namespace kov::gc {
+
+KeyTranslator::KeyTranslator(ByteSink& upstream, ByteSink& keyboardRing, KeyboardSession& session)
+    : upstream_(upstream), keyboardRing_(keyboardRing), session_(session), capsLock_(session.capsLockOn()) {}
+
+void KeyTranslator::refreshCapsLock() { capsLock_ = session_.capsLockOn(); }
+
+void KeyTranslator::feed(std::uint8_t byte) {
+    if (byte == kExtendedPrefix) {
+        extendedPending_ = true;
+        return;
+    }
+    if (extendedPending_) {
+        extendedPending_ = false;
+        if (auto keyCode = extendedKeyCode(byte)) sendKeyCode(*keyCode);
+        return;
+    }
+    const KeyEntry& entry = keyEntry(byte);
+    switch (entry.kind) {
+    case KeyKind::None:
+        return;
+    case KeyKind::ShiftPressed:
+        shiftDown_ = true;
+        return;
+    case KeyKind::ShiftReleased:
+        shiftDown_ = false;
+        return;
+    case KeyKind::CtrlPressed:
+        ctrlDown_ = true;
+        return;
+    case KeyKind::CtrlReleased:
+        ctrlDown_ = false;
+        return;
+    case KeyKind::RefreshCapsLock:
+        refreshCapsLock();
+        return;
+    case KeyKind::Key:
+        break;
+    }
+    const std::uint8_t chosen = ctrlDown_ ? entry.withCtrl : shiftDown_ ? entry.withShift : entry.plain;
+    if (entry.special) {
+        sendKeyCode(chosen);
+        return;
+    }
+    const bool lowerCaseLetter = chosen >= 'a' && chosen <= 'z';
+    queueCharacter(capsLock_ && lowerCaseLetter ? static_cast<std::uint8_t>(chosen - 'a' + 'A') : chosen);
+}
+
+// A key code without a sequence sends nothing. A sequence the keyboard ring
+// cannot take whole is dropped whole, with a beep.
+void KeyTranslator::sendKeyCode(std::uint8_t keyCode) {
+    const std::string_view sequence = keySequence(keyCode);
+    if (sequence.empty()) return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sequence.data());
+    if (!keyboardRing_.put(std::span(bytes, sequence.size()))) session_.beep();
+}
+
+void KeyTranslator::queueCharacter(std::uint8_t character) {
+    if (!upstream_.put(std::span(&character, 1))) session_.beep();
+}
+
+}  // namespace kov::gc

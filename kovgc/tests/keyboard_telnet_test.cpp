@@ -1,0 +1,139 @@
+// Telnet mode: the translator turns keys into characters (upstream ring) and
+// VT100 sequences (keyboard ring).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kovgc/emulation/keyboard/keyboard.h"
+#include "kovgc/tests/keyboard_test_fakes.h"
+
+namespace kov::gc {
+namespace {
+
+using test::FakeRing;
+using test::RecordingSession;
+
+struct Stroke {
+    KeyAction action;
+    PcKey key;
+};
+
+Stroke down(PcKey key) { return {KeyAction::Press, key}; }
+Stroke up(PcKey key) { return {KeyAction::Release, key}; }
+
+struct TelnetCase {
+    const char* name;
+    std::vector<Stroke> strokes;
+    bool capsLock;
+    std::string characters;  // expected on the upstream ring
+    std::string sequences;   // expected on the keyboard ring
+};
+
+// A key tapped while a modifier is held.
+std::vector<Stroke> with(PcKey modifier, PcKey key) {
+    return {down(modifier), down(key), up(key), up(modifier)};
+}
+std::vector<Stroke> tap(PcKey key) { return {down(key), up(key)}; }
+
+const TelnetCase kCases[] = {
+    {"letter", tap(PcKey::A), false, "a", ""},
+    {"cursor_up", tap(PcKey::Up), false, "", "\x1B[A"},
+    {"keypad_8_is_application_keypad", tap(PcKey::Keypad8), false, "", "\x1BOx"},
+    {"f1_is_pf1", tap(PcKey::F1), false, "", "\x1BOP"},
+    {"num_lock_is_pf1", tap(PcKey::NumLock), false, "", "\x1BOP"},
+    {"f6", tap(PcKey::F6), false, "", "\x1B[17~"},
+    {"f12", tap(PcKey::F12), false, "", "\x1B[24~"},
+    {"grey_home_as_keypad_7", tap(PcKey::Home), false, "", "\x1BOw"},
+    {"f5_sends_nothing", tap(PcKey::F5), false, "", ""},
+    {"insert_sends_nothing", tap(PcKey::Insert), false, "", ""},
+    {"delete_sends_nothing", tap(PcKey::Delete), false, "", ""},
+    {"keypad_plus_sends_nothing", tap(PcKey::KeypadPlus), false, "", ""},
+    {"keypad_slash_sends_nothing", tap(PcKey::KeypadDivide), false, "", ""},
+    {"keypad_enter", tap(PcKey::KeypadEnter), false, "", "\x1BOM"},
+    {"keypad_minus", tap(PcKey::KeypadMinus), false, "", "\x1BOm"},
+    {"keypad_period", tap(PcKey::KeypadPeriod), false, "", "\x1BOn"},
+    {"shift_f1_sends_nothing", with(PcKey::LeftShift, PcKey::F1), false, "", ""},
+    {"ctrl_up_sends_the_arrow", with(PcKey::LeftCtrl, PcKey::Up), false, "", "\x1B[A"},
+    {"shift_letter", with(PcKey::RightShift, PcKey::A), false, "A", ""},
+    {"caps_lock_letter", tap(PcKey::A), true, "A", ""},
+    {"caps_lock_shift_letter", with(PcKey::LeftShift, PcKey::A), true, "A", ""},
+    {"caps_lock_leaves_digits", tap(PcKey::Digit1), true, "1", ""},
+    {"ctrl_enter_is_t", with(PcKey::LeftCtrl, PcKey::Enter), false, "t", ""},
+    {"shift_tab_is_0c", with(PcKey::LeftShift, PcKey::Tab), false, "\x0C", ""},
+    {"ctrl_a", with(PcKey::LeftCtrl, PcKey::A), false, "\x01", ""},
+    {"ctrl_q_is_not_xon", with(PcKey::LeftCtrl, PcKey::Q), false, "\x01", ""},
+    {"ctrl_over_shift", {down(PcKey::LeftShift), down(PcKey::LeftCtrl), down(PcKey::Digit6)}, false, "\x1E", ""},
+    {"right_ctrl_is_not_ctrl", with(PcKey::RightCtrl, PcKey::A), false, "a", ""},
+    {"alt_is_not_tracked", with(PcKey::LeftAlt, PcKey::X), false, "x", ""},
+    {"right_alt_is_not_tracked", with(PcKey::RightAlt, PcKey::X), false, "x", ""},
+    {"alt_alone_sends_nothing", tap(PcKey::LeftAlt), false, "", ""},
+    {"shift_released", {down(PcKey::LeftShift), up(PcKey::LeftShift), down(PcKey::A)}, false, "a", ""},
+    {"either_shift_release_ends_shift",
+     {down(PcKey::LeftShift), down(PcKey::RightShift), up(PcKey::RightShift), down(PcKey::A)}, false, "a", ""},
+};
+
+class TelnetKeys : public ::testing::TestWithParam<TelnetCase> {};
+
+TEST_P(TelnetKeys, SendWhatTheKeyMeans) {
+    const TelnetCase& c = GetParam();
+    RecordingSession session;
+    session.capsLock = c.capsLock;
+    FakeRing keyboardRing;
+    FakeRing upstream;
+    Keyboard keyboard(keyboardRing, upstream, session);
+    for (const Stroke& stroke : c.strokes) keyboard.keyEvent(stroke.action, stroke.key);
+    EXPECT_EQ(upstream.drain(), c.characters);
+    EXPECT_EQ(keyboardRing.drain(), c.sequences);
+    EXPECT_EQ(session.beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TelnetKeys, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TelnetCapsLock, FollowsTheSystemWhenCapsLockIsReleased) {
+    RecordingSession session;
+    FakeRing keyboardRing;
+    FakeRing upstream;
+    Keyboard keyboard(keyboardRing, upstream, session);
+    keyboard.keyEvent(KeyAction::Press, PcKey::CapsLock);
+    session.capsLock = true;  // the system toggles it
+    EXPECT_FALSE(keyboard.keyEvent(KeyAction::Release, PcKey::CapsLock));
+    keyboard.keyEvent(KeyAction::Press, PcKey::Q);
+    session.capsLock = false;
+    keyboard.keyEvent(KeyAction::Release, PcKey::CapsLock);
+    keyboard.keyEvent(KeyAction::Press, PcKey::Q);
+    EXPECT_EQ(upstream.drain(), "Qq");
+    EXPECT_EQ(keyboardRing.size(), 0u);
+}
+
+TEST(TelnetTranslator, ExtendedReleasesAndUnknownExtendedCodesAreIgnored) {
+    RecordingSession session;
+    FakeRing keyboardRing;
+    FakeRing upstream;
+    KeyTranslator translator(upstream, keyboardRing, session);
+    for (std::uint8_t byte : {0xE0, 0xC8, 0xE0, 0x2A, 0xE0, 0x1D}) translator.feed(byte);
+    // The prefix applies to one byte only: 0x48 alone is keypad 8.
+    translator.feed(0x48);
+    EXPECT_FALSE(translator.shiftDown());
+    EXPECT_FALSE(translator.ctrlDown());
+    EXPECT_EQ(keyboardRing.drain(), "\x1BOx");
+    EXPECT_EQ(upstream.size(), 0u);
+}
+
+TEST(TelnetTranslator, FullRingsDropWholeOutputWithABeep) {
+    RecordingSession session;
+    FakeRing keyboardRing(4);
+    FakeRing upstream(1);
+    Keyboard keyboard(keyboardRing, upstream, session);
+    keyboard.keyEvent(KeyAction::Press, PcKey::F6);  // 5 bytes: no room
+    keyboard.keyEvent(KeyAction::Press, PcKey::Up);  // 3 bytes: fit
+    keyboard.keyEvent(KeyAction::Press, PcKey::A);
+    keyboard.keyEvent(KeyAction::Press, PcKey::B);   // upstream full
+    EXPECT_EQ(keyboardRing.drain(), "\x1B[A");
+    EXPECT_EQ(upstream.drain(), "a");
+    EXPECT_EQ(session.beeps, 2);
+}
+
+}  // namespace
+}  // namespace kov::gc

@@ -1,0 +1,139 @@
+// Channels: open an existing file ("Lookup"), create one, close, and the
+// name of a channel's file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/attribute_list.h"
+#include "common/file_status.h"
+#include "common/host_file_info.h"
+#include "common/kov_names.h"
+#include "kovhub/files/host_files.h"
+#include "kovhub/files/host_names.h"
+#include "kovhub/files/operations.h"
+
+namespace kov::hub::operations {
+namespace {
+
+using namespace file_status;
+namespace event_class = net::event_class;
+
+constexpr std::uint32_t kReadOnlyBit = 0x01;      // code 5
+constexpr std::uint32_t kDeleteAfterClose = 0x01;  // code 7
+
+std::unique_ptr<Channel> channelOf(OpenedFile&& opened, const HostPath& path, bool readable, bool writable) {
+    auto channel = std::make_unique<Channel>();
+    channel->share = std::move(opened.share);
+    channel->file = std::move(opened.file);
+    channel->hostPath = path.path;
+    channel->readable = readable;
+    channel->writable = writable;
+    return channel;
+}
+
+struct ChannelOpen {
+    std::uint32_t number = 0;
+    HostPath path;
+    FileErrorKind kind = FileErrorKind::None;  // of resolving the name
+};
+
+// What opens and creates do alike: log the event, check the number, empty
+// the slot (the earlier file goes first, so that it cannot stand in the new
+// open's way) and resolve the merged name.
+Status prepareChannelOpen(OperationCall& call, const char* event, const Text& name, const Text& defaultName,
+                          ChannelOpen& open) {
+    open.number = call.word(1);
+    logEvent(call, event_class::kMiscellaneous, event, static_cast<int>(open.number), eventText(name).c_str(),
+             eventText(defaultName).c_str());
+    if (Status status = ChannelTable::checkNumber(open.number)) return status;
+    call.connection.channels.closeIfOpen(open.number);
+    open.kind = resolveFileSpecification(call.services.drives, mergedName(name, defaultName, kChannelMergeRoom),
+                                         open.path);
+    return kSuccess;
+}
+
+}  // namespace
+
+Status openExistingFile(OperationCall& call) {
+    Text name, defaultName;
+    Output length, attributes;
+    if (Status status = firstFailure({textArgument(call, 2, name), textArgument(call, 3, defaultName),
+                                      outputArgument(call, 4, length), outputArgument(call, 5, attributes)}))
+        return status;
+    ChannelOpen open;
+    if (Status status = prepareChannelOpen(call, "Lookup channel %d name %s(%s)", name, defaultName, open))
+        return status;
+    const bool readOnly = call.modifierBit(kReadOnlyBit);
+    OpenedFile opened;
+    if (open.kind == FileErrorKind::None) open.kind = openSharedFile(call.services.shares, open.path, readOnly, opened);
+    if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kFileNotFound);
+
+    if (attributes) {
+        FileMetadata metadata;
+        if (readFileMetadata(open.path.path, metadata) == FileErrorKind::None)
+            writeAttributeList(limited(attributes, call.word(6)), metadata, 0);
+    }
+    if (length) {
+        struct stat info {};
+        storeWord(length, ::fstat(opened.file.get(), &info) == 0 ? static_cast<std::uint32_t>(info.st_size) : 0);
+    }
+    call.connection.channels.install(open.number, channelOf(std::move(opened), open.path, true, !readOnly));
+    return kSuccess;
+}
+
+Status createFile(OperationCall& call) {
+    Text name, defaultName;
+    if (Status status = firstFailure({textArgument(call, 2, name), textArgument(call, 3, defaultName)}))
+        return status;
+    ChannelOpen open;
+    if (Status status = prepareChannelOpen(call, "Create channel %d name %s(%s)", name, defaultName, open))
+        return status;
+    OpenedFile opened;
+    if (open.kind == FileErrorKind::None) open.kind = createExclusiveFile(call.services.shares, open.path, opened);
+    if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kCreateFailed);
+    call.connection.channels.install(open.number, channelOf(std::move(opened), open.path, false, true));
+    return kSuccess;
+}
+
+Status closeChannel(OperationCall& call) {
+    const std::uint32_t number = call.word(1);
+    const std::uint32_t newLength = call.word(2);
+    logEvent(call, event_class::kMiscellaneous, "Close channel %d", static_cast<int>(number));
+    Channel* open = nullptr;
+    if (Status status = call.connection.channels.find(number, open)) return status;
+    // The slot is empty from here on, whatever fails below.
+    std::unique_ptr<Channel> channel = call.connection.channels.take(number);
+
+    FileErrorKind lengthFailure = FileErrorKind::None;
+    if (newLength != 0) {
+        if (!channel->writable)
+            lengthFailure = FileErrorKind::AccessDenied;
+        else if (::ftruncate(channel->file.get(), newLength) != 0)
+            lengthFailure = fileErrorKindFromErrno(errno);
+    }
+    const std::string hostPath = channel->hostPath;
+    FileErrorKind closeFailure = fileErrorKindFromErrno(channel->file.close());
+    channel.reset();  // gives back its place in the share table
+
+    FileErrorKind deleteFailure = FileErrorKind::None;
+    if (call.modifierBit(kDeleteAfterClose) && ::unlink(hostPath.c_str()) != 0)
+        deleteFailure = fileErrorKindFromErrno(errno);
+
+    if (closeFailure != FileErrorKind::None) return statusForFileError(closeFailure, kCreateFailed);
+    if (lengthFailure != FileErrorKind::None) return statusForFileError(lengthFailure, kCreateFailed);
+    return statusForFileError(deleteFailure, kCannotDelete);
+}
+
+Status channelName(OperationCall& call) {
+    Output name;
+    if (Status status = outputArgument(call, 2, name)) return status;
+    const std::uint32_t number = call.word(1);
+    logEvent(call, event_class::kMiscellaneous, "Get name for channel %d", static_cast<int>(number));
+    Channel* channel = nullptr;
+    if (Status status = call.connection.channels.find(number, channel)) return status;
+    if (name) storeText(*name, nodeFormOf(call.services.drives, channel->hostPath));
+    return kSuccess;
+}
+
+}  // namespace kov::hub::operations

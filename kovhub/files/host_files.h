@@ -1,0 +1,38 @@
+// Opening host files for channels, with the share modes a node expects:
+// "Lookup" opens share the file with other openers, "Create" holds it alone.
+// Only regular files are opened; a folder, a device or a pipe is refused as
+// access denied, so that no request can hang the connection on a pipe or a
+// terminal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "common/file_error.h"
+#include "common/host_path.h"
+#include "common/posix_io.h"
+#include "common/share_table.h"
+
+namespace kov::hub {
+
+struct OpenedFile {
+    ShareTable::Lease share;
+    UniqueFd file;
+};
+
+// Opens an existing file, read-only or for reading and writing, shared.
+FileErrorKind openSharedFile(ShareTable& shares, const HostPath& path, bool readOnly, OpenedFile& opened);
+
+// Creates the file, or empties an existing one, write-only and not shared.
+// The file is emptied only once the share table has granted it, so that a
+// refused create leaves another opener's data alone.
+FileErrorKind createExclusiveFile(ShareTable& shares, const HostPath& path, OpenedFile& opened);
+
+// Reads at `position` until the span is full, the end of the file or an
+// error: the count read, or -1 with errno set when nothing could be read.
+long readAt(int fd, std::span<std::uint8_t> into, std::uint64_t position);
+// Writes all of the span at `position`; false with errno set.
+bool writeAt(int fd, std::span<const std::uint8_t> from, std::uint64_t position);
+
+}  // namespace kov::hub

@@ -1,0 +1,124 @@
+// Operations on names: delete, rename, create directory levels, and the
+// default directory of the server.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/file_status.h"
+#include "common/kov_names.h"
+#include "kovhub/files/host_names.h"
+#include "kovhub/files/operations.h"
+
+namespace kov::hub::operations {
+namespace {
+
+using namespace file_status;
+namespace event_class = net::event_class;
+
+constexpr std::uint32_t kRemoveDirectory = 0x08;  // modifier of code 9
+// Code 106 carries its path in the argument words themselves, NUL included.
+constexpr std::size_t kDefaultDirectoryTextLimit = 80;
+
+// Renames without replacing an existing file; EEXIST when the new name is taken.
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    // A file system without the flag: look first, then rename.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A "\" that ends a root ("\" alone, or after a drive "X:") names no level to create.
+bool endsRoot(std::string_view levelText) { return levelText.empty() || levelText.back() == ':'; }
+
+}  // namespace
+
+Status deleteName(OperationCall& call) {
+    Text name, defaultName;
+    if (Status status = firstFailure({textArgument(call, 1, name), textArgument(call, 2, defaultName)})) return status;
+    logEvent(call, event_class::kMiscellaneous, "Delete file %s(%s)", eventText(name).c_str(),
+             eventText(defaultName).c_str());
+    const bool directory = call.modifierBit(kRemoveDirectory);
+    HostPath path;
+    FileErrorKind kind = resolveFileSpecification(call.services.drives, mergedName(name, defaultName, kMergeRoom), path);
+    if (!directory) {
+        if (kind != FileErrorKind::None || ::unlink(path.path.c_str()) != 0) return kCannotDelete;
+        return kSuccess;
+    }
+    // A drive's own folder is never removed: the drive would be gone for every node.
+    if (kind == FileErrorKind::None && path.driveRoot) return kCannotRemoveDirectory;
+    if (kind == FileErrorKind::None && ::rmdir(path.path.c_str()) == 0) return kSuccess;
+    if (kind == FileErrorKind::None) kind = fileErrorKindFromErrno(errno);
+    return kind == FileErrorKind::AccessDenied ? kCannotRemoveDirectory : kFileNotFound;
+}
+
+Status rename(OperationCall& call) {
+    Text oldName, defaultName, newName;
+    if (Status status = firstFailure(
+            {textArgument(call, 1, oldName), textArgument(call, 2, defaultName), textArgument(call, 3, newName)}))
+        return status;
+    logEvent(call, event_class::kMiscellaneous, "Rename %s(%s) to %s", eventText(oldName).c_str(),
+             eventText(defaultName).c_str(), eventText(newName).c_str());
+    HostPath from, to;
+    if (resolveFileSpecification(call.services.drives, mergedName(oldName, defaultName, kMergeRoom), from) !=
+            FileErrorKind::None ||
+        resolveFileSpecification(call.services.drives, newName.value_or(std::string_view()), to) !=
+            FileErrorKind::None ||
+        from.driveRoot || to.driveRoot)
+        return kRenameImpossible;
+    // Renaming a file onto its own name must not delete it on the way.
+    if (from.path == to.path) return kSuccess;
+
+    int error = renameWithoutReplacing(from.path, to.path);
+    if (error == 0) return kSuccess;
+    // Only a file that stands in the way is deleted: after any other failure
+    // (the old name missing, say) deleting it would lose it for nothing.
+    if (error != EEXIST || ::unlink(to.path.c_str()) != 0) return kRenameImpossible;
+    if (::rename(from.path.c_str(), to.path.c_str()) != 0)
+        return statusForFileError(fileErrorKindFromErrno(errno), kRenameImpossible);
+    return kSuccess;
+}
+
+Status createDirectory(OperationCall& call) {
+    Text name, defaultName;
+    if (Status status = firstFailure({textArgument(call, 1, name), textArgument(call, 2, defaultName)})) return status;
+    logEvent(call, event_class::kMiscellaneous, "Create directory %s(%s)", eventText(name).c_str(),
+             eventText(defaultName).c_str());
+    const std::string merged = mergedName(name, defaultName, kMergeRoom);
+    // The part after the last "\" names a file and is dropped.
+    const std::size_t lastSeparator = merged.rfind('\\');
+    if (lastSeparator == std::string::npos) return kSuccess;
+    for (std::size_t at = merged.find('\\'); at != std::string::npos && at <= lastSeparator;
+         at = merged.find('\\', at + 1)) {
+        std::string_view level = std::string_view(merged).substr(0, at);
+        if (endsRoot(level)) continue;
+        HostPath path;
+        if (resolveFileSpecification(call.services.drives, level, path) != FileErrorKind::None)
+            return kCannotCreateDirectory;
+        if (::mkdir(path.path.c_str(), 0777) != 0 && errno != EEXIST) return kCannotCreateDirectory;
+    }
+    return kSuccess;
+}
+
+Status setDefaultDirectory(OperationCall& call) {
+    static_assert(kDefaultDirectoryTextLimit == 4 * net::kMaxArguments);
+    char bytes[kDefaultDirectoryTextLimit];
+    const auto& words = call.arguments.words();
+    for (std::size_t i = 0; i < words.size(); ++i) net::storeWord(reinterpret_cast<std::uint8_t*>(bytes) + 4 * i, words[i]);
+    // Up to the NUL, or all 80 bytes when the node sent none.
+    const std::string path(bytes, strnlen(bytes, sizeof bytes));
+    logEvent(call, event_class::kMiscellaneous, "CD to %s", path.c_str());
+    HostPath host;
+    if (resolveFileSpecification(call.services.drives, path, host) != FileErrorKind::None ||
+        ::chdir(host.path.c_str()) != 0)
+        return kBadPath;
+    return kSuccess;
+}
+
+}  // namespace kov::hub::operations

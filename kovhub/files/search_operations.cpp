@@ -1,0 +1,49 @@
+// Directory searches (codes 22, 23, 24) on the connection's 20 search
+// contexts; the searching itself is the common search context's.
+#include "common/attribute_list.h"
+#include "common/file_status.h"
+#include "kovhub/files/operations.h"
+
+namespace kov::hub::operations {
+namespace {
+
+using namespace file_status;
+
+Status findContext(OperationCall& call, std::uint32_t number, SearchContext*& context) {
+    if (number >= kSearchContextCount) return kBadSearchContext;
+    context = &call.connection.searches[number];
+    return kSuccess;
+}
+
+}  // namespace
+
+Status openSearch(OperationCall& call) {
+    Text path, defaultName;
+    if (Status status = firstFailure({textArgument(call, 1, path), textArgument(call, 2, defaultName)})) return status;
+    SearchContext* context = nullptr;
+    if (Status status = findContext(call, call.word(3), context)) return status;
+    // The whole modifier word is kept as the search flags.
+    return context->open(call.services.drives, path.value_or(std::string_view()), defaultName, call.modifier);
+}
+
+Status nextSearch(OperationCall& call) {
+    Output name, attributes;
+    if (Status status = firstFailure({outputArgument(call, 1, name), outputArgument(call, 3, attributes)}))
+        return status;
+    SearchContext* context = nullptr;
+    if (Status status = findContext(call, call.word(6), context)) return status;
+    SearchEntry entry;
+    if (Status status = context->next(entry)) return status;
+    storeText(limited(name, call.word(2)), entry.fullName);
+    if (attributes) writeAttributeList(limited(attributes, call.word(4)), entry.metadata, call.word(5));
+    return kSuccess;
+}
+
+Status closeSearch(OperationCall& call) {
+    SearchContext* context = nullptr;
+    if (Status status = findContext(call, call.word(1), context)) return status;
+    context->close();
+    return kSuccess;
+}
+
+}  // namespace kov::hub::operations

@@ -1,0 +1,148 @@
+// Reads and writes of blocks (unit 512 bytes) and bytes (unit 1 byte), seek,
+// and byte-range locks on open channels.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "common/file_status.h"
+#include "common/range_lock.h"
+#include "kovhub/files/host_files.h"
+#include "kovhub/files/operations.h"
+
+namespace kov::hub::operations {
+namespace {
+
+using namespace file_status;
+namespace event_class = net::event_class;
+
+constexpr std::uint32_t kAtCurrentPosition = 0x02;  // modifier of reads and writes
+constexpr std::uint64_t kBlockUnit = 512;
+constexpr std::uint64_t kByteUnit = 1;
+
+enum class SeekOrigin : std::uint32_t { Start = 0, Current = 1, End = 2 };
+
+std::uint64_t transferPosition(const OperationCall& call, const Channel& channel, std::uint64_t unit) {
+    if (call.modifierBit(kAtCurrentPosition)) return channel.position;
+    return call.word(4) * unit;
+}
+
+Status readChannel(OperationCall& call, std::uint64_t unit) {
+    Output buffer;
+    if (Status status = outputArgument(call, 2, buffer)) return status;
+    const std::uint32_t number = call.word(1);
+    const std::uint32_t size = call.word(3);
+    logEvent(call, event_class::kInputOutput, "Bread channel %d size %d position %d", static_cast<int>(number),
+             static_cast<int>(size), static_cast<int>(call.word(4)));
+    Channel* channel = nullptr;
+    if (Status status = call.connection.channels.find(number, channel)) return status;
+
+    // Never more than the buffer the node sent for it.
+    std::span<std::uint8_t> into = limited(buffer, size);
+    const std::uint64_t position = transferPosition(call, *channel, unit);
+    if (!channel->readable) return statusForFileError(FileErrorKind::AccessDenied, kEndOfFile);
+    if (FileErrorKind kind = checkRangeFree(channel->file.get(), position, into.size(), false);
+        kind != FileErrorKind::None)
+        return statusForFileError(kind, kEndOfFile);
+    long count = readAt(channel->file.get(), into, position);
+    if (count < 0) return statusForFileError(fileErrorKindFromErrno(errno), kEndOfFile);
+    call.setExtra(static_cast<std::uint32_t>(count));
+    if (count == 0) return into.empty() ? kSuccess : kEndOfFile;
+    channel->position = position + static_cast<std::uint64_t>(count);
+    return kSuccess;
+}
+
+Status writeChannel(OperationCall& call, std::uint64_t unit) {
+    std::optional<std::span<const std::uint8_t>> data;
+    if (Status status = call.arguments.inputBytes(2, data)) return status;
+    const std::uint32_t number = call.word(1);
+    const std::uint32_t size = call.word(3);
+    logEvent(call, event_class::kInputOutput, "Bwrite channel %d size %d position %d", static_cast<int>(number),
+             static_cast<int>(size), static_cast<int>(call.word(4)));
+    Channel* channel = nullptr;
+    if (Status status = call.connection.channels.find(number, channel)) return status;
+
+    // Never more than the data the node sent.
+    std::span<const std::uint8_t> from;
+    if (data) from = data->first(std::min<std::size_t>(data->size(), size));
+    const std::uint64_t position = transferPosition(call, *channel, unit);
+    if (!channel->writable) return statusForFileError(FileErrorKind::AccessDenied, kEndOfFile);
+    if (FileErrorKind kind = checkRangeFree(channel->file.get(), position, from.size(), true);
+        kind != FileErrorKind::None)
+        return statusForFileError(kind, kEndOfFile);
+    if (!writeAt(channel->file.get(), from, position))
+        return statusForFileError(fileErrorKindFromErrno(errno), kEndOfFile);
+    call.setExtra(static_cast<std::uint32_t>(from.size()));
+    channel->position = position + from.size();
+    return kSuccess;
+}
+
+}  // namespace
+
+Status readBlocks(OperationCall& call) { return readChannel(call, kBlockUnit); }
+Status readBytes(OperationCall& call) { return readChannel(call, kByteUnit); }
+Status writeBlocks(OperationCall& call) { return writeChannel(call, kBlockUnit); }
+Status writeBytes(OperationCall& call) { return writeChannel(call, kByteUnit); }
+
+Status seek(OperationCall& call) {
+    Output newPosition;
+    if (Status status = outputArgument(call, 4, newPosition)) return status;
+    const std::uint32_t number = call.word(1);
+    const auto offset = static_cast<std::int32_t>(call.word(2));
+    const std::uint32_t origin = call.word(3);
+    logEvent(call, event_class::kMiscellaneous, "Seek channel %d position %d origin %d", static_cast<int>(number),
+             offset, static_cast<int>(origin));
+    Channel* channel = nullptr;
+    if (Status status = call.connection.channels.find(number, channel)) return status;
+
+    std::int64_t base = 0;
+    switch (static_cast<SeekOrigin>(origin)) {
+    case SeekOrigin::Start:
+        break;
+    case SeekOrigin::Current:
+        base = static_cast<std::int64_t>(channel->position);
+        break;
+    case SeekOrigin::End: {
+        struct stat info {};
+        if (::fstat(channel->file.get(), &info) != 0)
+            return statusForFileError(fileErrorKindFromErrno(errno), kCreateFailed);
+        base = info.st_size;
+        break;
+    }
+    default:
+        return kBadSeekOrigin;
+    }
+    const std::int64_t target = base + offset;
+    if (target < 0) return kCreateFailed;  // before the start of the file
+    channel->position = static_cast<std::uint64_t>(target);
+    storeWord(newPosition, static_cast<std::uint32_t>(target));
+    return kSuccess;
+}
+
+Status lockRange(OperationCall& call) {
+    Output result;
+    if (Status status = outputArgument(call, 7, result)) return status;
+    const std::uint32_t number = call.word(1);
+    const std::uint32_t start = call.word(2);
+    const std::uint32_t count = call.word(3);
+    logEvent(call, event_class::kMiscellaneous, "Lock channel %d start %d size %d", static_cast<int>(number),
+             static_cast<int>(start), static_cast<int>(count));
+    Channel* channel = nullptr;
+    if (Status status = call.connection.channels.find(number, channel)) return status;
+    storeWord(result, 0);
+    if (kov::lockRange(channel->file.get(), start, count) != FileErrorKind::None) return kLockFailed;
+    return kSuccess;
+}
+
+Status unlockRange(OperationCall& call) {
+    const std::uint32_t number = call.word(1);
+    const std::uint32_t start = call.word(2);
+    const std::uint32_t count = call.word(3);
+    logEvent(call, event_class::kMiscellaneous, "Unlock channel %d start %d size %d", static_cast<int>(number),
+             static_cast<int>(start), static_cast<int>(count));
+    Channel* channel = nullptr;
+    if (Status status = call.connection.channels.find(number, channel)) return status;
+    return statusForFileError(kov::unlockRange(channel->file.get(), start, count), kLockFailed);
+}
+
+}  // namespace kov::hub::operations

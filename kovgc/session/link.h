@@ -66,8 +66,9 @@ public:
     // The start of a transfer's progress display ends the typing burst limit.
     void clearTypingActivity() { state_.typingActivity = 0; }
 
-    // Hands the sender a packet (without its CR). Refused while another is
-    // still going out, or when longer than a packet can be.
+    // Hands the sender a packet (without its CR); the caller then runs the
+    // sender. Refused while another is still going out, or when longer than
+    // a packet can be.
     Status queuePacket(std::span<const std::uint8_t> packet, bool selfAcknowledge);
     bool packetSending() const { return packetActive_; }
 

@@ -18,4 +18,10 @@ constexpr std::array kLinkMessages = {
 
 std::span<const MessageRow> linkMessages() { return kLinkMessages; }
 
+std::string connectingText(std::string_view name, std::string_view address) {
+    std::string text = kConnectingText;
+    text.replace(text.find("%s"), 2, name.empty() ? address : name);
+    return text;
+}
+
 }  // namespace kov::link

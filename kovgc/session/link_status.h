@@ -3,6 +3,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "common/messages.h"
 #include "common/status.h"
@@ -24,5 +26,9 @@ std::span<const MessageRow> linkMessages();
 inline constexpr const char* kNoSocketNote = "We cannot allocate a socket\n";
 inline constexpr const char* kDisconnectedNote = "The server has disconnected";
 inline constexpr const char* kConnectingText = "Connecting to %s";
+
+// The connecting window's title and text: the site's name, or its address
+// when the name is empty.
+std::string connectingText(std::string_view name, std::string_view address);
 
 }  // namespace kov::link

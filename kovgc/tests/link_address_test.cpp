@@ -51,6 +51,11 @@ TEST(DottedQuad, FourNumbersBelow256OnlyElseAName) {
         EXPECT_FALSE(parseDottedQuad(name)) << name;
 }
 
+TEST(ConnectingText, NamesTheSiteElseItsAddress) {
+    EXPECT_EQ(link::connectingText("Office", "10.0.0.1:23"), "Connecting to Office");
+    EXPECT_EQ(link::connectingText("", "10.0.0.1:23"), "Connecting to 10.0.0.1:23");
+}
+
 TEST(SessionStart, ThirtyBytesOfTerminalShape) {
     auto record = buildSessionStart();
     std::array<std::uint8_t, kSessionStartSize> expected{0x19, 0x06, 0x00, 0x00, 8, 25, 80};

@@ -31,10 +31,6 @@ Status startSearch(const DriveTable& drives, std::string_view path, StartedSearc
     return kSuccess;
 }
 
-std::string joinHost(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 }  // namespace
 
 Status SearchContext::open(const DriveTable& drives, std::string_view path, std::optional<std::string_view> defaultName,
@@ -117,7 +113,7 @@ Status SearchContext::next(SearchEntry& entry) {
 bool SearchContext::descend(const std::string& entryName, const std::string& fullName) {
     Level& parent = levels_[depth_];
     Level& child = levels_[depth_ + 1];
-    child.hostFolder = joinHost(parent.hostFolder, entryName);
+    child.hostFolder = joinHostPath(parent.hostFolder, entryName);
     if (child.listing.open(child.hostFolder, "*.*", true) != FileErrorKind::None) {
         child = Level{};
         return false;

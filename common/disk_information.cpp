@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "common/ascii_case.h"
 #include "common/file_status.h"
 
 namespace kov {
 namespace {
 
-std::uint32_t saturated(std::uint64_t value) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, UINT32_MAX)); }
+std::uint32_t saturated(std::uint64_t value) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, UINT32_MAX));
+}
 
 std::uint32_t bytesFree(const DiskSpace& space) {
     // At most 2^96 in the worst case: multiply step by step, stopping at the cap.
@@ -25,11 +28,8 @@ std::uint32_t freeBlocksInSectors(const DiskSpace& space) {
 }  // namespace
 
 char driveLetterOfName(std::string_view name) {
-    if (name.empty()) return 'C';
-    char first = name.front();
-    if (first >= 'a' && first <= 'z') return static_cast<char>(first - 'a' + 'A');
-    if (first >= 'A' && first <= 'Z') return first;
-    return 'C';
+    char first = name.empty() ? 'C' : upperAscii(name.front());
+    return first >= 'A' && first <= 'Z' ? first : 'C';
 }
 
 Status writeDiskInformation(std::span<std::uint8_t> out, const DiskSpace& space, std::uint32_t selector,

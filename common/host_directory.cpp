@@ -8,19 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/ascii_case.h"
 #include "common/host_file_info.h"
 #include "common/name_pattern.h"
 
 namespace kov {
 namespace {
-
-unsigned char upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
-
-std::string upperCase(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(upperAscii(static_cast<unsigned char>(c)));
-    return key;
-}
 
 unsigned char typeOf(mode_t mode) {
     if (S_ISDIR(mode)) return DT_DIR;

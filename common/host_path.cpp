@@ -8,24 +8,10 @@
 #include <climits>
 #include <optional>
 
+#include "common/ascii_case.h"
+
 namespace kov {
 namespace {
-
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
-
-std::string join(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path != "/") path += '/';
-    path += name;
-    return path;
-}
 
 bool isFolder(const std::string& path) {
     struct stat info {};
@@ -41,7 +27,7 @@ std::optional<std::string> findIgnoringCase(const std::string& folder, std::stri
     while (const dirent* entry = ::readdir(directory)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (sameIgnoringCase(name, component) && (!best || name < *best)) best = name;
+        if (equalIgnoringCase(name, component) && (!best || name < *best)) best = name;
     }
     ::closedir(directory);
     return best;
@@ -95,10 +81,11 @@ FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_vie
             continue;
         }
         parentFound = folderFound;
-        std::string child = join(path, component);
+        std::string child = joinHostPath(path, component);
         struct stat info {};
         if (folderFound && ::lstat(child.c_str(), &info) != 0) {
-            if (std::optional<std::string> found = findIgnoringCase(path, component)) child = join(path, *found);
+            std::optional<std::string> found = findIgnoringCase(path, component);
+            if (found) child = joinHostPath(path, *found);
         }
         path = std::move(child);
         folderFound = folderFound && isFolder(path);
@@ -108,6 +95,13 @@ FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_vie
     out.parentFound = parentFound;
     out.path = std::move(path);
     return FileErrorKind::None;
+}
+
+std::string joinHostPath(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path != "/") path += '/';
+    path += name;
+    return path;
 }
 
 FileErrorKind fileErrorKindForPath(int error, const HostPath& path) {

@@ -34,6 +34,9 @@ struct HostPath {
 // when the current directory cannot be had.
 FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_view specification, HostPath& out);
 
+// `name` inside the host folder `folder`.
+std::string joinHostPath(const std::string& folder, std::string_view name);
+
 // The kind of a failed call on a resolved path: a name that is missing
 // because a folder above it is missing is a bad path, not a missing file.
 FileErrorKind fileErrorKindForPath(int error, const HostPath& path);

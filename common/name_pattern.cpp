@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
+#include "common/ascii_case.h"
+
 namespace kov {
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Greedy matching with one backtrack point, the latest "*": when the text
 // after a "*" fails, that "*" takes one more character and the rest is
@@ -27,7 +27,7 @@ bool match(std::string_view pattern, std::string_view name, bool percentIsWildca
                 continue;
             }
             if (n < name.size()) {
-                if (c == '?' || (c == '%' && percentIsWildcard) || upper(c) == upper(name[n])) {
+                if (c == '?' || (c == '%' && percentIsWildcard) || upperAscii(c) == upperAscii(name[n])) {
                     ++p;
                     ++n;
                     continue;

@@ -43,7 +43,8 @@ protected:
         ASSERT_EQ(readFileMetadata(path, file), FileErrorKind::None);
     }
 
-    Bytes write(const FileMetadata& metadata, std::uint32_t selector, std::size_t size, ItemListResult* result = nullptr) {
+    Bytes write(const FileMetadata& metadata, std::uint32_t selector, std::size_t size,
+                ItemListResult* result = nullptr) {
         Bytes buffer(size, 0xAA);
         ItemListResult written = writeAttributeList(buffer, metadata, selector);
         if (result != nullptr) *result = written;

@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "common/kov_names.h"
 #include "common/name_pattern.h"
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The rules read literally: exponential, so only for short inputs.
 bool reference(std::string_view p, std::string_view n, bool percent) {
@@ -25,9 +24,9 @@ bool reference(std::string_view p, std::string_view n, bool percent) {
             if (reference(p, n.substr(i), percent)) return true;
         return false;
     }
-    if (c == '?') return n.empty() ? reference(p.substr(1), n, percent) : reference(p.substr(1), n.substr(1), percent);
+    if (c == '?') return reference(p.substr(1), n.empty() ? n : n.substr(1), percent);
     if (n.empty()) return false;
-    if ((c == '%' && percent) || upper(c) == upper(n.front())) return reference(p.substr(1), n.substr(1), percent);
+    if ((c == '%' && percent) || kov::upperAscii(c) == kov::upperAscii(n.front())) return reference(p.substr(1), n.substr(1), percent);
     return false;
 }
 

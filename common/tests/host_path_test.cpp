@@ -61,12 +61,13 @@ protected:
         drives.map('D', tree.path());
     }
 
-    // The host path under the tree, or "error" / "missing-parent" markers.
+    // The host path ("~" for the tree), marked "(no parent)" when the folder
+    // that should hold it is missing, or "error" when it cannot be resolved.
     std::string resolve(std::string_view name) {
         HostPath host;
         if (resolveFileSpecification(drives, name, host) != FileErrorKind::None) return "error";
-        std::string relative = host.path.starts_with(tree.path()) ? std::string("~") + host.path.substr(tree.path().size())
-                                                                  : host.path;
+        std::string relative = host.path;
+        if (relative.starts_with(tree.path())) relative = std::string("~") + relative.substr(tree.path().size());
         return host.parentFound ? relative : relative + " (no parent)";
     }
 

@@ -26,7 +26,10 @@ std::string grouped(std::string_view digits) {
     return out;
 }
 
-std::string withSign(std::int64_t value, std::string text) { return value < 0 ? "-" + text : text; }
+std::string withSign(std::int64_t value, const std::string& text) {
+    std::string signed_text(value < 0 ? 1 : 0, '-');
+    return signed_text.append(text);
+}
 
 }  // namespace
 
@@ -38,7 +41,8 @@ std::string numberField(std::int64_t value, int width) {
     if (commas.size() <= room) return std::string(room - commas.size(), ' ') + commas;
     std::string plain = withSign(value, digits);
     if (plain.size() <= room) return std::string(room - plain.size(), ' ') + plain;
-    return "*" + plain.substr(plain.size() - (room - 1));
+    std::string starred(1, '*');
+    return starred.append(plain, plain.size() - (room - 1));
 }
 
 }  // namespace kov::lister

@@ -50,7 +50,8 @@ template <std::size_t N>
 const KeywordRow* findKeyword(const std::array<KeywordRow, N>& rows, std::string_view typed) {
     if (cli::typedWordLength(typed) == 0) return nullptr;
     for (const KeywordRow& row : rows) {
-        std::string abbreviable = "*" + std::string(row.name);
+        std::string abbreviable(1, '*');
+        abbreviable.append(row.name);
         if (cli::keywordMatches(abbreviable, typed)) return &row;
     }
     return nullptr;

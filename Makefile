@@ -10,6 +10,10 @@ test: deps
 run: deps
 	@scripts/run.sh
 
+# Benchmarks against peers in one run; RUNS=n sets the runs per command.
+bench: deps
+	@bench/kovdir.sh
+
 # Longer fuzzing on demand: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 120
 fuzz: deps

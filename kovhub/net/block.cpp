@@ -1,19 +1,19 @@
 #include "kovhub/net/block.h"
 
-#include <cstring>
-#include <new>
+#include "kovhub/log/checked_allocator.h"
 
 namespace kov::net {
 
-void Block::Release::operator()(std::uint8_t* bytes) const { ::operator delete(bytes); }
+void Block::Release::operator()(std::uint8_t* bytes) const { hub::serverAllocator().free(bytes); }
 
-Block allocateBlock(std::size_t size, const char* /*tag*/, bool zeroed) {
+Block allocateBlock(std::size_t size, const char* tag, bool zeroed) {
     Block block;
-    // A zero-byte request still gets a distinct block so that "empty" means failure.
-    auto* bytes = static_cast<std::uint8_t*>(::operator new(size == 0 ? 1 : size, std::nothrow));
+    // A zero-byte request still gets a block of its own so that "empty" means failure.
+    std::size_t asked = size == 0 ? 1 : size;
+    hub::CheckedAllocator& memory = hub::serverAllocator();
+    void* bytes = zeroed ? memory.allocateZeroed(asked, tag) : memory.allocate(asked, tag);
     if (bytes == nullptr) return block;
-    if (zeroed) std::memset(bytes, 0, size);
-    block.bytes_.reset(bytes);
+    block.bytes_.reset(static_cast<std::uint8_t*>(bytes));
     block.size_ = size;
     return block;
 }

@@ -1,7 +1,7 @@
-// Every block of memory that a frame, a buffer or a connection record takes
-// is asked for here, by size and tag ("request", "buf"), so that one
-// allocator can count and check them all. A failed allocation gives an empty
-// block; the caller then gives up its work (the connection ends).
+// Every block of memory that a frame or a buffer takes is asked for here, by
+// size and tag ("request", "buf"), from the server's checked allocator, which
+// counts and guards them all. A failed allocation gives an empty block; the
+// caller then gives up its work (the connection ends).
 #pragma once
 
 #include <cstddef>

@@ -28,6 +28,7 @@ int exitCode(Status status) {
 }
 
 std::string statusText(Status status) {
+    if (status == kov::kSuccess) return "Success";
     if (status == kLoginAccepted) return "Login accepted";
     return kov::formatMessage(kov::systemMessages(), status);
 }
@@ -52,7 +53,7 @@ int run(const Options& options) {
     } else if (options.password) {
         auto made = hashPassword(*options.password);
         if (!made) {
-            std::fprintf(stderr, "kovnet: this build cannot hash passwords; give the hash with --hash\n");
+            std::fprintf(stderr, "kovnet: a password has at most 32 characters\n");
             return 1;
         }
         hash = *made;

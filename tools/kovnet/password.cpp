@@ -1,7 +1,13 @@
 #include "tools/kovnet/password.h"
 
+#include "kovhub/accounts/password_hash.h"
+
 namespace kov::kovnet {
 
-std::optional<netclient::PasswordHash> hashPassword(std::string_view /*password*/) { return std::nullopt; }
+static_assert(netclient::kPasswordHashSize == hub::kPasswordHashSize);
+
+std::optional<netclient::PasswordHash> hashPassword(std::string_view password) {
+    return hub::hashPassword(password);
+}
 
 }  // namespace kov::kovnet

@@ -1,6 +1,5 @@
-// The seam where kovnet turns a password into the 32-byte hash that the login
-// frame carries. The transform is the server's own (its accounts library);
-// until kovnet links it, no hash can be made here and --hash must be used.
+// Where kovnet turns a password into the 32-byte hash that the login frame
+// carries: the server's own transform, so that both sides agree.
 #pragma once
 
 #include <optional>
@@ -10,6 +9,7 @@
 
 namespace kov::kovnet {
 
+// nullopt when the password is longer than the 32 bytes the transform takes.
 std::optional<netclient::PasswordHash> hashPassword(std::string_view password);
 
 }  // namespace kov::kovnet

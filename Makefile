@@ -12,7 +12,7 @@ run: deps
 
 # Benchmarks against peers in one run; RUNS=n sets the runs per command.
 bench: deps
-	@bench/kovdir.sh
+	@for script in bench/*.sh; do "$$script" || exit 1; done
 
 # Longer fuzzing on demand: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 120

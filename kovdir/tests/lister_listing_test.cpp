@@ -92,8 +92,8 @@ TEST(ColumnListing, BlocksShowRoundedUpBlocks) {
 
 TEST(ColumnListing, LongNameIsCutWithAStarAndBigSizeFillsItsField) {
     ListingSettings settings;
-    Lines lines = list(settings, {{file("C:\\D", "ABCDEFGHIJ.KLM", 12345678), file("C:\\D", "X", 1)}});
-    EXPECT_EQ(lines[2], "ABCDEFGHIJ.*   12,345,678    5-Jan-1999 14:07");
+    Lines lines = list(settings, {{file("C:\\D", "ABCDEFGHIJK.LMN", 12345678), file("C:\\D", "X", 1)}});
+    EXPECT_EQ(lines[2], "ABCDEFGHIJK*   12,345,678    5-Jan-1999 14:07");
 }
 
 TEST(ColumnListing, DirectoriesShowDirInTheirSizeColumns) {

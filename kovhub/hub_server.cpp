@@ -1,0 +1,32 @@
+#include "kovhub/hub_server.h"
+
+#include "common/share_table.h"
+#include "kovhub/accounts/account_file.h"
+#include "kovhub/files/job_list.h"
+#include "kovhub/log/checked_allocator.h"
+
+namespace kov::hub {
+
+HubServer::HubServer(const DataDirectory& dataDirectory, const DriveTable& drives)
+    : log_(configuration_, dataDirectory.hostFileName(kEventLogFileName)),
+      eventSink_(log_),
+      loginDecider_(accounts_, configuration_, log_),
+      files_(FileServices{drives, eventSink_, processJobs(), processShareTable()}),
+      network_(net::ServerServices{loginDecider_, eventSink_, files_}) {
+    loadAccountFile(accounts_, dataDirectory.hostFileName(kAccountFileName));
+    serverAllocator();
+    loadConfigurationFile(configuration_, dataDirectory.hostFileName(kConfigurationFileName));
+    log_.switchFileLogging();
+}
+
+HubServer::~HubServer() { stop(); }
+
+bool HubServer::start(const net::ListenerOptions& options, std::string* error) {
+    if (network_.start(options, error)) return true;
+    log_.logAlways("Cannot accept network requests");
+    return false;
+}
+
+void HubServer::stop() { network_.stop(); }
+
+}  // namespace kov::hub

@@ -1,0 +1,55 @@
+// The whole file server without its window: the configuration, the account
+// lists, the event log, the drive table, the file operations and the network
+// front, put together in the start-up order of the server:
+//   (the data directory is already the current directory)
+//   account file → checked allocator → KovNet.cfg → Event.Log → listener.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/drive_table.h"
+#include "kovhub/accounts/account_lists.h"
+#include "kovhub/files/file_operations.h"
+#include "kovhub/log/configuration.h"
+#include "kovhub/log/data_directory.h"
+#include "kovhub/log/event_log.h"
+#include "kovhub/net/hub_services.h"
+#include "kovhub/net/server.h"
+
+namespace kov::hub {
+
+class HubServer {
+public:
+    // Loads the account file and the configuration from the data directory
+    // and opens Event.Log when file logging is on. The drive table is the
+    // one nodes see; it must outlive the server.
+    HubServer(const DataDirectory& dataDirectory, const DriveTable& drives);
+    ~HubServer();  // stops the server
+    HubServer(const HubServer&) = delete;
+    HubServer& operator=(const HubServer&) = delete;
+
+    // Sets up the listener and starts accepting. On failure logs "Cannot
+    // accept network requests" and returns false (with the reason in `error`).
+    bool start(const net::ListenerOptions& options, std::string* error = nullptr);
+    // Stops accepting, ends every connection (closing its channels and
+    // searches) and waits for their threads. Idempotent.
+    void stop();
+
+    std::uint16_t port() const { return network_.port(); }
+    Configuration& configuration() { return configuration_; }
+    AccountLists& accounts() { return accounts_; }
+    EventLog& events() { return log_; }
+    net::Server& network() { return network_; }
+
+private:
+    Configuration configuration_;
+    AccountLists accounts_;
+    EventLog log_;
+    net::EventLogSink eventSink_;
+    net::AccountsLoginDecider loginDecider_;
+    FileOperations files_;
+    net::Server network_;
+};
+
+}  // namespace kov::hub

@@ -1,0 +1,222 @@
+// The kovhub program: its command line, a listener that cannot be set up,
+// and a run as a child process that a signal ends in order.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <regex>
+
+#include "kovhub/hub_options.h"
+#include "kovhub/tests/e2e_fixture.h"
+
+extern char** environ;
+
+namespace kov::hub::testing {
+namespace {
+
+TEST(HubOptions, CommandLines) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool valid;
+        std::string address;
+        std::uint16_t port;
+        std::size_t drives;
+    } cases[] = {
+        {{}, true, "any", 2, 0},
+        {{"--headless", "--address", "127.0.0.1", "--port", "0"}, true, "127.0.0.1", 0, 0},
+        {{"--port", "65535", "--drive", "c=/srv/kov", "--drive", "D=/"}, true, "any", 65535, 2},
+        {{"--port", "65536"}, false, "", 0, 0},
+        {{"--port", "2x"}, false, "", 0, 0},
+        {{"--port"}, false, "", 0, 0},
+        {{"--drive", "C=relative"}, false, "", 0, 0},
+        {{"--drive", "1=/x"}, false, "", 0, 0},
+        {{"--window"}, false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<HubOptions> options = parseHubOptions(c.arguments, error);
+        ASSERT_EQ(options.has_value(), c.valid) << (c.arguments.empty() ? "" : c.arguments.back());
+        if (!options) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(options->listener.address, c.address);
+        EXPECT_EQ(options->listener.port, c.port);
+        EXPECT_EQ(options->drives.size(), c.drives);
+    }
+}
+
+TEST_F(HubTest, ListenerThatCannotBeSetUpIsLogged) {
+    // Hold a port so that the server's listener cannot have it.
+    int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    EXPECT_FALSE(server->start({"127.0.0.1", ntohs(address.sin_port)}));
+    ::close(holder);
+    std::vector<std::string> history = server->events().history();
+    ASSERT_FALSE(history.empty());
+    EXPECT_TRUE(history.back().ends_with("  Cannot accept network requests"));
+}
+
+// The program as a child process, its standard error read through a pipe.
+class Child {
+public:
+    Child(const std::vector<std::string>& arguments, const std::string& directory,
+          const std::vector<std::string>& environment) {
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+        std::vector<char*> argv{const_cast<char*>(KOVHUB_PROGRAM)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(pipeEnds[1], STDERR_FILENO);
+            if (::chdir(directory.c_str()) != 0) ::_exit(127);
+            ::execve(KOVHUB_PROGRAM, argv.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        errors_ = pipeEnds[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (errors_ >= 0) ::close(errors_);
+    }
+
+    // Reads standard error until a line matches, or the patience runs out.
+    std::optional<std::smatch> waitForLine(const std::regex& pattern) {
+        auto deadline = std::chrono::steady_clock::now() + kPatience;
+        for (;;) {
+            for (std::size_t end; (end = text_.find('\n', scanned_)) != std::string::npos;) {
+                line_ = text_.substr(scanned_, end - scanned_);
+                scanned_ = end + 1;
+                std::smatch match;
+                if (std::regex_search(line_, match, pattern)) return match;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return std::nullopt;
+        }
+    }
+
+    // The exit status after SIGTERM, or -1 when it does not end in time.
+    int terminate() {
+        ::kill(pid_, SIGTERM);
+        return exitStatus();
+    }
+
+    // The exit status once the program has ended by itself, or -1 when it does not end in time.
+    int exitStatus() {
+        auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                while (readSome(0)) {
+                }
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            readSome(50);
+        }
+        return -1;
+    }
+
+    bool started() const { return pid_ > 0 && errors_ >= 0; }
+    const std::string& text() const { return text_; }
+
+private:
+    bool readSome(int milliseconds) {
+        pollfd wait{errors_, POLLIN, 0};
+        if (::poll(&wait, 1, milliseconds) <= 0) return false;
+        char buffer[4096];
+        ssize_t count = ::read(errors_, buffer, sizeof buffer);
+        if (count <= 0) return false;
+        text_.append(buffer, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int errors_ = -1;
+    bool exited_ = false;
+    std::string text_;
+    std::size_t scanned_ = 0;
+    std::string line_;  // the matches point into it
+};
+
+// The environment of this process, with the settings folders pointed at `root`.
+std::vector<std::string> isolatedEnvironment(const kov::testing::TempFolder& root) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view text = *entry;
+        if (!text.starts_with("XDG_")) environment.emplace_back(text);
+    }
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        std::string folder = root.folder(std::string("xdg/") + name);
+        ::chmod(folder.c_str(), 0700);
+        environment.push_back(std::string(name) + "=" + folder);
+    }
+    return environment;
+}
+
+// Started in its data directory, the program serves until SIGTERM, then
+// ends its connections and exits with 0.
+TEST(HubProgram, ServesUntilTerminated) {
+    kov::testing::TempFolder root;
+    const std::string dataDirectory = root.folder("data");
+    const std::string disk = root.folder("disk");
+    Configuration configuration;
+    configuration.setAccounting(false);
+    ASSERT_EQ(saveConfigurationFile(configuration, dataDirectory + "/" + kConfigurationFileName), 0);
+
+    Child child({"--headless", "--address", "127.0.0.1", "--port", "0", "--drive", "C=" + disk}, dataDirectory,
+                isolatedEnvironment(root));
+    ASSERT_TRUE(child.started());
+    std::optional<std::smatch> serving = child.waitForLine(std::regex("serving on 127\\.0\\.0\\.1 port ([0-9]+)"));
+    ASSERT_TRUE(serving) << child.text();
+    const auto port = static_cast<std::uint16_t>(std::stoi((*serving)[1]));
+
+    NetClient node;
+    ASSERT_EQ(node.connect("127.0.0.1", port), 0);
+    node.setReceiveTimeout(kPatience);
+    std::optional<Reply> login = node.login("NODE", {});
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, kLoginAccepted);
+    std::optional<Reply> created =
+        node.call({netclient::kKindReplyWithCount, 1, code::kCreate, 0, {1, 0}, {}, {text(2, "C:\\MADE.TXT")}});
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->status, kSuccess);
+    EXPECT_TRUE(std::filesystem::exists(disk + "/MADE.TXT"));
+
+    EXPECT_EQ(child.terminate(), 0) << child.text();
+    EXPECT_TRUE(node.serverClosed());
+    EXPECT_NE(child.text().find("  Thread exiting"), std::string::npos) << child.text();
+}
+
+TEST(HubProgram, BadCommandLineShowsTheUsage) {
+    kov::testing::TempFolder root;
+    Child child({"--port", "x"}, root.path(), isolatedEnvironment(root));
+    ASSERT_TRUE(child.started());
+    EXPECT_TRUE(child.waitForLine(std::regex("^usage: kovhub")));
+    EXPECT_EQ(child.exitStatus(), 2);
+}
+
+}  // namespace
+}  // namespace kov::hub::testing

@@ -1,0 +1,307 @@
+#include "kovgc/emulation/vt100_interpreter.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "kovgc/emulation/host_screen.h"
+#include "kovgc/emulation/vt100_parameters.h"
+
+namespace kov::gc {
+
+namespace {
+
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kControlSequenceIntroducer = 0x9B;
+
+// What the byte handler does with a byte when no sequence is being collected.
+enum class ByteClass : std::uint8_t { Text, Escape, Introducer, Bell, Backspace, LineFeed, CarriageReturn, Ignored };
+
+constexpr std::array<ByteClass, 256> classifyBytes() {
+    std::array<ByteClass, 256> classes{};
+    for (int byte = 0; byte < 256; ++byte) classes[byte] = byte > 31 ? ByteClass::Text : ByteClass::Ignored;
+    classes[kEscape] = ByteClass::Escape;
+    classes[kControlSequenceIntroducer] = ByteClass::Introducer;
+    classes[7] = ByteClass::Bell;
+    classes[8] = ByteClass::Backspace;
+    classes[10] = ByteClass::LineFeed;
+    classes[13] = ByteClass::CarriageReturn;
+    return classes;
+}
+constexpr std::array<ByteClass, 256> kByteClass = classifyBytes();
+
+bool startsSequence(std::uint8_t byte) {
+    const ByteClass c = kByteClass[byte];
+    return c == ByteClass::Escape || c == ByteClass::Introducer;
+}
+
+// A sequence ends on a final character: one from 0x40 to 0x7E other than
+// "[", or, unless it began with "[", also a digit or one of 0x3A-0x3F.
+bool endsSequence(char character, char first) {
+    const bool final = (character >= 0x30 && character <= 0x5A) || (character >= 0x5C && character <= 0x7E);
+    return final && (character >= 0x40 || first != '[');
+}
+
+// ANSI colour numbers 0-7 (black, red, green, yellow, blue, magenta, cyan,
+// white) as the display's colour indexes.
+constexpr std::uint8_t kSgrColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int countOrOne(std::string_view parameters) {
+    const int count = ParameterReader(parameters).nextOrZero();
+    return count == 0 ? 1 : count;
+}
+
+// Glyphs are translated through this much room at a time.
+constexpr std::size_t kTranslateChunk = 256;
+
+}  // namespace
+
+Vt100Interpreter::Vt100Interpreter(ScreenModel& model, EmulatorOutput& output) : model_(model), output_(output) {}
+
+std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::uint8_t byte = bytes[at];
+        if (collecting_) {
+            ++at;
+            collect(byte);
+            if (model_.scrolledInBatch()) break;
+            continue;
+        }
+        const ByteClass kind = kByteClass[byte];
+        if (kind == ByteClass::Escape || kind == ByteClass::Introducer) {
+            ++at;
+            startCollecting(kind == ByteClass::Introducer);
+            continue;
+        }
+        if (printerController_) {
+            const std::size_t from = at;
+            while (at < bytes.size() && !startsSequence(bytes[at])) ++at;
+            output_.print(bytes.subspan(from, at - from));
+            continue;
+        }
+        if (kind == ByteClass::Text) {
+            const std::size_t from = at;
+            while (at < bytes.size() && kByteClass[bytes[at]] == ByteClass::Text) ++at;
+            writeText(bytes.subspan(from, at - from));
+            continue;
+        }
+        ++at;
+        control(byte);
+        if (model_.scrolledInBatch()) break;
+    }
+    return at;
+}
+
+void Vt100Interpreter::writeText(std::span<const std::uint8_t> characters) {
+    if (!sets_.translationActive()) {
+        writeGlyphRun(model_, characters);
+        return;
+    }
+    std::array<std::uint8_t, kTranslateChunk> glyphs;
+    while (!characters.empty()) {
+        const std::size_t count = std::min(characters.size(), glyphs.size());
+        sets_.translate(characters.first(count), glyphs.data());
+        writeGlyphRun(model_, std::span(glyphs.data(), count));
+        characters = characters.subspan(count);
+    }
+}
+
+void Vt100Interpreter::control(std::uint8_t byte) {
+    switch (kByteClass[byte]) {
+    case ByteClass::Bell: model_.beep(); break;
+    case ByteClass::CarriageReturn: model_.carriageReturn(); break;
+    case ByteClass::Backspace: model_.backspace(); break;
+    case ByteClass::LineFeed: lineFeed(); break;
+    default: break;  // TAB, SO, SI and the other controls are ignored
+    }
+}
+
+// --- the collector
+
+void Vt100Interpreter::startCollecting(bool withBracket) {
+    collecting_ = true;
+    collectedLength_ = 0;
+    if (withBracket) collected_[collectedLength_++] = '[';
+}
+
+void Vt100Interpreter::collect(std::uint8_t byte) {
+    const char character = static_cast<char>(byte & 0x7F);
+    const bool kept = collectedLength_ < collected_.size();
+    if (kept) collected_[collectedLength_++] = character;
+    if (!endsSequence(character, collected_[0])) return;
+    collecting_ = false;
+    dispatch(std::string_view(collected_.data(), collectedLength_), kept ? '\0' : character);
+}
+
+void Vt100Interpreter::dispatch(std::string_view collected, char droppedFinal) {
+    const SequenceKey key(collected, droppedFinal);
+    if (const SequenceEntry* entry = findSequence(key.text())) run(*entry, collected.substr(1));
+}
+
+void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view parameters) {
+    switch (entry.action) {
+    case Vt100Action::CursorUp: cursorUp(countOrOne(parameters)); break;
+    case Vt100Action::CursorDown: cursorDown(countOrOne(parameters)); break;
+    case Vt100Action::CursorRight: cursorRight(countOrOne(parameters)); break;
+    case Vt100Action::CursorLeft: cursorLeft(countOrOne(parameters)); break;
+    case Vt100Action::CursorPosition: cursorPosition(parameters); break;
+    case Vt100Action::EraseInDisplay: eraseInDisplay(ParameterReader(parameters).nextOrZero()); break;
+    case Vt100Action::EraseInLine: eraseInLine(ParameterReader(parameters).nextOrZero()); break;
+    case Vt100Action::Index: index(); break;
+    case Vt100Action::NextLine:
+        model_.carriageReturn();
+        model_.lineFeed();
+        break;
+    case Vt100Action::ReverseIndex: reverseIndex(); break;
+    case Vt100Action::Designate: sets_.designate(entry.designator, entry.set); break;
+    case Vt100Action::SingleShift: sets_.singleShift(entry.designator); break;
+    case Vt100Action::LockGL: sets_.lockGL(entry.designator); break;
+    case Vt100Action::LockGR: sets_.lockGR(entry.designator); break;
+    case Vt100Action::SaveCursor:
+        saved_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
+        break;
+    case Vt100Action::RestoreCursor:
+        // The drawing colours follow at the next rendition change.
+        attribute_ = saved_.attribute;
+        placeCursor(model_, saved_.row, saved_.column);
+        break;
+    case Vt100Action::SelectGraphicRendition: selectGraphicRendition(parameters); break;
+    case Vt100Action::ScrollRegion: scrollRegion(parameters); break;
+    case Vt100Action::PrinterController: printerController_ = ParameterReader(parameters).nextOrZero() == 5; break;
+    case Vt100Action::StatusReport: reply(kStatusReport); break;
+    case Vt100Action::DeviceAttributes:
+        // Only the primary request (no parameter or 0) is answered.
+        if (parameters == "c" || parameters == "0c") reply(kDeviceAttributes);
+        break;
+    case Vt100Action::Swallow: break;
+    }
+}
+
+void Vt100Interpreter::reply(std::string_view text) {
+    output_.reply(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// --- cursor movement (1-based)
+
+void Vt100Interpreter::cursorUp(int count) {
+    const int row = cursorRowOf(model_);
+    const int stop = row >= regionTop_ ? regionTop_ : 1;
+    placeCursor(model_, std::max(row - count, stop), cursorColumnOf(model_));
+}
+
+void Vt100Interpreter::cursorDown(int count) {
+    const int row = cursorRowOf(model_);
+    const int stop = row <= regionBottom_ ? regionBottom_ : kVt100Rows;
+    placeCursor(model_, std::max(row, std::min(row + count, stop)), cursorColumnOf(model_));
+}
+
+void Vt100Interpreter::cursorRight(int count) {
+    const int column = cursorColumnOf(model_);
+    // A column already past the clamp (after text) stays where it is.
+    placeCursor(model_, cursorRowOf(model_), std::max(column, std::min(column + count, kVt100Columns)));
+}
+
+void Vt100Interpreter::cursorLeft(int count) {
+    placeCursor(model_, cursorRowOf(model_), std::max(cursorColumnOf(model_) - count, 1));
+}
+
+void Vt100Interpreter::cursorPosition(std::string_view parameters) {
+    ParameterReader reader(parameters);
+    const int row = reader.nextOrZero();
+    const int column = reader.nextOrZero();
+    placeCursor(model_, std::clamp(row, 1, kVt100Rows), std::clamp(column, 1, kVt100Columns));
+}
+
+// --- erasing
+
+void Vt100Interpreter::eraseInDisplay(int mode) {
+    switch (mode) {
+    case 0: model_.clearToEndOfScreen(); break;
+    case 1: {
+        const int row = model_.cursorRow();
+        if (row > 0) model_.clear(0, row - 1, 0, kLineCells - 1);
+        model_.clear(row, row, 0, model_.cursorColumn());
+        break;
+    }
+    case 2: model_.clearScreen(); break;
+    default: break;
+    }
+}
+
+void Vt100Interpreter::eraseInLine(int mode) {
+    // Erasing to the start of the line or all of it (1, 2) is consumed
+    // without effect.
+    if (mode == 0) model_.clearToEndOfLine();
+}
+
+// --- line feeds and the scroll region
+
+void Vt100Interpreter::lineFeed() {
+    if (regionBottom_ != kVt100Rows && cursorRowOf(model_) == regionBottom_) {
+        model_.scrollUp(regionTop_ - 1, regionBottom_ - 1);
+        return;
+    }
+    model_.lineFeed();
+}
+
+void Vt100Interpreter::index() {
+    const int row = cursorRowOf(model_);
+    if (row < regionBottom_) {
+        placeCursor(model_, row + 1, cursorColumnOf(model_));
+        return;
+    }
+    // With the region starting at the top, row 1 stays where it is.
+    const int top = regionTop_ == 1 ? 2 : regionTop_;
+    model_.scrollUp(top - 1, regionBottom_ - 1);
+}
+
+void Vt100Interpreter::reverseIndex() {
+    const int row = cursorRowOf(model_);
+    if (row == regionTop_) {
+        model_.scrollDown(regionTop_ - 1, regionBottom_ - 1);
+        return;
+    }
+    if (row > 1) placeCursor(model_, row - 1, cursorColumnOf(model_));
+}
+
+void Vt100Interpreter::scrollRegion(std::string_view parameters) {
+    ParameterReader reader(parameters);
+    const int top = reader.nextOrZero();
+    const int bottom = reader.nextOrZero();
+    regionTop_ = top == 0 ? 1 : std::min(top, kVt100Rows);
+    regionBottom_ = bottom == 0 ? kVt100Rows : std::min(bottom, kVt100Rows);
+    if (regionBottom_ < regionTop_) regionTop_ = regionBottom_;
+}
+
+// --- select graphic rendition (ECMA-48 8.3.117)
+
+void Vt100Interpreter::selectGraphicRendition(std::string_view parameters) {
+    if (parameters == "m") {
+        attribute_ = kInitialAttribute;
+        model_.setAttribute(attribute_);
+        return;
+    }
+    int attribute = attribute_;
+    std::optional<int> foreground;
+    std::optional<int> background;
+    ParameterReader reader(parameters);
+    while (const std::optional<int> parameter = reader.next()) {
+        const int p = *parameter;
+        if (p == 0) attribute = kInitialAttribute;
+        else if (p == 1) attribute |= 0x08;
+        else if (p == 5) attribute |= 0x80;
+        else if (p == 7) attribute = 0x70;
+        else if (p == 22) attribute &= ~0x08;
+        else if (p == 25) attribute &= ~0x80;
+        else if (p >= 30 && p <= 37) foreground = kSgrColours[p - 30];
+        else if (p >= 40 && p <= 47) background = kSgrColours[p - 40];
+    }
+    if (foreground || background) {
+        attribute = background.value_or(attribute >> 4 & 0x07) << 4 | foreground.value_or(attribute & 0x07) |
+                    (attribute & 0x88);
+    }
+    attribute_ = static_cast<std::uint8_t>(attribute);
+    model_.setAttribute(attribute_);
+}
+
+}  // namespace kov::gc

@@ -1,6 +1,7 @@
 // What the scan delivers for each selected file or directory.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,11 +42,16 @@ struct Entry {
     bool isProtected = false;
     std::string directoryPath;       // the directory the entry lies in, for grouping
 
-    // Sets the full name and finds its name and type parts.
-    void setFullName(std::string name) {
+    // Sets the full name and finds its name and type parts; the name
+    // begins after the last "\" or ":" unless its offset is given (a host
+    // name may hold either character itself).
+    void setFullName(std::string name, std::size_t nameBegins = std::string::npos) {
         fullName = std::move(name);
-        std::size_t slash = fullName.find_last_of("\\:");
-        nameOffset = slash == std::string::npos ? 0 : slash + 1;
+        if (nameBegins == std::string::npos) {
+            std::size_t slash = fullName.find_last_of("\\:");
+            nameBegins = slash == std::string::npos ? 0 : slash + 1;
+        }
+        nameOffset = std::min(nameBegins, fullName.size());
         std::size_t dot = fullName.find('.', nameOffset);
         typeOffset = dot == std::string::npos ? kNoType : dot + 1;
     }

@@ -23,6 +23,14 @@ constexpr std::int64_t kBlockSize = 512;
 
 bool hasWildcard(std::string_view text) { return text.find_first_of("*?%") != std::string_view::npos; }
 
+// Control characters in host names would break the listing's lines; they
+// are shown as "?".
+std::string printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The directory an entry lies in: its prefix without the closing "\",
@@ -157,7 +165,7 @@ bool Scanner::accept(const SearchEntry& found, Entry& entry) {
         }
         if (!matchNamePattern(namePattern_, name)) return false;
     }
-    entry.setFullName(found.fullName);
+    entry.setFullName(printable(found.fullName), found.nameOffset);
     entry.directoryPath = directoryOf(found.prefix());
     entry.date = entryDateOf(metadata);
     entry.usedSize = static_cast<std::int64_t>(metadata.size);

@@ -39,7 +39,7 @@ Exclusion::Exclusion(std::string_view specification, std::string_view currentDir
 }
 
 bool Exclusion::matches(const Entry& entry) const {
-    NameParts parts = splitName(entry.fullName);
+    NameParts parts = splitName(std::string_view(entry.fullName).substr(0, entry.nameOffset));
     return matchNamePattern(device_, parts.device) &&
            matchNamePattern(directory_, withClosingBackslash(parts.directory)) &&
            matchNamePattern(fileName_, entry.fileName());

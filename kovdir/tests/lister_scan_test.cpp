@@ -138,6 +138,20 @@ TEST_F(ListerScan, GrandTotalFreeSpaceAndSingleFile) {
     EXPECT_EQ(run("/B", "*.TXT"), (Lines{"OLD.TXT", "TODAY.TXT", "Drive C: ..."}));
 }
 
+TEST_F(ListerScan, HostNamesWithSeparatorsOrControlCharactersKeepOneLineEach) {
+    TestTree odd;
+    odd.file("x\\y.obj", 1, kMarch10);
+    odd.file("new\nline", 2, kMarch10);
+    odd.file("a b.txt", 3, kMarch10);
+    RecordingConsole console;
+    FixedClock clock;
+    cli::Console input;
+    DriveTable drives;
+    ProgramServices services{console, input, clock, drives};
+    EXPECT_EQ(runKovdir("dir \"" + odd.driveForm() + "\" /B /NOFREE /EXCLUDE=*.TXT", services), 0u);
+    EXPECT_EQ(console.lines(), (Lines{"new?line", "x\\y.obj"}));
+}
+
 struct OptionErrorCase {
     const char* qualifiers;
     Status status;

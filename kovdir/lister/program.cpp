@@ -1,5 +1,6 @@
 #include "kovdir/lister/program.h"
 
+#include <new>
 #include <vector>
 
 #include "common/host_path.h"
@@ -32,38 +33,7 @@ std::string freeSpaceDirectory(const ListingSettings& settings, const DriveTable
     return path.substr(0, path.find_last_of("\\:") + 1);
 }
 
-}  // namespace
-
-std::string commandTextFor(std::string_view programName, std::span<const std::string_view> arguments,
-                           std::string_view currentDirectory) {
-    if (arguments.empty()) {
-        std::string directory(currentDirectory);
-        if (!directory.ends_with('\\')) directory += '\\';
-        // Quoted, so that blanks, commas or parentheses in it stay part of the name.
-        return "dir " + quotedItem(directory + "*.*");
-    }
-    std::vector<std::string_view> qualifiers;
-    std::string files;
-    for (std::string_view argument : arguments) {
-        if (argument.starts_with('/')) {
-            qualifiers.push_back(argument);
-        } else if (!argument.empty()) {
-            if (!files.empty()) files += ',';
-            files += argument.find_first_of(" \t") == std::string_view::npos ? std::string(argument)
-                                                                              : quotedItem(argument);
-        }
-    }
-    std::string text = cli::joinCommandLine(programName, qualifiers);
-    if (!files.empty()) text += " " + files;
-    return text;
-}
-
-int exitStatusFor(Status status) {
-    if (status == kSuccess) return 0;
-    return (status & 0xFF) != 0 ? static_cast<int>(status & 0xFF) : 1;
-}
-
-Status runKovdir(std::string_view commandText, ProgramServices& services) {
+Status runCommand(std::string_view commandText, ProgramServices& services) {
     Console& console = services.console;
     std::vector<cli::Descriptor> parameters = cli::makeDescriptors(cli::kovdir::kParameters);
     std::vector<cli::Descriptor> qualifiers = cli::makeDescriptors(cli::kovdir::kQualifiers);
@@ -108,6 +78,51 @@ Status runKovdir(std::string_view commandText, ProgramServices& services) {
     chain.print(console);
     console.flush();
     return status;
+}
+
+
+}  // namespace
+
+std::string commandTextFor(std::string_view programName, std::span<const std::string_view> arguments,
+                           std::string_view currentDirectory) {
+    if (arguments.empty()) {
+        std::string directory(currentDirectory);
+        if (!directory.ends_with('\\')) directory += '\\';
+        // Quoted, so that blanks, commas or parentheses in it stay part of the name.
+        return "dir " + quotedItem(directory + "*.*");
+    }
+    std::vector<std::string_view> qualifiers;
+    std::string files;
+    for (std::string_view argument : arguments) {
+        if (argument.starts_with('/')) {
+            qualifiers.push_back(argument);
+        } else if (!argument.empty()) {
+            if (!files.empty()) files += ',';
+            files += argument.find_first_of(" \t") == std::string_view::npos ? std::string(argument)
+                                                                              : quotedItem(argument);
+        }
+    }
+    std::string text = cli::joinCommandLine(programName, qualifiers);
+    if (!files.empty()) text += " " + files;
+    return text;
+}
+
+int exitStatusFor(Status status) {
+    if (status == kSuccess) return 0;
+    return (status & 0xFF) != 0 ? static_cast<int>(status & 0xFF) : 1;
+}
+
+Status runKovdir(std::string_view commandText, ProgramServices& services) {
+    // Running out of memory ends the listing with its status, not a crash.
+    try {
+        return runCommand(commandText, services);
+    } catch (const std::bad_alloc&) {
+        StatusChain chain;
+        chain.push(kInsufficientMemory);
+        chain.print(services.console);
+        services.console.flush();
+        return kInsufficientMemory;
+    }
 }
 
 }  // namespace kov::lister

@@ -68,6 +68,22 @@ bool startsWithNo(std::string_view typed) {
     return typed.size() > 2 && (typed[0] == 'N' || typed[0] == 'n') && (typed[1] == 'O' || typed[1] == 'o');
 }
 
+// A keyword of a list value, plain or in its "NO" form ("NONAME"); the
+// plain form is tried first, so that "NODE" stays a keyword of its own.
+struct KeywordMatch {
+    const KeywordRow* row = nullptr;
+    bool negated = false;
+    std::string_view typed;  // the keyword and its value, without "NO"
+};
+
+template <std::size_t N>
+KeywordMatch findKeywordOrNegation(const std::array<KeywordRow, N>& rows, std::string_view typed) {
+    if (const KeywordRow* row = findKeyword(rows, typed)) return {row, false, typed};
+    if (startsWithNo(typed))
+        if (const KeywordRow* row = findKeyword(rows, typed.substr(2))) return {row, true, typed.substr(2)};
+    return {};
+}
+
 EntryDate toEntryDate(const cli::DateTime& date) { return EntryDate{date.day, date.month, date.year, date.milliseconds}; }
 
 class OptionProcessor {
@@ -128,22 +144,16 @@ Status OptionProcessor::sizeColumns() {
     s_.widths.used = kDefaultUsedWidth;
     s_.widths.allocated = 0;
     for (const std::string& item : size.values) {
-        std::string_view typed = item;
-        bool no = false;
-        const KeywordRow* row = findKeyword(kSizeKeywords, typed);
-        if (!row && startsWithNo(typed)) {
-            row = findKeyword(kSizeKeywords, typed.substr(2));
-            no = row != nullptr;
-        }
-        if (!row) return fail(kIntegerConversionError, item);
+        KeywordMatch match = findKeywordOrNegation(kSizeKeywords, item);
+        if (!match.row) return fail(kIntegerConversionError, item);
         int columnWidth = kDefaultUsedWidth;
-        if (std::string_view text = valueAfterWord(no ? typed.substr(2) : typed); !text.empty()) {
+        if (std::string_view text = valueAfterWord(match.typed); !text.empty()) {
             std::optional<std::int32_t> number = cli::convertNumber(text);
             if (!number || *number < 0) return fail(kIntegerConversionError, item);
             if (*number > kMaximumFieldWidth) return fail(kFieldWidthTooWide);
             columnWidth = *number;
         }
-        (row->value == kUsedColumn ? s_.widths.used : s_.widths.allocated) = no ? 0 : columnWidth;
+        (match.row->value == kUsedColumn ? s_.widths.used : s_.widths.allocated) = match.negated ? 0 : columnWidth;
     }
     return kSuccess;
 }
@@ -153,14 +163,10 @@ Status OptionProcessor::formatParts() {
     if (!format.present || format.negated) return kSuccess;
     std::uint8_t parts = given(qual::B) ? part::kBare : part::kAll;
     for (const std::string& item : format.values) {
-        std::string_view typed = item;
-        if (const KeywordRow* row = findKeyword(kFormatKeywords, typed)) {
-            parts |= static_cast<std::uint8_t>(row->value);
-        } else if (const KeywordRow* cleared = startsWithNo(typed) ? findKeyword(kFormatKeywords, typed.substr(2)) : nullptr) {
-            parts &= static_cast<std::uint8_t>(~cleared->value);
-        } else {
-            return fail(kInvalidFileNameField, item);
-        }
+        KeywordMatch match = findKeywordOrNegation(kFormatKeywords, item);
+        if (!match.row) return fail(kInvalidFileNameField, item);
+        const auto bit = static_cast<std::uint8_t>(match.row->value);
+        parts = match.negated ? static_cast<std::uint8_t>(parts & ~bit) : static_cast<std::uint8_t>(parts | bit);
     }
     s_.formatParts = parts | part::kUseFormatListing;
     return kSuccess;

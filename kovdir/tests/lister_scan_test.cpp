@@ -125,7 +125,8 @@ TEST_F(ListerScan, SubtreeListsEachDirectoryOnceBeforeItsSubdirectories) {
     }));
     EXPECT_EQ(status, 0u);
     // Excluded everywhere below; hidden folders entered only with HIDDEN.
-    EXPECT_EQ(names("/EXCLUDE=*.OBJ /FORMAT=(NODEVICE,NODIRECTORY)", "...\\*.*").size(), 5u);
+    EXPECT_EQ(run("/NOFREE /EXCLUDE=*.OBJ /FORMAT=(NODEVICE,NODIRECTORY)", "...\\*.*"),
+              (Lines{"EMPTY.DAT[0]", "OLD.TXT[1,000]", "TODAY.TXT[100]", "INNER.TXT[4]", "LAST.TXT[5]"}));
     EXPECT_EQ(names("/HIDDEN", "...\\CONFIG"), (Lines{"CONFIG"}));
     EXPECT_EQ(names("", "...\\CONFIG"), (Lines{"File does not exist"}));
 }

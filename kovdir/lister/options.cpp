@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kovdir/cli/characters.h"
 #include "kovdir/cli/keyword.h"
 #include "kovdir/cli/kovdir_qualifiers.h"
 #include "kovdir/cli/number_value.h"
@@ -44,15 +45,18 @@ constexpr std::array kSizeKeywords = {
     KeywordRow{"USED", kUsedColumn},
 };
 
-// The keyword at the start of `typed` when it is one of the leading parts of
-// a row's name; the first such row.
+// The first row whose name begins with the word at the start of `typed`
+// (letters in either case). The word may be cut short but not run past the
+// name, so that "NODEVICE" is the NO form of DEVICE rather than NODE.
 template <std::size_t N>
 const KeywordRow* findKeyword(const std::array<KeywordRow, N>& rows, std::string_view typed) {
-    if (cli::typedWordLength(typed) == 0) return nullptr;
+    std::string_view word = typed.substr(0, cli::typedWordLength(typed));
+    if (word.empty()) return nullptr;
     for (const KeywordRow& row : rows) {
-        std::string abbreviable(1, '*');
-        abbreviable.append(row.name);
-        if (cli::keywordMatches(abbreviable, typed)) return &row;
+        if (word.size() > row.name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i) same = cli::toUpper(word[i]) == row.name[i];
+        if (same) return &row;
     }
     return nullptr;
 }

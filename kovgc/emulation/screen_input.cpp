@@ -1,12 +1,17 @@
 #include "kovgc/emulation/screen_input.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace kov::gc {
 
 namespace {
 constexpr std::uint8_t kTelnetIac = 255;
+// Text is looked at this far ahead for the next IAC. The interpreter often
+// stops early (at a scroll), so a bounded look keeps a flood from being
+// searched again and again to its end.
+constexpr std::size_t kTelnetLookAhead = 256;
 }
 
 ScreenInput::ScreenInput(ScreenModel& model, EmulatorOutput& output)
@@ -52,8 +57,10 @@ std::size_t ScreenInput::interpret(std::span<const std::uint8_t> bytes, ScreenLa
         return 1;
     }
     // Outside a command the Telnet layer passes everything up to the next IAC.
-    const auto text = std::find(bytes.begin(), bytes.end(), kTelnetIac) - bytes.begin();
-    return vt100_.feed(bytes.first(static_cast<std::size_t>(text)));
+    const std::size_t window = std::min(bytes.size(), kTelnetLookAhead);
+    const void* iac = std::memchr(bytes.data(), kTelnetIac, window);
+    const std::size_t text = iac ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(iac) - bytes.data()) : window;
+    return vt100_.feed(bytes.first(text));
 }
 
 }  // namespace kov::gc

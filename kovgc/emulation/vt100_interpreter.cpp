@@ -192,13 +192,11 @@ void Vt100Interpreter::cursorUp(int count) {
 void Vt100Interpreter::cursorDown(int count) {
     const int row = cursorRowOf(model_);
     const int stop = row <= regionBottom_ ? regionBottom_ : kVt100Rows;
-    placeCursor(model_, std::max(row, std::min(row + count, stop)), cursorColumnOf(model_));
+    placeCursor(model_, std::min(row + count, stop), cursorColumnOf(model_));
 }
 
 void Vt100Interpreter::cursorRight(int count) {
-    const int column = cursorColumnOf(model_);
-    // A column already past the clamp (after text) stays where it is.
-    placeCursor(model_, cursorRowOf(model_), std::max(column, std::min(column + count, kVt100Columns)));
+    placeCursor(model_, cursorRowOf(model_), std::min(cursorColumnOf(model_) + count, kVt100Columns));
 }
 
 void Vt100Interpreter::cursorLeft(int count) {

@@ -107,6 +107,14 @@ TEST(ScreenInput, TelnetLayerSeesCommandsFirst) {
     check(byByte);
 }
 
+TEST(ScreenInput, CommandFarIntoALongRunOfText) {
+    Stage s;
+    const std::string text(290, 't');
+    s.input.feed(bytesOf(text + "\xff\xfd\x18" "Z"), ScreenLanguage::Telnet);
+    EXPECT_EQ(rowText(s.model, 0, 288, 3), "ttZ");
+    EXPECT_EQ(s.output.seen, "\xff\xfd\x18");
+}
+
 TEST(ScreenInput, KovTermModeBypassesTheTelnetLayer) {
     Stage s;
     s.input.feed(bytesOf("\xff\x1b=%/"), ScreenLanguage::KovTerm);

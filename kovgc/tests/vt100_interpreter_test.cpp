@@ -67,6 +67,7 @@ const Vt100Case kCases[] = {
     {"up, stopping at row 1", "\x1b[10;10H\x1b[3A\x1b[99A", 1, 10, ""},
     {"down, stopping at row 25", "\x1b[10;10H\x1b[B\x1b[99B", 25, 10, ""},
     {"right, stopping at column 80", "\x1b[C\x1b[200C", 1, 80, ""},
+    {"right from past column 80 comes back to it", "\x1b[1;80HAB\x1b[C", 1, 80, ""},
     {"left, stopping at column 1", "\x1b[1;50H\x1b[9D\x1b[99D", 1, 1, ""},
     {"huge count", "\x1b[99999999999B", 25, 1, ""},
     {"up stops at the region top", "\x1b[5;10r\x1b[7;1H\x1b[9A", 5, 1, ""},

@@ -47,6 +47,8 @@ sigset_t endSignals() {
 int serve(const HubOptions& options) {
     const sigset_t signals = endSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A standard error whose reader has gone must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
 
     DriveTable drives;
     for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
@@ -56,8 +58,8 @@ int serve(const HubOptions& options) {
         std::fprintf(stderr, "kovhub: cannot enter the data directory %s: %s\n", dataDirectory.value().c_str(),
                      std::strerror(error));
 
+    StandardErrorEvents echo;  // outlives the server, whose threads may still log
     HubServer server(dataDirectory, drives);
-    StandardErrorEvents echo;
     server.events().watch(&echo);
     std::string error;
     if (!server.start(options.listener, &error)) {

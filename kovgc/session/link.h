@@ -53,6 +53,10 @@ public:
     // Host announced Kov-Term mode (0xE7).
     void switchToKovTerm();
 
+    // The host's screen language switched the downstream channel (printer
+    // controller on and off); bytes not yet demultiplexed follow it.
+    void selectDownstream(link::Channel channel) { state_.downstream = channel; }
+
     // Tick steps.
     void countDownTypingActivity();
     // Moves the keyboard ring into the upstream ring, running the sender after

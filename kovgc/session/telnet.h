@@ -42,6 +42,10 @@ public:
     // IAC IAC gives one 0xFF.
     std::optional<std::uint8_t> filter(std::uint8_t byte);
 
+    // Inside a command (after IAC): every byte must come here. Outside one
+    // only IAC does, so the screen stage may pass runs of text on directly.
+    bool inCommand() const { return state_ != State::Text; }
+
     bool localEcho() const { return localEcho_; }
     bool remoteEcho() const { return remoteEcho_; }
     bool localBinary() const { return localBinary_; }

@@ -1,0 +1,171 @@
+// The session driver: the spine of the terminal client. It starts the
+// client in order, runs the 25 ms tick that pumps bytes between the network
+// threads, the screen languages and the window, carries out the menu
+// commands, follows the connection and shuts down. It is driven by a few
+// entry points (start, tick, command, key event, connection events, window
+// events) on the GUI thread and reaches the window only through SessionWindow,
+// TerminalSurface and the display's DisplayWindow and FontMeasure.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kovgc/emulation/display.h"
+#include "kovgc/emulation/keyboard/keyboard.h"
+#include "kovgc/emulation/screen_input.h"
+#include "kovgc/emulation/screen_model.h"
+#include "kovgc/emulation/settings_store.h"
+#include "kovgc/session/addrbook.h"
+#include "kovgc/session/app_settings.h"
+#include "kovgc/session/command_table.h"
+#include "kovgc/session/connector.h"
+#include "kovgc/session/host_screen_output.h"
+#include "kovgc/session/link.h"
+#include "kovgc/session/repaint_collector.h"
+#include "kovgc/session/ring_ports.h"
+#include "kovgc/session/session_window.h"
+#include "kovgc/session/tick_clock.h"
+
+namespace kov {
+
+inline constexpr std::chrono::milliseconds kTickPeriod{25};
+// Within one tick the demultiplexer and the screen languages take turns
+// until the rings are empty or this much of the tick is used, so a busy host
+// is shown at the speed it sends while the window stays responsive.
+inline constexpr std::chrono::milliseconds kTickWorkBudget{10};
+// The help file in the install directory.
+inline constexpr const char* kHelpFileName = "Kov-Term";
+
+// The window program's parts that the driver works through.
+struct SessionPorts {
+    gc::SettingsStore& settings;
+    SessionWindow& window;
+    TerminalSurface& surface;
+    gc::DisplayWindow& displayWindow;
+    gc::FontMeasure& fontMeasure;
+    const TickClock& clock;
+};
+
+struct StartConfig {
+    // The install directory when the "Path" value is missing.
+    std::string fallbackInstallDirectory;
+    gc::DisplayEnvironment environment;
+    // Given on the command line: connect at start instead of opening "Kov Sites".
+    std::optional<ConnectRequest> connectAtStart;
+};
+
+class SessionDriver final : private LinkEvents, private gc::KeyboardSession {
+public:
+    explicit SessionDriver(const SessionPorts& ports);
+    SessionDriver(const SessionDriver&) = delete;
+    SessionDriver& operator=(const SessionDriver&) = delete;
+
+    // The connection, made by the window program over this driver's link.
+    void attachConnector(Connector& connector) { connector_ = &connector; }
+
+    // --- entry points
+    void start(const StartConfig& config);
+    void tick();
+    // A menu command by its identifier; carried out only while the gate is armed.
+    void command(int id);
+    // A press on the caption or the menu bar.
+    void nonClientPress() { gate_.arm(); }
+    // A key going down or up; true when the keyboard consumed it.
+    bool keyEvent(gc::KeyAction action, gc::PcKey key);
+    // The window's maximise button: full <-> partial size.
+    void maximiseRequest() { display_.toggleSize(); }
+    void windowMoved(int x, int y) { display_.windowMoved(x, y, starting_); }
+    void clientResized(int width, int height) { display_.clientResized(width, height); }
+    // Cancel in the connecting window.
+    void cancelConnect();
+    // From the network threads, delivered on the GUI thread.
+    void connectEnded(const ConnectOutcome& outcome);
+    void serverDisconnected();
+    // The window is being destroyed.
+    void shutdown();
+
+    // --- state
+    bool connected() const { return connected_; }
+    bool connecting() const { return connecting_; }
+    bool starting() const { return starting_; }
+    bool menuArmed() const { return gate_.armed(); }
+    int secondOfDay() const { return secondOfDay_; }
+    const AppDirectories& directories() const { return directories_; }
+    const gc::PartialPercent& partialPercent() const { return percent_; }
+    std::size_t printerBytesDiscarded() const { return printerBytesDiscarded_; }
+    // Screen bytes taken from the screen ring and not yet interpreted.
+    std::size_t screenBytesWaiting() const { return takenEnd_ - takenAt_; }
+
+    Link& link() { return link_; }
+    gc::ScreenModel& model() { return model_; }
+    const gc::ScreenModel& model() const { return model_; }
+    gc::Display& display() { return display_; }
+
+    // Greys or enables the menu positions that follow the connection.
+    void enableSessionMenus(bool connected);
+
+private:
+    // LinkEvents
+    bool sendRaw(std::span<const std::uint8_t> bytes) override;
+    void modeChanged(SessionMode mode) override;
+    void servicePrinter() override;
+    // KeyboardSession
+    bool capsLockOn() const override { return capsLock_; }
+    void beep() override { surface_.beep(); }
+    void runSender() override { link_.runSender(); }
+
+    void run(CommandId id);
+    void openSites();
+    void designColours(gc::AttributeSet set);
+    void connect(const ConnectRequest& request);
+    void setTitle(std::string_view title);
+
+    // Tick steps 5 and 6 in turns, within the work budget.
+    void pumpHostOutput();
+    void interpretScreenBytes(std::chrono::steady_clock::time_point deadline);
+    bool hostOutputDrained();
+
+    gc::SettingsStore& settings_;
+    SessionWindow& window_;
+    TerminalSurface& surface_;
+    gc::FontMeasure& fontMeasure_;
+    const TickClock& clock_;
+    Connector* connector_ = nullptr;
+
+    AppDirectories directories_;
+    gc::PartialPercent percent_;
+
+    Link link_;
+    RepaintCollector collector_;
+    gc::ScreenModel model_;
+    gc::Display display_;
+    HostScreenOutput screenOutput_;
+    gc::ScreenInput screenInput_;
+    KeyboardRingSink keyboardSink_;
+    UpstreamSink upstreamSink_;
+    gc::Keyboard keyboard_;
+
+    std::optional<AddressBook> addressBook_;
+    StoredSiteSettings siteSettings_;
+    CommandGate gate_;
+    std::optional<ConnectRequest> lastRequest_;
+
+    // Screen bytes taken from the screen ring and not yet interpreted.
+    std::array<std::uint8_t, 4096> taken_{};
+    std::size_t takenAt_ = 0;
+    std::size_t takenEnd_ = 0;
+
+    bool starting_ = true;
+    bool connecting_ = false;
+    bool connected_ = false;
+    bool shutDown_ = false;
+    bool capsLock_ = false;
+    int secondOfDay_ = 0;
+    std::size_t printerBytesDiscarded_ = 0;
+};
+
+}  // namespace kov

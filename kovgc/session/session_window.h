@@ -1,0 +1,67 @@
+// The window operations the session driver needs, declared here so that the
+// driver runs without a window system: the Qt window implements them, tests
+// record them. Every member does nothing (or declines) by default.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kovgc/emulation/attribute_design.h"
+#include "kovgc/session/command_table.h"
+#include "kovgc/session/site_dialogs.h"
+
+namespace kov {
+
+inline constexpr const char* kErrorTitle = "Error";
+inline constexpr const char* kNoteTitle = "Note";
+inline constexpr const char* kConfirmTitle = "Please confirm";
+inline constexpr const char* kProgramTitle = "Kov-Term";
+
+class SessionWindow {
+public:
+    virtual ~SessionWindow() = default;
+
+    // Message boxes: "Error" with a stop icon and no owner, "Note" with OK
+    // owned by the terminal window, "Please confirm" with OK and Cancel
+    // (true for OK).
+    virtual void errorBox(std::string_view text) { (void)text; }
+    virtual void noteBox(std::string_view text) { (void)text; }
+    virtual bool confirm(std::string_view text) {
+        (void)text;
+        return false;
+    }
+
+    virtual void setTitle(std::string_view title) { (void)title; }
+    // Greys or enables a position of the menu bar.
+    virtual void enableMenuPosition(int position, bool enabled) {
+        (void)position;
+        (void)enabled;
+    }
+
+    // The modeless connecting window; its Cancel reaches
+    // SessionDriver::cancelConnect.
+    virtual void showConnecting(std::string_view text) { (void)text; }
+    virtual void closeConnecting() {}
+
+    // "Kov Sites" (with "Kov Site" and the remove question inside), modal,
+    // driving the dialog model; the chosen site, or none for Cancel.
+    virtual std::optional<SiteRecord> chooseSite(SitesDialog& dialog) {
+        (void)dialog;
+        return std::nullopt;
+    }
+    // "Screen Attribute Design", modal, driving the dialog model.
+    virtual void designColours(gc::AttributeDesign& design) { (void)design; }
+    // Shows the help file at its contents.
+    virtual void openHelp(const std::string& path) { (void)path; }
+
+    // Runs the command as soon as the message loop runs (the start-up "Sites").
+    virtual void postCommand(CommandId id) { (void)id; }
+    // The 25 ms tick.
+    virtual void startTick() {}
+    virtual void stopTick() {}
+    // Ends the message loop with this exit code.
+    virtual void quit(int exitCode) { (void)exitCode; }
+};
+
+}  // namespace kov

@@ -1,0 +1,33 @@
+// The terminal client's command line: with no arguments it opens "Kov Sites";
+// `kovgc HOST[:PORT] [--telnet]` connects to that host at start instead;
+// `kovgc --help` explains this.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "kovgc/session/connection_posix.h"
+
+namespace kov {
+
+inline constexpr const char* kStartUsage =
+    "Usage: kovgc [HOST[:PORT] [--telnet]]\n"
+    "\n"
+    "Kov-Term, the terminal client for Kov-32 hosts.\n"
+    "\n"
+    "  (no arguments)  open the site list \"Kov Sites\" and connect from there\n"
+    "  HOST[:PORT]     connect to HOST at start, in Kov-Term mode (default port 3)\n"
+    "  --telnet        connect in Telnet mode instead (default port 23)\n"
+    "  --help          show this text\n";
+
+struct StartOptions {
+    bool help = false;
+    std::optional<ConnectRequest> connect;
+    std::string error;  // non-empty when the command line is wrong
+};
+
+// The arguments after the program name.
+StartOptions parseStartOptions(std::span<const std::string> arguments);
+
+}  // namespace kov

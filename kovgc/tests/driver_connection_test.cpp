@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "driver_fakes.h"
+#include "kovgc/session/link_status.h"
+
+namespace kov::testing {
+namespace {
+
+constexpr int kSites = static_cast<int>(CommandId::Sites);
+
+// Menu bar positions: 0 Sites, 1 Upload, 2 Download, 3 Folder, 4 Color.
+std::map<int, bool> menus(bool sites, bool transfers) {
+    return {{0, sites}, {1, transfers}, {2, transfers}, {3, true}, {4, true}};
+}
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.window.siteToChoose = SiteRecord{"Lab", "10.0.0.7:2001", "", "", SiteType::Telnet};
+        rig.start();
+    }
+    void chooseSite() {
+        rig.driver->nonClientPress();
+        rig.driver->command(kSites);
+    }
+    DriverRig rig;
+};
+
+TEST_F(ConnectionTest, NotConnectedGreysTheTransfers) { EXPECT_EQ(rig.window.menuEnabled, menus(true, false)); }
+
+TEST_F(ConnectionTest, AChosenSiteConnectsInItsMode) {
+    chooseSite();
+    ASSERT_EQ(rig.connector.requests.size(), 1u);
+    EXPECT_EQ(rig.connector.requests[0].name, "Lab");
+    EXPECT_EQ(rig.connector.requests[0].address, "10.0.0.7:2001");
+    EXPECT_TRUE(rig.connector.requests[0].telnet);
+    EXPECT_EQ(rig.window.events.back(), "connecting Connecting to Lab");
+    EXPECT_EQ(rig.driver->link().mode(), SessionMode::Telnet);
+}
+
+TEST_F(ConnectionTest, ConnectedGreysSitesAndEnablesTheTransfers) {
+    chooseSite();
+    rig.driver->connectEnded({kSuccess, 0});
+    EXPECT_TRUE(rig.driver->connected());
+    EXPECT_EQ(rig.window.menuEnabled, menus(false, true));
+    EXPECT_EQ(rig.window.events.back(), "title Kov-Term");
+}
+
+TEST_F(ConnectionTest, DisconnectGivesTheNoteAndSitesAgain) {
+    chooseSite();
+    rig.driver->connectEnded({kSuccess, 0});
+    rig.driver->serverDisconnected();
+    EXPECT_FALSE(rig.driver->connected());
+    EXPECT_EQ(rig.window.events.back(), "note The server has disconnected");
+    EXPECT_EQ(rig.window.menuEnabled, menus(true, false));
+    chooseSite();
+    EXPECT_EQ(rig.connector.requests.size(), 2u);
+}
+
+TEST_F(ConnectionTest, SitesWhileConnectedDoesNothing) {
+    chooseSite();
+    rig.driver->connectEnded({kSuccess, 0});
+    chooseSite();
+    EXPECT_EQ(rig.window.sitesOpened, 1);
+}
+
+TEST_F(ConnectionTest, AFailedConnectIsReportedAndLeavesSitesAvailable) {
+    chooseSite();
+    rig.driver->connectEnded({link::kHostUnreachable, ECONNREFUSED});
+    EXPECT_FALSE(rig.driver->connected());
+    EXPECT_EQ(rig.window.menuEnabled, menus(true, false));
+    const std::string& last = rig.window.events.back();
+    EXPECT_EQ(last.rfind("error Unable to connect to Lab\nDevice is off line", 0), 0u) << last;
+}
+
+TEST_F(ConnectionTest, NoSocketGivesItsNote) {
+    chooseSite();
+    rig.driver->connectEnded({link::kNoSocket, EMFILE});
+    EXPECT_EQ(rig.window.events.back(), "note We cannot allocate a socket\n");
+}
+
+TEST_F(ConnectionTest, CancelEndsTheAttemptAndItsLateResult) {
+    chooseSite();
+    rig.driver->cancelConnect();
+    EXPECT_EQ(rig.connector.disconnects, 1);
+    const std::vector<std::string> tail(rig.window.events.end() - 2, rig.window.events.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"close connecting", "title Kov-Term"}));
+    rig.driver->connectEnded({kSuccess, 0});
+    EXPECT_FALSE(rig.driver->connected());
+    EXPECT_EQ(rig.window.menuEnabled, menus(true, false));
+}
+
+TEST_F(ConnectionTest, CancelInSitesConnectsNothing) {
+    rig.window.siteToChoose.reset();
+    chooseSite();
+    EXPECT_TRUE(rig.connector.requests.empty());
+}
+
+}  // namespace
+}  // namespace kov::testing

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "driver_fakes.h"
+
+namespace kov::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::string lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line " + std::to_string(i % 10) + "\r\n";
+    return text;
+}
+
+bool drained(SessionDriver& driver) {
+    return driver.link().rings().receive.empty() && driver.link().rings().screen.empty() &&
+           driver.screenBytesWaiting() == 0;
+}
+
+TEST(TickTest, KeysGoOutBeforeTheHostIsHeard) {
+    DriverRig rig;
+    rig.startConnected(true);
+    rig.driver->link().rings().keyboard.push('x');
+    rig.hostSends("\x13Hi");  // XOFF, then text
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent, "x");  // sent (step 4) before the XOFF was read (step 5)
+    EXPECT_EQ(rig.screenRow(0, 2), "Hi");  // and shown in the same tick (step 6)
+
+    rig.driver->link().rings().keyboard.push('y');
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent, "x");
+    rig.hostSends("\x11");  // XON runs the sender
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent, "xy");
+}
+
+TEST(TickTest, NotesTheSecondOfTheDay) {
+    DriverRig rig;
+    rig.start();
+    rig.clock.second = 4321;
+    rig.driver->tick();
+    EXPECT_EQ(rig.driver->secondOfDay(), 4321);
+}
+
+TEST(TickTest, KovTermKeysAreScanCodesBehindTheKeySelector) {
+    DriverRig rig;
+    rig.startConnected(false);
+    EXPECT_TRUE(rig.driver->keyEvent(gc::KeyAction::Press, gc::PcKey::A));
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent, "\xE3\x1E");
+}
+
+TEST(TickTest, TelnetNegotiationIsAnsweredAndTextAfterItShown) {
+    DriverRig rig;
+    rig.startConnected(true);
+    rig.hostSends("\xFF\xFD\x18\xFF\xF1ok");  // IAC DO 24, IAC NOP, text
+    rig.driver->tick();
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent, "\xFF\xFB\x18");
+    EXPECT_EQ(rig.screenRow(0, 3), "ok ");
+}
+
+TEST(TickTest, ABusyHostIsDrainedWithinOneTickAndRepaintedOnce) {
+    DriverRig rig;
+    rig.startConnected(true);
+    const int updatesBefore = rig.surface.updates;
+    rig.hostSends(lines(1000));  // 8000 bytes, a scroll per line
+    rig.driver->tick();
+    EXPECT_TRUE(drained(*rig.driver));
+    EXPECT_EQ(rig.screenRow(23, 6), "line 9");
+    EXPECT_EQ(rig.surface.updates, updatesBefore + 1);
+}
+
+TEST(TickTest, WorkStopsWhenTheBudgetIsUsed) {
+    DriverRig rig;
+    rig.startConnected(true);
+    rig.hostSends(lines(1000));
+    rig.clock.step = milliseconds(1);  // every reading of the clock costs 1 ms
+    const auto begin = rig.clock.current;
+    rig.driver->tick();
+    const auto used = std::chrono::duration_cast<milliseconds>(rig.clock.current - begin);
+    EXPECT_FALSE(drained(*rig.driver));
+    EXPECT_GE(used, milliseconds(10));
+    EXPECT_LE(used, milliseconds(13));
+
+    // Later ticks carry on where it stopped, and nothing is lost.
+    for (int tick = 0; tick < 1000 && !drained(*rig.driver); ++tick) rig.driver->tick();
+    EXPECT_TRUE(drained(*rig.driver));
+    EXPECT_EQ(rig.screenRow(23, 6), "line 9");
+}
+
+TEST(TickTest, PrinterBytesDoNotReachTheScreen) {
+    DriverRig rig;
+    rig.startConnected(false);
+    rig.hostSends("\xE4prn\xE3scr");
+    rig.driver->tick();
+    EXPECT_EQ(rig.driver->printerBytesDiscarded(), 3u);
+    EXPECT_EQ(rig.screenRow(0, 3), "scr");
+}
+
+}  // namespace
+}  // namespace kov::testing

@@ -48,8 +48,7 @@ Status prepareChannelOpen(OperationCall& call, const char* event, const Text& na
              eventText(defaultName).c_str());
     if (Status status = ChannelTable::checkNumber(open.number)) return status;
     call.connection.channels.closeIfOpen(open.number);
-    open.kind = resolveFileSpecification(call.services.drives, mergedName(name, defaultName, kChannelMergeRoom),
-                                         open.path);
+    open.kind = resolveNodeName(call.services.drives, mergedName(name, defaultName, kChannelMergeRoom), open.path);
     return kSuccess;
 }
 

@@ -16,6 +16,16 @@ namespace kov::hub {
 // The name completed from the default; the name alone without a default.
 std::string mergedName(const Text& name, const Text& defaultName, std::size_t room);
 
+// Resolves a node's name through the drive table. A name that lands
+// outside every drive (a relative name while the current directory lies
+// outside them, as the data directory may) is a bad path: nodes reach only
+// the folders that drives map.
+FileErrorKind resolveNodeName(const DriveTable& drives, std::string_view name, HostPath& path);
+
+// The same check for names that another component resolves (searches):
+// BadPath when the name would land outside every drive, else None.
+FileErrorKind checkNodeName(const DriveTable& drives, std::string_view name);
+
 // A host path in the form a node is given names: "C:\dir\NAME.TYP" when a
 // drive holds it, else the host path itself.
 std::string nodeFormOf(const DriveTable& drives, const std::string& hostPath);

@@ -48,9 +48,10 @@ Status fileInformation(OperationCall& call) {
         return diskInformation(call, given, room, selector);
 
     // The default may still bring a wildcard: the first entry it finds answers.
+    const std::string merged = mergedName(name, defaultName, kMergeRoom);
+    if (checkNodeName(call.services.drives, merged) != FileErrorKind::None) return kBadPath;
     SearchEntry entry;
-    if (Status status = findFirstEntry(call.services.drives, mergedName(name, defaultName, kMergeRoom), entry))
-        return status;
+    if (Status status = findFirstEntry(call.services.drives, merged, entry)) return status;
     writeAttributeList(room, entry.metadata, selector);
     return kSuccess;
 }

@@ -46,7 +46,7 @@ Status deleteName(OperationCall& call) {
              eventText(defaultName).c_str());
     const bool directory = call.modifierBit(kRemoveDirectory);
     HostPath path;
-    FileErrorKind kind = resolveFileSpecification(call.services.drives, mergedName(name, defaultName, kMergeRoom), path);
+    FileErrorKind kind = resolveNodeName(call.services.drives, mergedName(name, defaultName, kMergeRoom), path);
     if (!directory) {
         if (kind != FileErrorKind::None || ::unlink(path.path.c_str()) != 0) return kCannotDelete;
         return kSuccess;
@@ -66,9 +66,9 @@ Status rename(OperationCall& call) {
     logEvent(call, event_class::kMiscellaneous, "Rename %s(%s) to %s", eventText(oldName).c_str(),
              eventText(defaultName).c_str(), eventText(newName).c_str());
     HostPath from, to;
-    if (resolveFileSpecification(call.services.drives, mergedName(oldName, defaultName, kMergeRoom), from) !=
+    if (resolveNodeName(call.services.drives, mergedName(oldName, defaultName, kMergeRoom), from) !=
             FileErrorKind::None ||
-        resolveFileSpecification(call.services.drives, newName.value_or(std::string_view()), to) !=
+        resolveNodeName(call.services.drives, newName.value_or(std::string_view()), to) !=
             FileErrorKind::None ||
         from.driveRoot || to.driveRoot)
         return kRenameImpossible;
@@ -99,7 +99,7 @@ Status createDirectory(OperationCall& call) {
         std::string_view level = std::string_view(merged).substr(0, at);
         if (endsRoot(level)) continue;
         HostPath path;
-        if (resolveFileSpecification(call.services.drives, level, path) != FileErrorKind::None)
+        if (resolveNodeName(call.services.drives, level, path) != FileErrorKind::None)
             return kCannotCreateDirectory;
         if (::mkdir(path.path.c_str(), 0777) != 0 && errno != EEXIST) return kCannotCreateDirectory;
     }
@@ -115,7 +115,7 @@ Status setDefaultDirectory(OperationCall& call) {
     const std::string path(bytes, strnlen(bytes, sizeof bytes));
     logEvent(call, event_class::kMiscellaneous, "CD to %s", path.c_str());
     HostPath host;
-    if (resolveFileSpecification(call.services.drives, path, host) != FileErrorKind::None ||
+    if (resolveNodeName(call.services.drives, path, host) != FileErrorKind::None ||
         ::chdir(host.path.c_str()) != 0)
         return kBadPath;
     return kSuccess;

@@ -2,6 +2,8 @@
 // contexts; the searching itself is the common search context's.
 #include "common/attribute_list.h"
 #include "common/file_status.h"
+#include "common/kov_names.h"
+#include "kovhub/files/host_names.h"
 #include "kovhub/files/operations.h"
 
 namespace kov::hub::operations {
@@ -22,8 +24,11 @@ Status openSearch(OperationCall& call) {
     if (Status status = firstFailure({textArgument(call, 1, path), textArgument(call, 2, defaultName)})) return status;
     SearchContext* context = nullptr;
     if (Status status = findContext(call, call.word(3), context)) return status;
+    const std::string_view given = path.value_or(std::string_view());
+    if (checkNodeName(call.services.drives, mergedName(path, defaultName, kMergeRoom)) != FileErrorKind::None)
+        return kBadPath;
     // The whole modifier word is kept as the search flags.
-    return context->open(call.services.drives, path.value_or(std::string_view()), defaultName, call.modifier);
+    return context->open(call.services.drives, given, defaultName, call.modifier);
 }
 
 Status nextSearch(OperationCall& call) {

@@ -126,6 +126,33 @@ TEST_F(NamesTest, NamesStayInsideTheirDrive) {
     EXPECT_EQ(std::filesystem::current_path().string(), root.path());
 }
 
+// The data directory may lie outside every drive; relative names must not
+// reach it (nor anything else no drive maps) while it is the current directory.
+TEST_F(NamesTest, RelativeNamesOutsideEveryDriveAreRefused) {
+    kov::testing::TempFolder outside;
+    outside.file("KOVUAF.WIN", "accounts");
+    root.file("INSIDE.TXT", "in");
+    std::filesystem::current_path(outside.path());
+
+    EXPECT_EQ(open(1, "KOVUAF.WIN"), kBadPath);
+    EXPECT_EQ(create(1, "NEW.TXT"), kBadPath);
+    EXPECT_EQ(remove("KOVUAF.WIN"), kCannotDelete);
+    EXPECT_EQ(rename("KOVUAF.WIN", "C:\\STOLEN.TXT"), kRenameImpossible);
+    Request information(FunctionCode::Information);
+    information.text(1, "KOVUAF.WIN").output(3, 16).word(4, 16).word(5, 4);
+    EXPECT_EQ(perform(information), kBadPath);
+    Request search(FunctionCode::OpenSearch);
+    search.text(1, "*.*").word(3, 0);
+    EXPECT_EQ(perform(search), kBadPath);
+    EXPECT_TRUE(std::filesystem::exists(outside.at("KOVUAF.WIN")));
+    EXPECT_FALSE(std::filesystem::exists(outside.at("NEW.TXT")));
+
+    // Absolute names and a default directory on a drive work as ever.
+    EXPECT_EQ(open(1, "C:\\INSIDE.TXT"), kSuccess);
+    EXPECT_EQ(changeDirectory("C:\\"), kSuccess);
+    EXPECT_EQ(open(2, "INSIDE.TXT"), kSuccess);
+}
+
 TEST_F(NamesTest, DefaultDirectoryFromTheArgumentWords) {
     root.file("SUB/INNER.TXT", "in");
     ASSERT_EQ(changeDirectory("C:\\sub"), kSuccess);

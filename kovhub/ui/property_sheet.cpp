@@ -1,0 +1,71 @@
+#include "kovhub/ui/property_sheet.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "kovhub/ui/accounts_page.h"
+#include "kovhub/ui/control_page.h"
+#include "kovhub/ui/events_page.h"
+#include "kovhub/ui/ip_addresses_page.h"
+
+namespace kov::hub {
+
+CPropsh::CPropsh(ServerHandle& server, SheetDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+    setObjectName("CPropsh");
+    setWindowTitle(kSheetCaption);
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    layout->addWidget(tabs_);
+
+    auto* control = new CPPCntrl(server.state, dialogs);
+    auto* accounts = new CAcc(server.state, dialogs);
+    auto* events = new CEventlog(server.state, server.control);
+    auto* addresses = new IPlist(server.state, dialogs);
+    tabs_->addTab(control, CPPCntrl::kTitle);
+    tabs_->addTab(accounts, CAcc::kTitle);
+    tabs_->addTab(events, CEventlog::kTitle);
+    tabs_->addTab(addresses, IPlist::kTitle);
+    pageList_ = {control, accounts, events, addresses};
+    connect(control, &CPPCntrl::shutDownConfirmed, this, &CPropsh::shutDown);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CPropsh::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CPropsh::reject);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &CPropsh::apply);
+    layout->addWidget(buttons);
+}
+
+bool CPropsh::acceptPages(bool checked) {
+    std::vector<PropertyPage*> taking;
+    for (PropertyPage* page : pageList_) {
+        control::Outcome outcome = page->check();
+        if (outcome.ok()) {
+            taking.push_back(page);
+        } else if (checked) {
+            tabs_->setCurrentWidget(page);
+            dialogs_.showFailure(this, outcome);
+            return false;
+        }
+    }
+    for (PropertyPage* page : taking)
+        if (control::Outcome outcome = page->accept(); !outcome.ok()) dialogs_.showFailure(this, outcome);
+    return true;
+}
+
+void CPropsh::accept() {
+    if (acceptPages(true)) QDialog::accept();
+}
+
+bool CPropsh::apply() { return acceptPages(true); }
+
+void CPropsh::shutDown() {
+    // The program ends: every page that can take its values does, so that no
+    // change made since the sheet opened is lost.
+    shutDown_ = true;
+    acceptPages(false);
+    QDialog::accept();
+}
+
+}  // namespace kov::hub

@@ -1,0 +1,30 @@
+// Ends the Qt event loop in order when the process is asked to stop
+// (SIGTERM, SIGINT, SIGHUP): the handler only writes a byte to a socket, and
+// the event loop, seeing it, quits. The previous handlers come back when the
+// object goes.
+#pragma once
+
+#include <QObject>
+#include <csignal>
+
+#include "common/posix_io.h"
+
+class QSocketNotifier;
+
+namespace kov::hub {
+
+class QuitOnSignal final : public QObject {
+    Q_OBJECT
+public:
+    QuitOnSignal();
+    ~QuitOnSignal() override;
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+    UniqueFd read_;
+    QSocketNotifier* notifier_ = nullptr;
+    struct sigaction previous_[std::size(kSignals)]{};
+};
+
+}  // namespace kov::hub

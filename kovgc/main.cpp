@@ -1,0 +1,71 @@
+// kovgc: the terminal client for Kov-32 hosts.
+//
+//   kovgc                       open "Kov Sites" and connect from there
+//   kovgc HOST[:PORT] [--telnet]  connect to HOST at start
+//   kovgc --help
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kovgc/platform/connection_bridge.h"
+#include "kovgc/platform/qt_settings_store.h"
+#include "kovgc/platform/terminal_window.h"
+#include "kovgc/session/app_settings.h"
+#include "kovgc/session/session_driver.h"
+#include "kovgc/session/start_options.h"
+
+namespace {
+
+std::vector<std::string> argumentsOf(const QStringList& arguments) {
+    std::vector<std::string> out;
+    for (qsizetype i = 1; i < arguments.size(); ++i) out.push_back(arguments[i].toStdString());
+    return out;
+}
+
+// The install directory when the settings name none: the user's data folder
+// for the product, made on demand.
+std::string fallbackInstallDirectory() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return (folder + "/").toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // --help needs no display: look for it before Qt starts.
+    std::vector<std::string> raw(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (kov::parseStartOptions(raw).help) {
+        std::fputs(kov::kStartUsage, stdout);
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(kov::settings::kOrganisation);
+    QApplication::setApplicationName(kov::settings::kProductKey);
+    // Qt has taken its own options (-platform and the like) by now.
+    const kov::StartOptions options = kov::parseStartOptions(argumentsOf(QApplication::arguments()));
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "kovgc: %s\n\n%s", options.error.c_str(), kov::kStartUsage);
+        return 2;
+    }
+
+    kov::gui::QtSettingsStore settings;
+    kov::TickClock clock;
+    kov::gui::TerminalWindow window;
+    kov::SessionDriver driver(
+        kov::SessionPorts{settings, window, window.surface(), window, window.fontMeasure(), clock});
+    window.attach(driver);
+    kov::gui::QueuedConnectionEvents events(window, driver);
+    kov::gui::PosixConnector connector(driver.link(), events);
+    driver.attachConnector(connector);
+
+    driver.start({fallbackInstallDirectory(), window.displayEnvironment(), options.connect});
+    window.show();
+    const int exitCode = QApplication::exec();
+    connector.disconnect();
+    return exitCode;
+}

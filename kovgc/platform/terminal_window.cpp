@@ -1,0 +1,204 @@
+#include "kovgc/platform/terminal_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMoveEvent>
+#include <QScreen>
+
+#include "kovgc/emulation/display_geometry.h"
+#include "kovgc/emulation/keyboard/qt_key_map.h"
+#include "kovgc/platform/colour_dialog_qt.h"
+#include "kovgc/platform/help_window.h"
+#include "kovgc/platform/site_dialogs_qt.h"
+
+namespace kov::gui {
+
+namespace {
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+TerminalWindow::TerminalWindow()
+    : cellWidget_(new cells::CellWidget(this)),
+      cells_(*cellWidget_),
+      connecting_(new ConnectingWindow(this, [this] {
+          if (driver_ != nullptr) driver_->cancelConnect();
+      })) {
+    setWindowTitle(kProgramTitle);
+    setCentralWidget(cellWidget_);
+    cellWidget_->setFocus();
+    buildMenuBar();
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        if (driver_ != nullptr) driver_->tick();
+    });
+}
+
+TerminalWindow::~TerminalWindow() { tick_.stop(); }
+
+void TerminalWindow::attach(SessionDriver& driver) {
+    driver_ = &driver;
+    cells_.setModel(&driver.model());
+    cellWidget_->onResized = [this](int width, int height) {
+        if (driver_ != nullptr) driver_->clientResized(width, height);
+    };
+    cellWidget_->onKey = [this](QKeyEvent* event) {
+        if (const std::optional<gc::PcKeyStroke> stroke = gc::pcKeyStrokeFromEvent(*event))
+            driver_->keyEvent(stroke->action, stroke->key);
+        // Keys belong to the host, never to the window.
+        return true;
+    };
+}
+
+void TerminalWindow::buildMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->installEventFilter(this);
+    auto addCommand = [this](auto* into, CommandId id) {
+        QAction* action = into->addAction(qt(commandText(id)));
+        action->setData(static_cast<int>(id));
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (driver_ != nullptr) driver_->command(static_cast<int>(id));
+        });
+        commandActions_[id] = action;
+        return action;
+    };
+    for (std::size_t position = 0; position < std::size(kMenuBar); ++position) {
+        const MenuBarEntry& entry = kMenuBar[position];
+        if (entry.command) {
+            positionActions_[position] = addCommand(bar, *entry.command);
+            continue;
+        }
+        QMenu* popup = bar->addMenu(entry.text);
+        for (CommandId id : entry.popup) addCommand(popup, id);
+        positionActions_[position] = popup->menuAction();
+    }
+}
+
+QAction* TerminalWindow::commandAction(CommandId id) const {
+    const auto found = commandActions_.find(id);
+    return found == commandActions_.end() ? nullptr : found->second;
+}
+
+QAction* TerminalWindow::menuPositionAction(int position) const {
+    if (position < 0 || static_cast<std::size_t>(position) >= positionActions_.size()) return nullptr;
+    return positionActions_[static_cast<std::size_t>(position)];
+}
+
+QSize TerminalWindow::frameExtra() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {std::max(frame.width() - client.width(), 0), std::max(frame.height() - client.height(), 0)};
+}
+
+gc::DisplayEnvironment TerminalWindow::displayEnvironment() const {
+    gc::DisplayEnvironment environment;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    environment.screenWidth = screen != nullptr ? screen->geometry().width() : available.width();
+    environment.workAreaHeight = available.height();
+    const QSize extra = frameExtra();
+    environment.frameWidth = extra.width();
+    environment.frameHeight = extra.height() + menuBar()->sizeHint().height();
+    return environment;
+}
+
+// --- the driver's window operations
+
+void TerminalWindow::errorBox(std::string_view text) {
+    QMessageBox box(QMessageBox::Critical, kErrorTitle, qt(text), QMessageBox::Ok);
+    box.exec();
+}
+
+void TerminalWindow::noteBox(std::string_view text) {
+    QMessageBox box(QMessageBox::Information, kNoteTitle, qt(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TerminalWindow::confirm(std::string_view text) {
+    QMessageBox box(QMessageBox::Question, kConfirmTitle, qt(text), QMessageBox::Ok | QMessageBox::Cancel, this);
+    const int answer = box.exec();
+    return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+}
+
+void TerminalWindow::setTitle(std::string_view title) { setWindowTitle(qt(title)); }
+
+void TerminalWindow::enableMenuPosition(int position, bool enabled) {
+    if (QAction* action = menuPositionAction(position)) action->setEnabled(enabled);
+}
+
+void TerminalWindow::showConnecting(std::string_view text) { connecting_->showFor(text); }
+
+void TerminalWindow::closeConnecting() { connecting_->closeQuietly(); }
+
+std::optional<SiteRecord> TerminalWindow::chooseSite(SitesDialog& dialog) { return runSitesDialog(dialog, this); }
+
+void TerminalWindow::designColours(gc::AttributeDesign& design) { runAttributeDesign(design, this); }
+
+void TerminalWindow::openHelp(const std::string& path) {
+    const QString found = findHelpFile(path);
+    if (!showHelp(found, this)) errorBox("Unable to open the help file " + path);
+}
+
+void TerminalWindow::postCommand(CommandId id) {
+    QTimer::singleShot(0, this, [this, id] {
+        if (driver_ != nullptr) driver_->command(static_cast<int>(id));
+    });
+}
+
+void TerminalWindow::startTick() { tick_.start(kTickPeriod); }
+
+void TerminalWindow::stopTick() { tick_.stop(); }
+
+void TerminalWindow::quit(int exitCode) {
+    QTimer::singleShot(0, qApp, [exitCode] { QCoreApplication::exit(exitCode); });
+}
+
+void TerminalWindow::selectFont(const gc::FittedFont& font) {
+    cellWidget_->setCellGeometry({font.metrics.charWidth, font.metrics.lineHeight, gc::kTextTopMargin});
+}
+
+void TerminalWindow::placeWindow(const gc::WindowRect& rect) {
+    // The rectangle is the window's outer one; Qt sizes the client area.
+    const QSize extra = frameExtra();
+    move(rect.x, rect.y);
+    resize(std::max(rect.width - extra.width(), 1), std::max(rect.height - extra.height(), 1));
+}
+
+// --- window events
+
+bool TerminalWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A press on the menu bar allows a command for the next 3 seconds.
+    if (watched == menuBar() && event->type() == QEvent::MouseButtonPress && driver_ != nullptr)
+        driver_->nonClientPress();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TerminalWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMaximized)) return;
+    // The maximise button never maximises: it switches between the full and
+    // the partial window.
+    QTimer::singleShot(0, this, [this] {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        if (driver_ != nullptr) driver_->maximiseRequest();
+    });
+}
+
+void TerminalWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (driver_ != nullptr) driver_->windowMoved(frameGeometry().x(), frameGeometry().y());
+}
+
+void TerminalWindow::closeEvent(QCloseEvent* event) {
+    if (driver_ != nullptr) driver_->shutdown();
+    event->accept();
+}
+
+}  // namespace kov::gui

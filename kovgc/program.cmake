@@ -1,0 +1,15 @@
+# The kovgc program: main.cpp over the session driver and the Qt window, and
+# its help file, installed under share/kov/kovgc/ and copied beside the
+# build's program so that "Help" finds it there too.
+if(KOV_FUZZ)
+  return()
+endif()
+add_executable(kovgc ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(kovgc PRIVATE kovgc_platform)
+
+set(kovgc_help ${CMAKE_CURRENT_LIST_DIR}/platform/help/Kov-Term)
+add_custom_command(TARGET kovgc POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:kovgc>/../share/kov/kovgc
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${kovgc_help} $<TARGET_FILE_DIR:kovgc>/../share/kov/kovgc/Kov-Term)
+install(TARGETS kovgc RUNTIME DESTINATION bin)
+install(FILES ${kovgc_help} DESTINATION share/kov/kovgc)

@@ -7,6 +7,8 @@ packages=(
   # build
   cmake ninja-build g++ make libgtest-dev
   qt6-base-dev
+  # the character-cell windows' font
+  fonts-dejavu-core
   # fuzzing tree
   clang-19 libclang-rt-19-dev
 )

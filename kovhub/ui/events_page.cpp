@@ -20,6 +20,7 @@ CEventlog::CEventlog(HubState& state, const ServerControl& control, QWidget* par
     list_ = new QListWidget(this);
     list_->setObjectName("events");
     list_->setUniformItemSizes(true);  // thousands of lines stay cheap to lay out
+    list_->setTextElideMode(Qt::ElideNone);  // long lines scroll rather than lose their end
     layout->addWidget(list_);
 
     auto* form = new QFormLayout;

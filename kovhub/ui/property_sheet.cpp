@@ -35,6 +35,8 @@ CPropsh::CPropsh(ServerHandle& server, SheetDialogs& dialogs, QWidget* parent) :
     connect(buttons, &QDialogButtonBox::rejected, this, &CPropsh::reject);
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &CPropsh::apply);
     layout->addWidget(buttons);
+    // Room for the event lines without scrolling most of them.
+    resize(560, 440);
 }
 
 bool CPropsh::acceptPages(bool checked) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,11 +39,18 @@ QuitOnSignal::QuitOnSignal() {
     action.sa_handler = wakeEventLoop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], &action, &previous_[i]);
+        sigaddset(&endSignals, kSignals[i]);
+    }
+    ::pthread_sigmask(SIG_UNBLOCK, &endSignals, &previousMask_);
 }
 
 QuitOnSignal::~QuitOnSignal() {
     if (!read_) return;
+    ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
     for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
     int write = signalWrite;
     signalWrite = -1;

@@ -1,7 +1,9 @@
 // Ends the Qt event loop in order when the process is asked to stop
 // (SIGTERM, SIGINT, SIGHUP): the handler only writes a byte to a socket, and
-// the event loop, seeing it, quits. The previous handlers come back when the
-// object goes.
+// the event loop, seeing it, quits. The signals are unblocked on the calling
+// (user-interface) thread only, so a program that blocks them in every
+// thread still gets them here. The previous handlers and mask come back when
+// the object goes.
 #pragma once
 
 #include <QObject>
@@ -25,6 +27,7 @@ private:
     UniqueFd read_;
     QSocketNotifier* notifier_ = nullptr;
     struct sigaction previous_[std::size(kSignals)]{};
+    sigset_t previousMask_{};
 };
 
 }  // namespace kov::hub

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/posix_io.h"
@@ -55,6 +58,61 @@ TEST(PasswordFromInput, TakesNothingAfterTheLine) {
     ASSERT_TRUE(readPasswordLine(input.read.get(), password).ok());
     ASSERT_TRUE(readPasswordLine(input.read.get(), password).ok());
     EXPECT_EQ(password, "second");
+}
+
+// A terminal: the test types on the master side of a pseudo-terminal and
+// sees there whatever the terminal echoes.
+struct Terminal {
+    UniqueFd master{::posix_openpt(O_RDWR | O_NOCTTY)};
+    UniqueFd slave;
+    Terminal() {
+        EXPECT_TRUE(master && ::grantpt(master.get()) == 0 && ::unlockpt(master.get()) == 0);
+        slave = UniqueFd(::open(::ptsname(master.get()), O_RDWR | O_NOCTTY));
+        EXPECT_TRUE(slave);
+    }
+    bool echoing() const {
+        termios settings{};
+        ::tcgetattr(slave.get(), &settings);
+        return (settings.c_lflag & ECHO) != 0;
+    }
+    // Types `input` once echo is off, as a person does after the prompt.
+    std::thread typeAfterEchoOff(std::string input) {
+        return std::thread([this, input] {
+            for (long spins = 0; echoing() && spins < 100'000'000; ++spins) std::this_thread::yield();
+            EXPECT_TRUE(writeFull(master.get(), input.data(), input.size()));
+        });
+    }
+    std::string echoed() const {
+        ::fcntl(master.get(), F_SETFL, O_NONBLOCK);
+        std::string out;
+        char bytes[256];
+        for (ssize_t got; (got = ::read(master.get(), bytes, sizeof bytes)) > 0;) out.append(bytes, static_cast<std::size_t>(got));
+        return out;
+    }
+};
+
+TEST(PasswordFromTerminal, AskedTwiceWithoutEcho) {
+    struct Case {
+        const char* typed;
+        Status status;
+    };
+    const Case cases[] = {
+        {"Secret\nSecret\n", kSuccess},
+        {"Secret\nSecrets\n", control::kPasswordsDiffer},
+    };
+    for (const Case& c : cases) {
+        Terminal terminal;
+        ASSERT_TRUE(terminal.echoing());
+        std::thread typist = terminal.typeAfterEchoOff(c.typed);
+        std::ostringstream prompt;
+        std::string password;
+        control::Outcome outcome = readPassword(terminal.slave.get(), prompt, password);
+        typist.join();
+        EXPECT_EQ(outcome.status, c.status) << c.typed;
+        EXPECT_EQ(prompt.str(), "Password: \nPassword again: \n");
+        EXPECT_TRUE(terminal.echoing()) << "echo is back afterwards";
+        EXPECT_EQ(terminal.echoed().find("Secret"), std::string::npos);
+    }
 }
 
 }  // namespace

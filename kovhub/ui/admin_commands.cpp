@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
 #include <string_view>
 
 #include "kovhub/accounts/account_file.h"
@@ -11,6 +13,7 @@
 #include "kovhub/ui/control_page_model.h"
 #include "kovhub/ui/events_page_model.h"
 #include "kovhub/ui/ip_addresses_page_model.h"
+#include "kovhub/ui/terminal_password.h"
 
 namespace kov::hub {
 
@@ -213,6 +216,11 @@ const AdminOption* findOption(std::string_view argument, std::optional<std::stri
 }
 
 }  // namespace
+
+AdminIo consoleAdminIo(ServerFiles files) {
+    return {std::move(files), std::cout, std::cerr,
+            [](std::string& password) { return readPassword(STDIN_FILENO, std::cerr, password); }};
+}
 
 bool isAdminCommandLine(std::span<const std::string> arguments) {
     std::optional<std::string_view> value;

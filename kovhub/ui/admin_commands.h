@@ -25,6 +25,10 @@ struct AdminIo {
     std::function<control::Outcome(std::string& password)> readPassword;
 };
 
+// Standard output, standard error, and the password from standard input
+// (asked twice without echo on a terminal).
+AdminIo consoleAdminIo(ServerFiles files);
+
 // True when the arguments (without the program name) name an administration
 // option, which makes the whole command line an administration command.
 bool isAdminCommandLine(std::span<const std::string> arguments);

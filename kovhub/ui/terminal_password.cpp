@@ -19,7 +19,7 @@ public:
         active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
-        if (active_) ::tcsetattr(fd_, TCSAFLUSH, &saved_);
+        if (active_) ::tcsetattr(fd_, TCSANOW, &saved_);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -32,11 +32,7 @@ private:
 
 control::Outcome askOnce(int fd, std::ostream& prompt, const char* question, std::string& password) {
     prompt << question << std::flush;
-    control::Outcome read;
-    {
-        EchoOff quiet(fd);
-        read = readPasswordLine(fd, password);
-    }
+    control::Outcome read = readPasswordLine(fd, password);
     prompt << '\n' << std::flush;  // the Enter key was not echoed
     return read;
 }
@@ -63,6 +59,8 @@ control::Outcome readPasswordLine(int fd, std::string& password) {
 
 control::Outcome readPassword(int fd, std::ostream& prompt, std::string& password) {
     if (!::isatty(fd)) return readPasswordLine(fd, password);
+    // Echo stays off for both questions, so nothing typed ahead is shown.
+    EchoOff quiet(fd);
     if (control::Outcome first = askOnce(fd, prompt, "Password: ", password); !first.ok()) return first;
     std::string again;
     if (control::Outcome second = askOnce(fd, prompt, "Password again: ", again); !second.ok()) return second;

@@ -14,6 +14,7 @@
 #include "kovgc/platform/qt_settings_store.h"
 #include "kovgc/platform/terminal_window.h"
 #include "kovgc/session/app_settings.h"
+#include "kovgc/session/printer_outputs_posix.h"
 #include "kovgc/session/session_driver.h"
 #include "kovgc/session/start_options.h"
 
@@ -55,9 +56,10 @@ int main(int argc, char** argv) {
 
     kov::gui::QtSettingsStore settings;
     kov::TickClock clock;
+    kov::PosixOutputPorts outputs;
     kov::gui::TerminalWindow window;
-    kov::SessionDriver driver(
-        kov::SessionPorts{settings, window, window.surface(), window, window.fontMeasure(), clock});
+    kov::SessionDriver driver(kov::SessionPorts{settings, window, window.surface(), window, window.fontMeasure(),
+                                                clock, outputs, window});
     window.attach(driver);
     kov::gui::QueuedConnectionEvents events(window, driver);
     kov::gui::PosixConnector connector(driver.link(), events);

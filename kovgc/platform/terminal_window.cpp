@@ -160,6 +160,38 @@ void TerminalWindow::quit(int exitCode) {
     QTimer::singleShot(0, qApp, [exitCode] { QCoreApplication::exit(exitCode); });
 }
 
+// --- the printer's and the session log's window operations
+
+void TerminalWindow::enableMenuItem(ServiceMenuItem item, bool enabled) {
+    if (QAction* action = commandAction(static_cast<CommandId>(item))) action->setEnabled(enabled);
+}
+
+void TerminalWindow::checkMenuItem(ServiceMenuItem item, bool checked) {
+    if (QAction* action = commandAction(static_cast<CommandId>(item))) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+void TerminalWindow::printerJobKept(std::string_view path) {
+    passingNote("The printer did not take the output; it was kept in " + qt(path));
+}
+
+void TerminalWindow::printerBytesDiscarded(std::uint64_t total) {
+    passingNote(QString("Printer output that could not be printed or kept: %1 bytes discarded").arg(total));
+}
+
+void TerminalWindow::passingNote(const QString& text) {
+    // These come from the tick: a modal box would hold the tick, and with it
+    // the session, until it is answered.
+    if (passingNote_ == nullptr) {
+        passingNote_ = new QMessageBox(QMessageBox::Information, kNoteTitle, text, QMessageBox::Ok, this);
+        passingNote_->setModal(false);
+    }
+    passingNote_->setText(text);
+    passingNote_->show();
+}
+
 void TerminalWindow::selectFont(const gc::FittedFont& font) {
     cellWidget_->setCellGeometry({font.metrics.charWidth, font.metrics.lineHeight, gc::kTextTopMargin});
 }

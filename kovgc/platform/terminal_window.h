@@ -13,14 +13,19 @@
 #include "kovgc/emulation/display.h"
 #include "kovgc/platform/connecting_window.h"
 #include "kovgc/platform/terminal_cells.h"
+#include "kovgc/session/printer_menus.h"
 #include "kovgc/session/session_driver.h"
 #include "kovgc/session/session_window.h"
 
 class QAction;
+class QMessageBox;
 
 namespace kov::gui {
 
-class TerminalWindow final : public QMainWindow, public SessionWindow, public gc::DisplayWindow {
+class TerminalWindow final : public QMainWindow,
+                             public SessionWindow,
+                             public ServiceWindow,
+                             public gc::DisplayWindow {
 public:
     TerminalWindow();
     ~TerminalWindow() override;
@@ -54,6 +59,12 @@ public:
     void stopTick() override;
     void quit(int exitCode) override;
 
+    // ServiceWindow
+    void enableMenuItem(ServiceMenuItem item, bool enabled) override;
+    void checkMenuItem(ServiceMenuItem item, bool checked) override;
+    void printerJobKept(std::string_view path) override;
+    void printerBytesDiscarded(std::uint64_t total) override;
+
     // DisplayWindow
     void selectFont(const gc::FittedFont& font) override;
     void placeWindow(const gc::WindowRect& rect) override;
@@ -66,6 +77,8 @@ protected:
 
 private:
     void buildMenuBar();
+    // A note that does not stop the tick that raised it.
+    void passingNote(const QString& text);
     // The window system's frame around the client area (0 when it has none).
     QSize frameExtra() const;
 
@@ -73,6 +86,7 @@ private:
     cells::CellWidget* cellWidget_;
     TerminalCells cells_;
     ConnectingWindow* connecting_;
+    QMessageBox* passingNote_ = nullptr;
     QTimer tick_;
     std::map<CommandId, QAction*> commandActions_;
     std::array<QAction*, std::size(kMenuBar)> positionActions_{};

@@ -9,7 +9,7 @@ add_library(kovgc_driver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/start_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tick_clock.cpp
 )
-target_link_libraries(kovgc_driver PUBLIC kovgc_session kovgc_emulation kovgc_keyboard)
+target_link_libraries(kovgc_driver PUBLIC kovgc_session kovgc_printer kovgc_emulation kovgc_keyboard)
 
 set(driver_tests ${CMAKE_CURRENT_LIST_DIR}/../tests)
 kov_add_tests(kovgc_driver_tests

@@ -43,6 +43,8 @@ SessionDriver::SessionDriver(const SessionPorts& ports)
       keyboardSink_(link_.rings().keyboard),
       upstreamSink_(link_),
       keyboard_(keyboardSink_, upstreamSink_, *this),
+      printer_(link_, ports.outputs, ports.serviceWindow),
+      sessionLog_(ports.outputs, ports.serviceWindow),
       siteSettings_(ports.settings) {}
 
 // --- start-up, in order
@@ -57,6 +59,8 @@ void SessionDriver::start(const StartConfig& config) {
     display_.create(config.environment, fontMeasure_, percent_);
     setTitle("");
     enableSessionMenus(false);
+    printer_.showMenuState();
+    sessionLog_.showMenuState();
     // The link starts with its protocol defaults; the keyboard follows its mode.
     modeChanged(link_.mode());
     if (gc::startsPartial(settings_)) display_.toggleSize();
@@ -77,7 +81,7 @@ void SessionDriver::tick() {
     link_.runSender();
     pumpHostOutput();
     // The transfer engine's time-outs come with file transfer.
-    servicePrinter();
+    printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);
 }
@@ -122,14 +126,6 @@ bool SessionDriver::hostOutputDrained() {
     return rings.receive.empty() && rings.screen.empty() && takenAt_ == takenEnd_;
 }
 
-// Until the printer service comes, printer bytes are drained and counted so
-// that a full printer ring never holds the receive gate shut.
-void SessionDriver::servicePrinter() {
-    HostRing& printer = link_.rings().printer;
-    while (printer.pop()) ++printerBytesDiscarded_;
-    link_.resumePrinterIfDrained();
-}
-
 // --- commands
 
 void SessionDriver::command(int id) {
@@ -149,15 +145,15 @@ void SessionDriver::run(CommandId id) {
     case CommandId::Brighter: gc::makeAllBrighter(model_, settings_); break;
     case CommandId::Dimmer: gc::makeAllDimmer(model_, settings_); break;
     case CommandId::Help: window_.openHelp(directories_.install + kHelpFileName); break;
-    // File transfer, the session log and the printer come later; their
-    // commands are gated like the others and do nothing yet.
+    case CommandId::OpenSessionLog: sessionLog_.open(directories_.install); break;
+    case CommandId::CloseSessionLog: sessionLog_.close(); break;
+    case CommandId::PrinterLpt: printer_.setTarget(PrinterTarget::Lpt1); break;
+    case CommandId::PrinterFile: printer_.setTarget(PrinterTarget::NumberedFiles); break;
+    // File transfer comes later; its commands are gated like the others and
+    // do nothing yet.
     case CommandId::Upload:
     case CommandId::Download:
-    case CommandId::Folder:
-    case CommandId::OpenSessionLog:
-    case CommandId::CloseSessionLog:
-    case CommandId::PrinterLpt:
-    case CommandId::PrinterFile: break;
+    case CommandId::Folder: break;
     }
 }
 
@@ -251,7 +247,9 @@ void SessionDriver::modeChanged(SessionMode mode) { keyboard_.setScanCodeMode(mo
 void SessionDriver::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    sessionLog_.close();
     window_.stopTick();
+    printer_.shutDown();
     if (connector_ != nullptr) connector_->disconnect();
     window_.quit(0);
 }

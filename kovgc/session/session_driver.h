@@ -25,8 +25,10 @@
 #include "kovgc/session/connector.h"
 #include "kovgc/session/host_screen_output.h"
 #include "kovgc/session/link.h"
+#include "kovgc/session/printer_service.h"
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/session/ring_ports.h"
+#include "kovgc/session/session_log.h"
 #include "kovgc/session/session_window.h"
 #include "kovgc/session/tick_clock.h"
 
@@ -48,6 +50,9 @@ struct SessionPorts {
     gc::DisplayWindow& displayWindow;
     gc::FontMeasure& fontMeasure;
     const TickClock& clock;
+    // Printer output and the session log.
+    OutputPorts& outputs;
+    ServiceWindow& serviceWindow;
 };
 
 struct StartConfig {
@@ -96,7 +101,6 @@ public:
     int secondOfDay() const { return secondOfDay_; }
     const AppDirectories& directories() const { return directories_; }
     const gc::PartialPercent& partialPercent() const { return percent_; }
-    std::size_t printerBytesDiscarded() const { return printerBytesDiscarded_; }
     // Screen bytes taken from the screen ring and not yet interpreted.
     std::size_t screenBytesWaiting() const { return takenEnd_ - takenAt_; }
 
@@ -104,6 +108,8 @@ public:
     gc::ScreenModel& model() { return model_; }
     const gc::ScreenModel& model() const { return model_; }
     gc::Display& display() { return display_; }
+    PrinterService& printer() { return printer_; }
+    SessionLog& sessionLog() { return sessionLog_; }
 
     // Greys or enables the menu positions that follow the connection.
     void enableSessionMenus(bool connected);
@@ -112,7 +118,8 @@ private:
     // LinkEvents
     bool sendRaw(std::span<const std::uint8_t> bytes) override;
     void modeChanged(SessionMode mode) override;
-    void servicePrinter() override;
+    void logByte(std::uint8_t byte) override { sessionLog_.logByte(byte); }
+    void servicePrinter() override { printer_.service(clock_.now()); }
     // KeyboardSession
     bool capsLockOn() const override { return capsLock_; }
     void beep() override { surface_.beep(); }
@@ -148,6 +155,8 @@ private:
     KeyboardRingSink keyboardSink_;
     UpstreamSink upstreamSink_;
     gc::Keyboard keyboard_;
+    PrinterService printer_;
+    SessionLog sessionLog_;
 
     std::optional<AddressBook> addressBook_;
     StoredSiteSettings siteSettings_;
@@ -165,7 +174,6 @@ private:
     bool shutDown_ = false;
     bool capsLock_ = false;
     int secondOfDay_ = 0;
-    std::size_t printerBytesDiscarded_ = 0;
 };
 
 }  // namespace kov

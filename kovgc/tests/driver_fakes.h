@@ -84,6 +84,34 @@ public:
     gc::FontMetrics measure(const gc::FontRequest& request) override { return {request.height, request.width}; }
 };
 
+// Files and printer jobs kept in memory, by path ("printer" for jobs).
+class MemoryOutputs : public OutputPorts {
+public:
+    std::map<std::string, std::string> files;
+
+    OpenedOutput createNew(const std::string& path) override { return open(path); }
+    OpenedOutput createOrEmpty(const std::string& path) override { return open(path); }
+    OpenedOutput openPrinter() override { return open("printer"); }
+
+private:
+    class Sink : public OutputSink {
+    public:
+        explicit Sink(std::string& into) : into_(into) {}
+        Status write(std::span<const std::uint8_t> bytes) override {
+            into_.append(bytes.begin(), bytes.end());
+            return kSuccess;
+        }
+        Status finish() override { return kSuccess; }
+
+    private:
+        std::string& into_;
+    };
+    OpenedOutput open(const std::string& path) {
+        files[path].clear();
+        return {std::make_unique<Sink>(files[path]), false, kSuccess};
+    }
+};
+
 class CountingSurface : public TerminalSurface {
 public:
     int updates = 0;
@@ -103,11 +131,13 @@ struct DriverRig {
     ExactFontMeasure measure;
     FakeClock clock;
     RecordingConnector connector;
+    MemoryOutputs outputs;
+    ServiceWindow serviceWindow;
     std::unique_ptr<SessionDriver> driver;
 
     DriverRig() {
         driver = std::make_unique<SessionDriver>(
-            SessionPorts{settings, window, surface, displayWindow, measure, clock});
+            SessionPorts{settings, window, surface, displayWindow, measure, clock, outputs, serviceWindow});
         driver->attachConnector(connector);
     }
 

@@ -92,13 +92,25 @@ TEST(TickTest, WorkStopsWhenTheBudgetIsUsed) {
     EXPECT_EQ(rig.screenRow(23, 6), "line 9");
 }
 
-TEST(TickTest, PrinterBytesDoNotReachTheScreen) {
+TEST(TickTest, PrinterBytesGoToThePrinterNotTheScreen) {
     DriverRig rig;
     rig.startConnected(false);
     rig.hostSends("\xE4prn\xE3scr");
     rig.driver->tick();
-    EXPECT_EQ(rig.driver->printerBytesDiscarded(), 3u);
+    EXPECT_EQ(rig.outputs.files["printer"], "prn");
     EXPECT_EQ(rig.screenRow(0, 3), "scr");
+}
+
+TEST(TickTest, TheSessionLogKeepsEveryReceivedByte) {
+    DriverRig rig;
+    rig.startConnected(false);
+    rig.driver->nonClientPress();
+    rig.driver->command(static_cast<int>(CommandId::OpenSessionLog));
+    rig.hostSends("\xE4p\xE3ok");  // link bytes and every channel's bytes
+    rig.driver->tick();
+    rig.driver->nonClientPress();
+    rig.driver->command(static_cast<int>(CommandId::CloseSessionLog));
+    EXPECT_EQ(rig.outputs.files["/nonexistent-kov-install/Session.log"], "\xE4p\xE3ok");
 }
 
 }  // namespace

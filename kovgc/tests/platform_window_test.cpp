@@ -16,7 +16,8 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest()
-        : driver(SessionPorts{settings, window, window.surface(), window, window.fontMeasure(), clock}) {
+        : driver(SessionPorts{settings, window, window.surface(), window, window.fontMeasure(), clock, outputs,
+                              window}) {
         window.attach(driver);
         driver.attachConnector(connector);
         // A host given at start: no "Kov Sites" is posted.
@@ -41,6 +42,7 @@ protected:
     gc::testing::MapSettings settings;
     TickClock clock;
     testing::RecordingConnector connector;
+    testing::MemoryOutputs outputs;
     TerminalWindow window;
     SessionDriver driver;
 };
@@ -72,6 +74,17 @@ TEST_F(WindowTest, MenuBarTextsAndIds) {
     const std::pair<int, int> commands[] = {{0, 40003}, {1, 40005}, {2, 40006}, {3, 40007}, {7, 40017}};
     for (auto [position, id] : commands) EXPECT_EQ(top[position]->data().toInt(), id);
     EXPECT_EQ(window.windowTitle().toStdString(), "Kov-Term");
+}
+
+TEST_F(WindowTest, PrinterAndLogItemsShowTheirState) {
+    EXPECT_TRUE(window.commandAction(CommandId::PrinterLpt)->isChecked());
+    EXPECT_FALSE(window.commandAction(CommandId::PrinterFile)->isChecked());
+    EXPECT_TRUE(window.commandAction(CommandId::OpenSessionLog)->isEnabled());
+    EXPECT_FALSE(window.commandAction(CommandId::CloseSessionLog)->isEnabled());
+    pressMenuBar();
+    window.commandAction(CommandId::PrinterFile)->trigger();
+    EXPECT_TRUE(window.commandAction(CommandId::PrinterFile)->isChecked());
+    EXPECT_FALSE(window.commandAction(CommandId::PrinterLpt)->isChecked());
 }
 
 TEST_F(WindowTest, TransfersAreGreyedUntilConnected) {

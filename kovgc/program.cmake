@@ -13,3 +13,12 @@ add_custom_command(TARGET kovgc POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${kovgc_help} $<TARGET_FILE_DIR:kovgc>/../share/kov/kovgc/Kov-Term)
 install(TARGETS kovgc RUNTIME DESTINATION bin)
 install(FILES ${kovgc_help} DESTINATION share/kov/kovgc)
+
+# The built program against the scripted host.
+kov_add_tests(kovgc_program_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/platform_program_test.cpp
+  LIBS kovhost_lib)
+if(TARGET kovgc_program_tests)
+  target_compile_definitions(kovgc_program_tests PRIVATE KOVGC_PROGRAM="$<TARGET_FILE:kovgc>")
+  add_dependencies(kovgc_program_tests kovgc)
+endif()

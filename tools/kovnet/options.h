@@ -1,10 +1,10 @@
 // The command line of kovnet:
 //   kovnet [--host NAME] [--port N] [--user NAME] [--password TEXT | --hash HEX]
-//          COMMAND [ARGUMENTS]
-// Commands: "login" (log in and show the answer), "ping" (log in and send one
-// request the server does not serve; its answer proves the server is serving),
-// "raw CODE [MODIFIER [A1 ... A20]]" with --kind N, --out N:SIZE (an output
-// buffer for argument N) and --text N:TEXT (a text for argument N).
+//          COMMAND [WORDS] [; COMMAND [WORDS]]...
+// The connection options come first; then one or more commands, separated
+// by ";" words, all run on one connection in order (so that a channel
+// opened by one is there for the next). The commands are in the table of
+// command_table.cpp; "script FILE" reads more of them from a file.
 // Numbers may be decimal, 0x-hexadecimal or negative (taken as 32-bit words).
 #pragma once
 
@@ -14,29 +14,28 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/kovnet/invocation.h"
 #include "tools/kovnetclient/frames.h"
 
 namespace kov::kovnet {
 
 inline constexpr std::uint16_t kDefaultPort = 2;
 
-enum class Command { Login, Ping, Raw };
-
 struct Options {
     std::string host = "127.0.0.1";
     std::uint16_t port = kDefaultPort;
     std::string user;
-    std::optional<std::string> password;        // hashed before the login
+    std::optional<std::string> password;          // hashed before the login
     std::optional<netclient::PasswordHash> hash;  // given as is
-    Command command = Command::Login;
-    netclient::Request request;  // for "raw"
+    std::vector<Invocation> commands;
 };
 
 // The options, or nullopt with a message in `error`.
 std::optional<Options> parseOptions(const std::vector<std::string_view>& arguments, std::string& error);
 
-// A 32-bit word: decimal, 0x-hexadecimal, or a negative decimal.
-std::optional<std::uint32_t> parseWord(std::string_view text);
+// Words split into commands at ";" words, each checked against the command
+// table. Used for the command line and for each script.
+std::optional<std::vector<Invocation>> parseCommands(std::span<const std::string> words, std::string& error);
 
 std::string usage();
 

@@ -47,12 +47,23 @@ bool NetClient::sendBytes(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+namespace {
+
+std::uint32_t wordAt(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+bool receive(int socket, void* into, std::size_t size) {
+    return readFull(socket, into, size) == static_cast<long>(size);
+}
+
+}  // namespace
+
 std::optional<Reply> NetClient::readReply() {
     std::uint8_t lengthWord[4];
-    if (readFull(socket_.get(), lengthWord, sizeof lengthWord) != sizeof lengthWord) return std::nullopt;
-    std::uint32_t length = static_cast<std::uint32_t>(lengthWord[0]) | static_cast<std::uint32_t>(lengthWord[1]) << 8 |
-                           static_cast<std::uint32_t>(lengthWord[2]) << 16 |
-                           static_cast<std::uint32_t>(lengthWord[3]) << 24;
+    if (!receive(socket_.get(), lengthWord, sizeof lengthWord)) return std::nullopt;
+    std::uint32_t length = wordAt(lengthWord);
     if (length < kReplyHeaderSize || length > kMaxReplyLength) return std::nullopt;
     std::vector<std::uint8_t> frame(length);
     std::memcpy(frame.data(), lengthWord, sizeof lengthWord);
@@ -60,6 +71,28 @@ std::optional<Reply> NetClient::readReply() {
     if (readFull(socket_.get(), frame.data() + sizeof lengthWord, static_cast<std::size_t>(rest)) != rest)
         return std::nullopt;
     return parseReply(frame);
+}
+
+std::optional<Reply> NetClient::readReplyInto(std::span<std::uint8_t> into, std::size_t& received) {
+    constexpr std::size_t kBufferHeaderSize = 8;
+    received = 0;
+    std::uint8_t header[kReplyHeaderSize];
+    if (!receive(socket_.get(), header, sizeof header)) return std::nullopt;
+    Reply reply{wordAt(header), wordAt(header + 4), wordAt(header + 8), wordAt(header + 12), wordAt(header + 16), {}};
+    if (reply.length < kReplyHeaderSize || reply.length > kMaxReplyLength) return std::nullopt;
+    std::size_t rest = reply.length - kReplyHeaderSize;
+    if (rest == 0) return reply;
+    std::uint8_t bufferHeader[kBufferHeaderSize];
+    if (rest < kBufferHeaderSize || !receive(socket_.get(), bufferHeader, sizeof bufferHeader)) return std::nullopt;
+    rest -= kBufferHeaderSize;
+    const std::size_t size = wordAt(bufferHeader + 4);
+    const std::size_t filler = (4 - size % 4) % 4;
+    if (size > into.size() || size + filler != rest) return std::nullopt;
+    if (!receive(socket_.get(), into.data(), size)) return std::nullopt;
+    std::uint8_t fillerBytes[4];
+    if (filler != 0 && !receive(socket_.get(), fillerBytes, filler)) return std::nullopt;
+    received = size;
+    return reply;
 }
 
 std::optional<Reply> NetClient::login(std::string_view user, const PasswordHash& hash) {

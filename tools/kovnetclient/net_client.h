@@ -37,6 +37,11 @@ public:
     bool sendBytes(std::span<const std::uint8_t> bytes);
     // The next reply, or nullopt when the server closed or sent garbage.
     std::optional<Reply> readReply();
+    // The next reply with the bytes of its first buffer put straight into
+    // `into` instead of into the reply (large reads go without a copy);
+    // `received` gets their count. nullopt as for readReply, and when that
+    // buffer is larger than `into` or other buffers follow it.
+    std::optional<Reply> readReplyInto(std::span<std::uint8_t> into, std::size_t& received);
     // True when the server has closed the connection: reads until its end
     // (dropping any bytes still in flight); false when a read fails or times out.
     bool serverClosed();

@@ -10,20 +10,21 @@ std::optional<Options> parse(std::vector<std::string_view> arguments) {
     return parseOptions(arguments, error);
 }
 
-TEST(KovnetOptions, RawRequestWithBuffersCoversTheirArgumentWords) {
-    auto options = parse({"--host=localhost", "--port", "2002", "--user", "SMITH", "--out", "2:512", "raw", "0x1A",
-                          "0", "3"});
+TEST(KovnetOptions, ConnectionOptionsThenCommandsSeparatedBySemicolons) {
+    auto options = parse({"--host=localhost", "--port", "2002", "--user", "SMITH", "open", "1", "C:\\A.TXT",
+                          "--read-only", ";", "read", "1", "512", "0", ";", "close", "1", "--length=100"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->host, "localhost");
     EXPECT_EQ(options->port, 2002);
     EXPECT_EQ(options->user, "SMITH");
-    EXPECT_EQ(options->command, Command::Raw);
-    EXPECT_EQ(options->request.code, 26u);
-    // A2 carries the buffer, so the frame gets a word for it.
-    EXPECT_EQ(options->request.arguments, (std::vector<std::uint32_t>{3, 0}));
-    ASSERT_EQ(options->request.outputs.size(), 1u);
-    EXPECT_EQ(options->request.outputs[0].argument, 2u);
-    EXPECT_EQ(options->request.outputs[0].size, 512u);
+    ASSERT_EQ(options->commands.size(), 3u);
+    const Invocation& open = options->commands[0];
+    EXPECT_EQ(open.name(), "open");
+    EXPECT_EQ(open.number(0), 1u);
+    EXPECT_EQ(open.text(1), "C:\\A.TXT");
+    EXPECT_TRUE(open.flag("--read-only"));
+    EXPECT_EQ(options->commands[1].optionalNumber(2), 0u);
+    EXPECT_EQ(options->commands[2].numberOption("--length", 0), 100u);
 }
 
 TEST(KovnetOptions, HashIsTakenAsHexadecimalBytes) {
@@ -31,10 +32,11 @@ TEST(KovnetOptions, HashIsTakenAsHexadecimalBytes) {
     ASSERT_TRUE(options);
     ASSERT_TRUE(options->hash);
     EXPECT_EQ((*options->hash)[31], 0xAA);
-    EXPECT_EQ(options->command, Command::Ping);
+    EXPECT_EQ(options->commands.at(0).name(), "ping");
 }
 
 TEST(KovnetOptions, BadCommandLinesAreRefused) {
+    const std::string longPath = "C:\\" + std::string(80, 'D');
     const std::vector<std::vector<std::string_view>> cases = {
         {},                                            // no command
         {"frobnicate"},                                // unknown command
@@ -43,11 +45,33 @@ TEST(KovnetOptions, BadCommandLinesAreRefused) {
         {"--hash", "abc", "login"},                    // hash too short
         {"--password", "x", "--hash", std::string_view("00000000000000000000000000000000"
                                                        "00000000000000000000000000000000"), "login"},
-        {"--out", "21:4", "raw", "26"},                // no argument 21
+        {"raw", "26", "--out", "21:4"},                // no argument 21
         {"--port"},                                    // option without its value
         {"raw", "26", "0x"},                           // not a number
+        {"open", "1"},                                 // a word missing
+        {"open", "one", "A.TXT"},                      // a channel that is no number
+        {"close", "1", "2"},                           // a word too many
+        {"close", "1", "--length"},                    // option without its value
+        {"close", "1", "--delete=yes"},                // a flag with a value
+        {"read", "1", "512", "--bogus"},               // an option the command has not
+        {"seek", "1", "0", "middle"},                  // no such origin
+        {"dir", "*.*", "--files", "--directories"},    // both filters
+        {"cd", longPath},                              // longer than the words hold
+        {"load", "--connections", "0"},                // no connection
+        {"load", "--seconds", "0"},                    // no time
     };
-    for (const auto& arguments : cases) EXPECT_FALSE(parse(arguments)) << (arguments.empty() ? "" : arguments[0]);
+    for (const auto& arguments : cases) {
+        std::string line;
+        for (std::string_view word : arguments) line += std::string(word) + " ";
+        EXPECT_FALSE(parse(arguments)) << line;
+    }
+}
+
+TEST(KovnetOptions, RawRequestWithBuffersCoversTheirArgumentWords) {
+    auto options = parse({"raw", "0x1A", "0", "3", "--out", "2:512", "--kind=1"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->commands.at(0).allOf("--out"), std::vector<std::string>{"2:512"});
+    EXPECT_EQ(options->commands.at(0).numberOption("--kind", 2), 1u);
 }
 
 TEST(KovnetOptions, WordsAcceptNegativeAndHexadecimalForms) {

@@ -9,7 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <csignal>
+#include <pthread.h>
 #include <deque>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 #include "kovhub/ui/events_page.h"
 #include "kovhub/ui/ip_addresses_page_model.h"
 #include "kovhub/ui/property_sheet.h"
+#include "kovhub/ui/quit_on_signal.h"
 #include "kovhub/ui/tray_program.h"
 #include "ui_control_fixture.h"
 
@@ -401,6 +405,34 @@ TEST_F(TrayTest, ASecondClickDoesNotOpenASecondSheet) {
     program.openSheet();
     EXPECT_EQ(program.sheet(), first);
     first->reject();
+}
+
+TEST(QuitOnSignal, TerminationEndsTheEventLoopEvenWhenTheProgramBlocksIt) {
+    // The program blocks the ending signals in every thread and waits for
+    // them itself; while the tray runs, the user-interface thread takes them.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &term, &before);
+    bool gaveUp = false;
+    {
+        QuitOnSignal quitOnSignal;
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        // Only a guard against hanging when the signal is lost; it goes with the scope.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            gaveUp = true;
+            QCoreApplication::quit();
+        });
+        guard.start(30'000);
+        QCoreApplication::exec();
+    }
+    EXPECT_FALSE(gaveUp);
+    sigset_t after;
+    ::pthread_sigmask(SIG_SETMASK, &before, &after);
+    EXPECT_TRUE(sigismember(&after, SIGTERM)) << "the program's mask is back";
 }
 
 }  // namespace

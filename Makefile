@@ -1,5 +1,5 @@
 # Quick start: `make test` and `make run`. See README.md.
-.PHONY: deps test run bench fuzz tsan clean
+.PHONY: deps test run run-kovdir bench fuzz tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -7,8 +7,12 @@ deps:
 test: deps
 	@scripts/test.sh
 
+# The file server with a demo drive; kovdir on a demo tree.
 run: deps
 	@scripts/run.sh
+
+run-kovdir: deps
+	@scripts/run-kovdir.sh
 
 # Benchmarks against peers in one run; RUNS=n sets the runs per command.
 bench: deps

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     // A server that goes away mid-request is a failed send, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
     std::string error;
     auto options = parseOptions(arguments, error);
     if (!options) {

@@ -9,6 +9,11 @@ option(KOV_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 set(KOV_FUZZ_BIN_DIR "" CACHE PATH "Folder of a fuzz tree whose fuzzers the tests run briefly")
 
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 reports false -Wrestrict overlaps inside libstdc++'s string
+  # concatenation at -O2/-O3 (fixed in g++ 13).
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(KOV_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

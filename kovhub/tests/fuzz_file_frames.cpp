@@ -65,17 +65,18 @@ std::size_t entriesOf(const fs::path& folder) {
     return count;
 }
 
-// The temporary folder: "drive" is C:, "outside" lies beside it and must
-// never change. Made once, removed when the process ends.
+// Every input lays the tree anew: in memory (/dev/shm) that costs little,
+// on a busy disk it would cost more than the input itself.
 fs::path makeTemporaryFolder() {
-    const char* base = std::getenv("KOV_TEST_TMP");
-    fs::path parent = base != nullptr && *base != '\0' ? fs::path(base) : fs::temp_directory_path();
-    fs::create_directories(parent);
+    const fs::path memory = "/dev/shm";
+    const fs::path parent = ::access(memory.c_str(), W_OK) == 0 ? memory : fs::temp_directory_path();
     std::string pattern = (parent / "kovhub-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp failed");
     return fs::canonical(pattern);
 }
 
+// The temporary folder: "drive" is C:, "outside" lies beside it and must
+// never change. Made once, removed when the process ends.
 class World {
     static constexpr std::string_view kKeep = "keep";
     const fs::path root_ = makeTemporaryFolder();

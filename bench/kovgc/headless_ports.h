@@ -1,0 +1,48 @@
+// The window program's parts without a window: nothing is painted, no box
+// is shown, no file or printer is opened. The session driver and the core
+// run behind them exactly as behind the Qt window.
+#pragma once
+
+#include "common/file_status.h"
+#include "kovgc/emulation/display.h"
+#include "kovgc/emulation/font_fitting.h"
+#include "kovgc/emulation/settings_store.h"
+#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/printer_outputs.h"
+#include "kovgc/session/repaint_collector.h"
+#include "kovgc/session/session_window.h"
+#include "kovgc/session/tick_clock.h"
+
+namespace kov::bench {
+
+// A desktop of 1920 x 1080 with a window frame as a common window system
+// draws it.
+inline constexpr gc::DisplayEnvironment kDesktop{1920, 1040, 8, 60};
+
+// A fixed-pitch font that measures exactly what was asked for.
+class ExactFont final : public gc::FontMeasure {
+public:
+    gc::FontMetrics measure(const gc::FontRequest& request) override { return {request.height, request.width}; }
+};
+
+// Printer jobs and files cannot be opened; the stream never asks for them.
+class NoOutputs final : public OutputPorts {
+public:
+    OpenedOutput createNew(const std::string&) override { return {nullptr, false, file_status::kCreateFailed}; }
+    OpenedOutput createOrEmpty(const std::string&) override { return {nullptr, false, file_status::kCreateFailed}; }
+    OpenedOutput openPrinter() override { return {nullptr, false, file_status::kCreateFailed}; }
+};
+
+// Every part with its no-op defaults.
+struct HeadlessPorts {
+    gc::SettingsStore settings;
+    SessionWindow window;
+    TerminalSurface surface;
+    gc::DisplayWindow displayWindow;
+    ExactFont font;
+    TickClock clock;  // the real steady clock
+    NoOutputs outputs;
+    ServiceWindow serviceWindow;
+};
+
+}  // namespace kov::bench

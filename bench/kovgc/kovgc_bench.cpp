@@ -1,0 +1,140 @@
+// The terminal client's data path against its core, in one run. The
+// scripted host sends a stream of text lines with colour changes (VT100 in
+// a Telnet session, default 16 MiB) over 127.0.0.1 to the client with a
+// headless front end and the real 25 ms tick; the time runs from the first
+// byte sent until the screen model has taken the last one. The same bytes
+// are then fed to the same core straight from memory, without sockets,
+// rings or tick. The ratio of the two times is what the data path (receiver
+// thread, rings, gate, demultiplexer, tick) costs; the goal is at most 2.
+//
+// usage: kovgc_bench [MiB] [runs]   (defaults 16 and 3; the medians count)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "bench/kovgc/direct_feed.h"
+#include "bench/kovgc/headless_session.h"
+#include "bench/kovgc/host_stream.h"
+#include "tools/kovhost/scripted_host.h"
+
+namespace {
+
+using namespace kov;
+using namespace kov::bench;
+using namespace std::chrono_literals;
+
+struct Measured {
+    double seconds = 0;
+    std::uint64_t digest = 0;
+};
+
+struct PathMeasured : Measured {
+    TickCounts counts;
+    std::uint32_t dropped = 0;  // bytes the rings could not take: must stay 0
+};
+
+double secondsOf(Clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
+
+Measured feedDirect(const std::vector<std::uint8_t>& stream) {
+    DirectCore core;
+    const Clock::time_point start = Clock::now();
+    core.feed(stream);
+    return {secondsOf(Clock::now() - start), screenDigest(core.model())};
+}
+
+std::optional<PathMeasured> sendThroughPath(const std::vector<std::uint8_t>& stream) {
+    kovhost::ScriptedHost host;
+    if (int error = host.listen(); error != 0) {
+        std::fprintf(stderr, "kovgc_bench: the scripted host cannot listen (errno %d)\n", error);
+        return std::nullopt;
+    }
+    HeadlessSession session;
+    if (!session.start(host.port(), 5s) || !host.waitForClient(5s)) {
+        std::fprintf(stderr, "kovgc_bench: the client did not connect to the scripted host\n");
+        return std::nullopt;
+    }
+    // The host sends from a thread of its own, as a host would, blocking
+    // while the client holds back.
+    Clock::time_point start{};
+    bool sent = false;
+    std::thread sender([&] {
+        start = Clock::now();
+        sent = host.send(stream);
+    });
+    const gc::ScreenModel& model = session.driver().model();
+    const std::optional<Clock::time_point> ended = session.tickUntil([&] { return showsEndMarker(model); }, 300s);
+    if (!ended) host.closeClient();
+    sender.join();
+    if (!ended || !sent) {
+        std::fprintf(stderr, "kovgc_bench: the end of the stream never reached the screen model\n");
+        return std::nullopt;
+    }
+    const LinkRings& rings = session.driver().link().rings();
+    PathMeasured measured;
+    measured.seconds = secondsOf(*ended - start);
+    measured.digest = screenDigest(model);
+    measured.counts = session.counts();
+    measured.dropped = rings.receiveOverflow.load() + rings.screenOverflow;
+    return measured;
+}
+
+template <typename T>
+double median(std::vector<T> runs) {
+    std::sort(runs.begin(), runs.end(), [](const T& a, const T& b) { return a.seconds < b.seconds; });
+    const std::size_t middle = runs.size() / 2;
+    return runs.size() % 2 ? runs[middle].seconds : (runs[middle - 1].seconds + runs[middle].seconds) / 2;
+}
+
+double megabytesPerSecond(std::size_t bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
+
+double milliseconds(Clock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long mebibytes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 16;
+    const long runs = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 3;
+    if (mebibytes <= 0 || mebibytes > 1024 || runs <= 0 || runs > 100) {
+        std::fprintf(stderr, "usage: kovgc_bench [MiB 1-1024] [runs 1-100]\n");
+        return 2;
+    }
+    const std::vector<std::uint8_t> stream = hostStream(static_cast<std::size_t>(mebibytes) << 20);
+
+    std::vector<Measured> direct;
+    std::vector<PathMeasured> path;
+    bool agree = true;
+    for (long run = 0; run < runs; ++run) {
+        direct.push_back(feedDirect(stream));
+        std::optional<PathMeasured> measured = sendThroughPath(stream);
+        if (!measured) return 1;
+        path.push_back(*measured);
+        agree = agree && measured->digest == direct.front().digest && measured->dropped == 0;
+        const TickCounts& counts = measured->counts;
+        std::printf("  run %ld: direct %.3f s, data path %.3f s: %ld ticks, %ld used the whole %lld ms budget,"
+                    " %.1f ms working per tick (longest %.1f ms), %u bytes dropped\n",
+                    run + 1, direct.back().seconds, measured->seconds, counts.ticks, counts.budgetSpent,
+                    static_cast<long long>(kTickWorkBudget.count()),
+                    milliseconds(counts.working) / static_cast<double>(std::max(counts.ticks, 1L)),
+                    milliseconds(counts.longest), measured->dropped);
+    }
+
+    const double directSeconds = median(direct);
+    const double pathSeconds = median(path);
+    const double ratio = pathSeconds / directSeconds;
+    std::printf("kovgc data path, %.1f MiB of VT100 text lines in a Telnet session, median of %ld runs\n",
+                static_cast<double>(stream.size()) / (1 << 20), runs);
+    std::printf("  %-48s %8.3f s %8.1f MB/s\n", "scripted host -> 127.0.0.1 -> tick -> screen model", pathSeconds,
+                megabytesPerSecond(stream.size(), pathSeconds));
+    std::printf("  %-48s %8.3f s %8.1f MB/s\n", "same core fed from memory", directSeconds,
+                megabytesPerSecond(stream.size(), directSeconds));
+    std::printf("  data path / core: %.2fx (goal <= 2.00), the data path's share %.0f%%\n", ratio,
+                100.0 * (pathSeconds - directSeconds) / pathSeconds);
+    if (!agree) {
+        std::fprintf(stderr, "kovgc_bench: the screens differ or bytes were dropped\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
-# Idempotent, and silent when everything is already there.
+# Idempotent, and silent when everything is already there. With --bench it
+# also installs the peers the benchmarks compare against.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,11 @@ packages=(
   # fuzzing tree
   clang-19 libclang-rt-19-dev
 )
+bench_packages=(
+  # benchmarks: the file server against iperf3 and Samba
+  iperf3 samba smbclient
+)
+if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,11 +11,6 @@ namespace kov::net {
 
 namespace {
 
-struct Piece {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-};
-
 // The reply header, two pieces per buffer.
 constexpr std::size_t kMaxPieces = 1 + 2 * kMaxOutputBuffers;
 
@@ -25,7 +20,7 @@ bool sendReply(Transport& transport, const ReplyHeader& header, std::span<const 
                std::optional<std::uint32_t> firstBufferLength) {
     std::array<std::uint8_t, kReplyHeaderSize> replyHeader{};
     std::array<std::array<std::uint8_t, kBufferHeaderSize>, kMaxOutputBuffers> bufferHeaders{};
-    std::array<Piece, kMaxPieces> pieces{};
+    std::array<SendPiece, kMaxPieces> pieces{};
     std::size_t pieceCount = 0;
     std::uint64_t total = 0;
     auto addPiece = [&](const std::uint8_t* data, std::size_t size) {
@@ -62,9 +57,7 @@ bool sendReply(Transport& transport, const ReplyHeader& header, std::span<const 
         }
         return sendInChunks(transport, gathered.data(), at);
     }
-    for (std::size_t i = 0; i < pieceCount; ++i)
-        if (!sendInChunks(transport, pieces[i].data, pieces[i].size)) return false;
-    return true;
+    return transport.sendPieces(std::span(pieces.data(), pieceCount));
 }
 
 }  // namespace kov::net

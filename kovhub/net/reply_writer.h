@@ -1,7 +1,8 @@
 // Builds a reply (header, then per output buffer its 8-byte header and its
 // padded contents) and sends it: a reply of at most kGatherLimit bytes is
 // gathered into one block and goes out in one call, a larger one piece by
-// piece without copying. No send call carries more than kSendChunk bytes.
+// piece without copying (Transport::sendPieces: in calls of at most
+// kSendChunk bytes, or gathered by a transport that can).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // A connected stream socket as a Transport. Interrupted calls are retried;
-// a send to a peer that has gone fails instead of raising SIGPIPE.
+// a send to a peer that has gone fails instead of raising SIGPIPE. A large
+// reply goes out through one gathering call rather than in 8 KiB calls: the
+// bytes on the wire are the same, but the kernel copies them in once and
+// cuts them into full-size segments, which is what moves a 1 MiB read fast.
 #pragma once
 
 #include "kovhub/net/transport.h"
@@ -14,6 +17,9 @@ public:
     long send(const std::uint8_t* from, std::size_t size) override;
     // Switches Nagle's algorithm off so that small replies leave at once.
     void loginCompleted() override;
+    // Loops until every byte is out: a blocking socket comes back short only
+    // when a signal broke in, and the reply must still go out whole.
+    bool sendPieces(std::span<const SendPiece> pieces) override;
 
 private:
     int socket_;  // owned by the caller

@@ -27,4 +27,10 @@ bool sendInChunks(Transport& transport, const std::uint8_t* from, std::size_t si
     return true;
 }
 
+bool Transport::sendPieces(std::span<const SendPiece> pieces) {
+    for (const SendPiece& piece : pieces)
+        if (!sendInChunks(*this, piece.data, piece.size)) return false;
+    return true;
+}
+
 }  // namespace kov::net

@@ -4,8 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kov::net {
+
+// One piece of a reply that goes out as it lies in memory.
+struct SendPiece {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
 
 class Transport {
 public:
@@ -16,6 +23,11 @@ public:
     virtual long send(const std::uint8_t* from, std::size_t size) = 0;
     // Called once the login reply is out: small replies must not wait from now on.
     virtual void loginCompleted() {}
+    // Sends the pieces of one large reply in order: by default each piece by
+    // itself in calls of at most kSendChunk bytes (sendInChunks); a transport
+    // that can gather sends them in as few calls as it can. False when a call
+    // fails or falls short: the rest of the reply is dropped.
+    virtual bool sendPieces(std::span<const SendPiece> pieces);
 };
 
 // Receives exactly `size` bytes, looping over partial receives; false when the

@@ -124,7 +124,7 @@ sed -e "s|@WORK@|$smb|g" -e "s|@PORT@|$smb_port|g" -e "s|@SHARE@|$share|g" \
 setsid smbd --foreground --no-process-group -s "$smb/smb.conf" </dev/null >"$smb/smbd.out" 2>&1 &
 pids+=($!)
 wait_for_port "$smb_port"
-smbclient_run() { smbclient "//127.0.0.1/bench" -p "$smb_port" -s "$smb/smb.conf" -N -c "$1"; }
+smbclient_run() { smbclient "//127.0.0.1/bench" -p "$smb_port" -s "$smb/smb.conf" -N -c "$1" 2>>"$smb/smbclient.log"; }
 
 # --- iperf3 ---------------------------------------------------------------
 iperf_port=$(free_port)

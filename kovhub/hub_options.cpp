@@ -27,8 +27,8 @@ std::optional<HubOptions> parseHubOptions(const std::vector<std::string>& argume
     HubOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        if (option == "--headless") {
-            options.headless = true;
+        if (option == "--headless" || option == "--help") {
+            (option == "--headless" ? options.headless : options.help) = true;
             continue;
         }
         if (option != "--address" && option != "--port" && option != "--drive") {

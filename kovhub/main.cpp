@@ -1,6 +1,10 @@
-// kovhub: the file server for Kov-32 nodes, run headless until it has its
-// control window. It serves until SIGINT or SIGTERM, then stops in order:
-// no new connections, every connection ended, every file closed.
+// kovhub: the file server for Kov-32 nodes. On a desktop with a notification
+// area it shows its icon, whose property sheet controls it; otherwise (or
+// with --headless) it echoes its events on standard error. Either way it
+// serves until it is shut down from the sheet or by SIGINT, SIGTERM or
+// SIGHUP, then stops in order: no new connections, every connection ended,
+// every file closed. The administration options change the data directory's
+// files and end without serving.
 #include <pthread.h>
 
 #include <chrono>
@@ -8,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +22,11 @@
 #include "kovhub/hub_server.h"
 #include "kovhub/log/data_directory.h"
 #include "kovhub/log/qt_settings_store.h"
+#include "kovhub/ui/admin_commands.h"
+#include "kovhub/ui/net_server_control.h"
+#include "kovhub/ui/property_sheet.h"  // completes the sheet type tray_program.h holds by pointer
+#include "kovhub/ui/server_handle.h"
+#include "kovhub/ui/tray_program.h"
 
 namespace {
 
@@ -34,19 +44,65 @@ public:
     }
 };
 
-// The signals that end the server are taken by sigwait in the main thread;
-// every thread started later inherits the mask and never sees them.
+void printUsage(std::FILE* stream) {
+    std::fprintf(stream, "%s       kovhub ADMINISTRATION-OPTION\nServing:\n%sAdministration, one option a run:\n%s",
+                 kHubUsage, kHubOptionHelp, adminUsage());
+}
+
+// The signals that end the server. They are blocked in every thread: headless,
+// the main thread takes them with sigwait; with the icon, the event loop
+// unblocks them on the main thread alone and quits in order on them.
 sigset_t endSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    return signals;
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    return ending;
+}
+
+// The data directory named by "Path" becomes the current directory, where
+// the server and the administration commands find their files.
+bool changeToDataDirectory(const DataDirectory& dataDirectory) {
+    int error = enterDataDirectory(dataDirectory);
+    if (error == 0) return true;
+    std::fprintf(stderr, "kovhub: cannot enter the data directory %s: %s\n", dataDirectory.value().c_str(),
+                 std::strerror(error));
+    return false;
+}
+
+// An administration command changes the files the server reads; in a
+// directory other than the one "Path" names it would change files no server
+// reads, so it does not run there.
+int administer(std::span<const std::string> arguments) {
+    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore());
+    if (!changeToDataDirectory(dataDirectory)) return 1;
+    AdminIo io = consoleAdminIo(serverFilesIn(dataDirectory));
+    return runAdminCommand(arguments, io);
+}
+
+int waitForEndSignal(const sigset_t& ending) {
+    int signal = 0;
+    while (sigwait(&ending, &signal) != 0) {
+    }
+    std::fprintf(stderr, "kovhub: %s, shutting down\n", strsignal(signal));
+    return 0;
+}
+
+// The icon and the property sheet over the running server, on this (the
+// main) thread. The sheet's Events page is the event log's observer while it
+// is open; nothing else watches the log meanwhile.
+int runTray(HubServer& hub, const DataDirectory& dataDirectory) {
+    NetServerControl control(hub.network());
+    ServerHandle handle{{hub.configuration(), hub.accounts(), serverFilesIn(dataDirectory), &hub.events()}, control};
+    int status = runWithTray(handle);
+    std::fprintf(stderr, "kovhub: shutting down\n");
+    return status;
 }
 
 int serve(const HubOptions& options) {
-    const sigset_t signals = endSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const sigset_t ending = endSignals();
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
     // A standard error whose reader has gone must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -54,9 +110,7 @@ int serve(const HubOptions& options) {
     for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
 
     const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore());
-    if (int error = enterDataDirectory(dataDirectory); error != 0)
-        std::fprintf(stderr, "kovhub: cannot enter the data directory %s: %s\n", dataDirectory.value().c_str(),
-                     std::strerror(error));
+    changeToDataDirectory(dataDirectory);  // the server runs on in the current directory
 
     StandardErrorEvents echo;  // outlives the server, whose threads may still log
     HubServer server(dataDirectory, drives);
@@ -70,23 +124,38 @@ int serve(const HubOptions& options) {
     }
     std::fprintf(stderr, "kovhub: serving on %s port %u\n", options.listener.address.c_str(), server.port());
 
-    int signal = 0;
-    while (sigwait(&signals, &signal) != 0) {
+    // The icon comes after the accept thread, as in the server's start-up order.
+    int status = 0;
+    std::string reason;
+    if (!options.headless && trayAvailable(&reason)) {
+        server.events().watch(nullptr);  // the log takes one observer: the open sheet's
+        status = runTray(server, dataDirectory);
+    } else {
+        if (!options.headless)
+            std::fprintf(stderr, "kovhub: no notification area (%s): running headless\n", reason.c_str());
+        status = waitForEndSignal(ending);
     }
-    std::fprintf(stderr, "kovhub: %s, shutting down\n", strsignal(signal));
     server.stop();
     server.events().watch(nullptr);
-    return 0;
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (isAdminCommandLine(arguments)) return administer(arguments);
+
     std::string error;
-    std::optional<HubOptions> options = parseHubOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    std::optional<HubOptions> options = parseHubOptions(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "kovhub: %s\n%s", error.c_str(), kHubUsage);
+        std::fprintf(stderr, "kovhub: %s\n", error.c_str());
+        printUsage(stderr);
         return 2;
+    }
+    if (options->help) {
+        printUsage(stdout);
+        return 0;
     }
     return serve(*options);
 }

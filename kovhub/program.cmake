@@ -1,5 +1,6 @@
 # The kovhub program: the server put together from its stages, the
-# command line, and the end-to-end tests that run it on real sockets.
+# command line, its control window and administration options, and the
+# end-to-end tests that run it on real sockets.
 add_library(kovhub_server STATIC
   ${CMAKE_CURRENT_LIST_DIR}/hub_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub_server.cpp
@@ -8,7 +9,9 @@ target_link_libraries(kovhub_server PUBLIC kovhub_files kovhubnet_hub kovhub_acc
 
 if(NOT KOV_FUZZ)
   add_executable(kovhub ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-  target_link_libraries(kovhub PRIVATE kovhub_server kovhub_settings_qt)
+  target_link_libraries(kovhub PRIVATE kovhub_server kovhub_ui kovhub_settings_qt)
+  include(GNUInstallDirs)
+  install(TARGETS kovhub RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   kov_add_tests(kovhub_e2e_tests
     SOURCES
@@ -16,8 +19,15 @@ if(NOT KOV_FUZZ)
       ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_operations_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_connections_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_program_test.cpp
-    LIBS kovhub_server kovnetclient kovnetoptions)
+    LIBS kovhub_server kovhub_control kovnetclient kovnetoptions)
   target_compile_definitions(kovhub_e2e_tests PRIVATE KOVHUB_PROGRAM="$<TARGET_FILE:kovhub>")
   add_dependencies(kovhub_e2e_tests kovhub)
+
+  # The program beside a notification area: Xvfb with trayer (skipped without them).
+  add_test(NAME kovhub_e2e_tray_program
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_tray_program.sh $<TARGET_FILE:kovhub>)
+  set_tests_properties(kovhub_e2e_tray_program PROPERTIES
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "KOV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endif()
 include(${CMAKE_CURRENT_SOURCE_DIR}/tests/reliability.cmake)

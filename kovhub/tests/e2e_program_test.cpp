@@ -1,5 +1,6 @@
 // The kovhub program: its command line, a listener that cannot be set up,
-// and a run as a child process that a signal ends in order.
+// runs as a child process that a signal ends in order, the administration
+// options, and the note when there is no notification area.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <regex>
 
+#include "kovhub/accounts/account_file.h"
 #include "kovhub/hub_options.h"
 #include "kovhub/tests/e2e_fixture.h"
 
@@ -37,6 +39,7 @@ TEST(HubOptions, CommandLines) {
         {{"--drive", "C=relative"}, false, "", 0, 0},
         {{"--drive", "1=/x"}, false, "", 0, 0},
         {{"--window"}, false, "", 0, 0},
+        {{"--help", "--headless"}, true, "any", 2, 0},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -71,7 +74,8 @@ TEST_F(HubTest, ListenerThatCannotBeSetUpIsLogged) {
     EXPECT_TRUE(history.back().ends_with("  Cannot accept network requests"));
 }
 
-// The program as a child process, its standard error read through a pipe.
+// The program as a child process, its standard output and standard error
+// read through one pipe.
 class Child {
 public:
     Child(const std::vector<std::string>& arguments, const std::string& directory,
@@ -86,6 +90,7 @@ public:
         envp.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::dup2(pipeEnds[1], STDOUT_FILENO);
             ::dup2(pipeEnds[1], STDERR_FILENO);
             if (::chdir(directory.c_str()) != 0) ::_exit(127);
             ::execve(KOVHUB_PROGRAM, argv.data(), envp.data());
@@ -102,7 +107,7 @@ public:
         if (errors_ >= 0) ::close(errors_);
     }
 
-    // Reads standard error until a line matches, or the patience runs out.
+    // Reads the output until a line matches, or the patience runs out.
     std::optional<std::smatch> waitForLine(const std::regex& pattern) {
         auto deadline = std::chrono::steady_clock::now() + kPatience;
         for (;;) {
@@ -161,12 +166,15 @@ private:
     std::string line_;  // the matches point into it
 };
 
-// The environment of this process, with the settings folders pointed at `root`.
-std::vector<std::string> isolatedEnvironment(const kov::testing::TempFolder& root) {
+// The environment of this process, with the settings folders pointed at
+// `root`, and without a display when asked.
+std::vector<std::string> isolatedEnvironment(const kov::testing::TempFolder& root, bool display = true) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text = *entry;
-        if (!text.starts_with("XDG_")) environment.emplace_back(text);
+        bool namesDisplay =
+            text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") || text.starts_with("QT_QPA_PLATFORM=");
+        if (!text.starts_with("XDG_") && (display || !namesDisplay)) environment.emplace_back(text);
     }
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
         std::string folder = root.folder(std::string("xdg/") + name);
@@ -176,29 +184,39 @@ std::vector<std::string> isolatedEnvironment(const kov::testing::TempFolder& roo
     return environment;
 }
 
-// Started in its data directory, the program serves until SIGTERM, then
-// ends its connections and exits with 0.
-TEST(HubProgram, ServesUntilTerminated) {
+// The program as a child serving from a data directory with accounting off.
+class ServingHub : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Configuration configuration;
+        configuration.setAccounting(false);
+        ASSERT_EQ(saveConfigurationFile(configuration, dataDirectory + "/" + kConfigurationFileName), 0);
+    }
+
+    // Waits until the child serves, then logs `node` in.
+    void logIn(Child& child, NetClient& node) {
+        ASSERT_TRUE(child.started());
+        std::optional<std::smatch> serving = child.waitForLine(std::regex("serving on 127\\.0\\.0\\.1 port ([0-9]+)"));
+        ASSERT_TRUE(serving) << child.text();
+        ASSERT_EQ(node.connect("127.0.0.1", static_cast<std::uint16_t>(std::stoi((*serving)[1]))), 0);
+        node.setReceiveTimeout(kPatience);
+        std::optional<Reply> login = node.login("NODE", {});
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->status, kLoginAccepted);
+    }
+
     kov::testing::TempFolder root;
     const std::string dataDirectory = root.folder("data");
-    const std::string disk = root.folder("disk");
-    Configuration configuration;
-    configuration.setAccounting(false);
-    ASSERT_EQ(saveConfigurationFile(configuration, dataDirectory + "/" + kConfigurationFileName), 0);
+};
 
+// Started in its data directory, the program serves until SIGTERM, then
+// ends its connections and exits with 0.
+TEST_F(ServingHub, ServesUntilTerminated) {
+    const std::string disk = root.folder("disk");
     Child child({"--headless", "--address", "127.0.0.1", "--port", "0", "--drive", "C=" + disk}, dataDirectory,
                 isolatedEnvironment(root));
-    ASSERT_TRUE(child.started());
-    std::optional<std::smatch> serving = child.waitForLine(std::regex("serving on 127\\.0\\.0\\.1 port ([0-9]+)"));
-    ASSERT_TRUE(serving) << child.text();
-    const auto port = static_cast<std::uint16_t>(std::stoi((*serving)[1]));
-
     NetClient node;
-    ASSERT_EQ(node.connect("127.0.0.1", port), 0);
-    node.setReceiveTimeout(kPatience);
-    std::optional<Reply> login = node.login("NODE", {});
-    ASSERT_TRUE(login);
-    EXPECT_EQ(login->status, kLoginAccepted);
+    ASSERT_NO_FATAL_FAILURE(logIn(child, node));
     std::optional<Reply> created =
         node.call({netclient::kKindReplyWithCount, 1, code::kCreate, 0, {1, 0}, {}, {text(2, "C:\\MADE.TXT")}});
     ASSERT_TRUE(created);
@@ -210,12 +228,99 @@ TEST(HubProgram, ServesUntilTerminated) {
     EXPECT_NE(child.text().find("  Thread exiting"), std::string::npos) << child.text();
 }
 
-TEST(HubProgram, BadCommandLineShowsTheUsage) {
+// Without --headless and without a display, the program says why it has
+// no icon and serves all the same until SIGTERM.
+TEST_F(ServingHub, WithoutADisplayItRunsHeadless) {
+    Child child({"--address", "127.0.0.1", "--port", "0"}, dataDirectory, isolatedEnvironment(root, false));
+    NetClient node;
+    ASSERT_NO_FATAL_FAILURE(logIn(child, node));
+    EXPECT_TRUE(child.waitForLine(std::regex("^kovhub: no notification area \\(no display\\): running headless$")))
+        << child.text();
+    EXPECT_EQ(child.terminate(), 0) << child.text();
+}
+
+// The usage names the administration options too.
+TEST(HubProgram, UsageOnRequestAndOnABadCommandLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+    } cases[] = {
+        {{"--port", "x"}, 2},
+        {{"--help"}, 0},
+    };
+    for (const Case& c : cases) {
+        kov::testing::TempFolder root;
+        Child child(c.arguments, root.path(), isolatedEnvironment(root));
+        ASSERT_TRUE(child.started());
+        EXPECT_TRUE(child.waitForLine(std::regex("^usage: kovhub")));
+        EXPECT_TRUE(child.waitForLine(std::regex("^  --set capacity=N ")));
+        EXPECT_EQ(child.exitStatus(), c.exitStatus) << c.arguments[0];
+    }
+}
+
+// Points the settings value "Path" of the child's settings folders at `folder`.
+void setDataDirectoryValue(const kov::testing::TempFolder& root, const std::string& folder) {
+    root.file("xdg/XDG_CONFIG_HOME/Pellmor, Inc./Kov-Net.conf", "[General]\nPath=" + folder + "\n");
+}
+
+// Each option runs in the data directory that "Path" names, whatever the
+// current directory, and changes that directory's files; a refused change
+// fails with its message and status and changes nothing.
+TEST(HubProgram, AdministrationChangesTheFilesOfTheDataDirectory) {
     kov::testing::TempFolder root;
-    Child child({"--port", "x"}, root.path(), isolatedEnvironment(root));
+    const std::string dataDirectory = root.folder("data");
+    const std::string elsewhere = root.folder("elsewhere");
+    const std::string accountFile = dataDirectory + "/" + kAccountFileName;
+    setDataDirectoryValue(root, dataDirectory);
+    AccountLists before;
+    ASSERT_EQ(before.addAccount("SMITH", "secret"), EditResult::Done);
+    ASSERT_EQ(saveAccountFile(before, accountFile), 0);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        bool succeeds;
+        const char* output;  // a line of the output
+    } cases[] = {
+        {{"--list-accounts"}, true, "^SMITH$"},
+        {{"--add-trusted", "10.1.2.3"}, true, "10\\.1\\.2\\.3"},
+        {{"--add-trusted", "0.0.0.0"}, false, "^kovhub: .*\\(status [0-9A-F]{8}\\)$"},
+        {{"--list-trusted"}, true, "^10\\.1\\.2\\.3$"},
+        {{"--set", "capacity=9999"}, true, "^capacity=5000$"},
+        {{"--set", "capacity=lots"}, false, "^kovhub: .*\\(status [0-9A-F]{8}\\)$"},
+    };
+    for (const Case& c : cases) {
+        Child child(c.arguments, elsewhere, isolatedEnvironment(root));
+        ASSERT_TRUE(child.started());
+        EXPECT_TRUE(child.waitForLine(std::regex(c.output))) << c.arguments[0] << ": " << child.text();
+        int status = child.exitStatus();
+        EXPECT_EQ(status == 0, c.succeeds) << c.arguments[0] << ": " << child.text();
+        EXPECT_NE(status, -1);
+    }
+
+    AccountLists after;
+    loadAccountFile(after, accountFile);
+    ASSERT_EQ(after.accounts().size(), 1u);
+    EXPECT_EQ(after.accounts()[0].name, "SMITH");
+    ASSERT_EQ(after.trustedAddresses().size(), 1u);
+    EXPECT_EQ(after.trustedAddresses()[0].address, 0x0302010Au);  // first octet lowest
+    Configuration configuration;
+    loadConfigurationFile(configuration, dataDirectory + "/" + kConfigurationFileName);
+    EXPECT_EQ(configuration.storageCapacity(), 5000);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+// A data directory that cannot be entered stops the command: its files
+// would otherwise land where no server reads them.
+TEST(HubProgram, AdministrationNeedsItsDataDirectory) {
+    kov::testing::TempFolder root;
+    const std::string elsewhere = root.folder("elsewhere");
+    setDataDirectoryValue(root, root.at("missing"));
+    Child child({"--add-trusted", "10.1.2.3"}, elsewhere, isolatedEnvironment(root));
     ASSERT_TRUE(child.started());
-    EXPECT_TRUE(child.waitForLine(std::regex("^usage: kovhub")));
-    EXPECT_EQ(child.exitStatus(), 2);
+    EXPECT_TRUE(child.waitForLine(std::regex("^kovhub: cannot enter the data directory .*missing")));
+    EXPECT_EQ(child.exitStatus(), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    EXPECT_FALSE(std::filesystem::exists(root.at("missing")));
 }
 
 }  // namespace

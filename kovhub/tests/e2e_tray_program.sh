@@ -1,0 +1,77 @@
+#!/bin/sh
+# kovhub on a desktop with a notification area (Xvfb with trayer): it shows
+# its icon instead of running headless, and SIGTERM ends the icon's event
+# loop and the server in order, although the program blocks the signal in
+# every thread.
+# Usage: e2e_tray_program.sh KOVHUB
+# Exit 77 (skipped) when xvfb-run, trayer or xdotool is missing.
+set -u
+program=$(realpath "$1") || exit 1
+
+for tool in xvfb-run trayer xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+if [ -z "${KOV_TRAY_TEST_DISPLAY:-}" ]; then
+    KOV_TRAY_TEST_DISPLAY=1 exec xvfb-run -a -s '-screen 0 800x600x24' sh "$0" "$@"
+fi
+
+base=${KOV_TEST_TMP:-${TMPDIR:-/tmp}}
+mkdir -p "$base" && work=$(mktemp -d "$base/kovhub-tray.XXXXXX") || exit 1
+trayer_pid=
+hub_pid=
+stop_all() {
+    for pid in $hub_pid $trayer_pid; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap stop_all EXIT
+
+# Settings folders of the test's own; the real display, not a test platform.
+for name in XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_DATA_HOME XDG_RUNTIME_DIR; do
+    mkdir -p "$work/xdg/$name" && chmod 700 "$work/xdg/$name"
+    export "$name=$work/xdg/$name"
+done
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# The session bus library that Qt's icon code loads keeps a buffer to the end.
+echo "leak:libdbus-1.so" >"$work/leaks.supp"
+export LSAN_OPTIONS="suppressions=$work/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Waits up to 30 s for a command to succeed.
+await() {
+    tries=300
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+# A process that has ended stays a zombie until waited for.
+ended() {
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 0
+    [ "$state" = Z ] || [ -z "$state" ]
+}
+fail() { echo "FAILED: $*"; echo "--- kovhub's standard error:"; cat "$work/errors"; exit 1; }
+
+# trayer maps its panel once it owns the notification area.
+trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
+trayer_pid=$!
+await sh -c 'xdotool search --onlyvisible --class trayer >/dev/null 2>&1' || fail "trayer did not start"
+
+mkdir "$work/data"
+(cd "$work/data" && exec "$program" --address 127.0.0.1 --port 0) 2>"$work/errors" &
+hub_pid=$!
+serving() {
+    grep -q "serving on 127.0.0.1 port" "$work/errors" && return 0
+    ended "$hub_pid" && fail "the server ended at start"
+    return 1
+}
+await serving || fail "the server did not start"
+grep -q "running headless" "$work/errors" && fail "ran headless beside a notification area"
+
+kill -TERM "$hub_pid"
+await ended "$hub_pid" || fail "SIGTERM did not end the program"
+wait "$hub_pid"
+status=$?
+hub_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+grep -q "shutting down" "$work/errors" || fail "no orderly shut-down"
+echo "passed"

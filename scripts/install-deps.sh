@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core
   # fuzzing tree
   clang-19 libclang-rt-19-dev
+  # real peers for end-to-end tests
+  inetutils-telnetd vttest
 )
 bench_packages=(
   # benchmarks: the file server against iperf3 and Samba

@@ -12,12 +12,11 @@
 #include <chrono>
 #include <string>
 
+#include "kovhub/ui/property_sheet.h"
 #include "kovhub/ui/server_handle.h"
 #include "kovhub/ui/sheet_dialogs.h"
 
 namespace kov::hub {
-
-class CPropsh;
 
 inline constexpr char kHiddenWindowTitle[] = "Kov Networking";
 inline constexpr char kTrayTip[] = "Kov Server";

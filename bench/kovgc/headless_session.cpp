@@ -12,7 +12,7 @@ HeadlessSession::HeadlessSession()
     driver_.attachConnector(*this);
 }
 
-HeadlessSession::~HeadlessSession() { driver_.shutdown(); }
+HeadlessSession::~HeadlessSession() { stop(); }
 
 bool HeadlessSession::start(std::uint16_t port, std::chrono::milliseconds limit) {
     StartConfig config;

@@ -44,6 +44,9 @@ public:
     // none after `limit` or when the server disconnected.
     std::optional<Clock::time_point> tickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+    // Shuts the client down, closing its connection.
+    void stop() { driver_.shutdown(); }
+
     SessionDriver& driver() { return driver_; }
     const TickCounts& counts() const { return counts_; }
 

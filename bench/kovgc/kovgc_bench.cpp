@@ -65,8 +65,9 @@ std::optional<PathMeasured> sendThroughPath(const std::vector<std::uint8_t>& str
         sent = host.send(stream);
     });
     const gc::ScreenModel& model = session.driver().model();
-    const std::optional<Clock::time_point> ended = session.tickUntil([&] { return showsEndMarker(model); }, 300s);
-    if (!ended) host.closeClient();
+    const std::optional<Clock::time_point> ended = session.tickUntil([&] { return showsEndMarker(model); }, 120s);
+    // A client that never got there closes its side, which ends the send.
+    if (!ended) session.stop();
     sender.join();
     if (!ended || !sent) {
         std::fprintf(stderr, "kovgc_bench: the end of the stream never reached the screen model\n");

@@ -3,11 +3,14 @@
 // their difference is what the ring holds, so full and empty never look alike.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 
 namespace kov {
 
@@ -34,6 +37,21 @@ public:
         return true;
     }
 
+    // Writer side: stores as many of the bytes as there is room for, in
+    // order, and publishes them at once. Returns how many it stored.
+    std::size_t pushSome(std::span<const std::uint8_t> bytes) {
+        const std::size_t written = written_.load(std::memory_order_relaxed);
+        const std::size_t room = Capacity - (written - read_.load(std::memory_order_acquire));
+        const std::size_t count = std::min(room, bytes.size());
+        if (count == 0) return 0;
+        const std::size_t at = written % Capacity;
+        const std::size_t first = std::min(count, Capacity - at);
+        std::memcpy(bytes_.data() + at, bytes.data(), first);
+        std::memcpy(bytes_.data(), bytes.data() + first, count - first);
+        written_.store(written + count, std::memory_order_release);
+        return count;
+    }
+
     // Reader side.
     std::optional<std::uint8_t> pop() {
         std::size_t read = read_.load(std::memory_order_relaxed);
@@ -41,6 +59,21 @@ public:
         std::uint8_t byte = bytes_[read % Capacity];
         read_.store(read + 1, std::memory_order_release);
         return byte;
+    }
+
+    // Reader side: moves out as many bytes as it holds, up to into.size(),
+    // in order, and frees their room at once. Returns how many it moved.
+    std::size_t popSome(std::span<std::uint8_t> into) {
+        const std::size_t read = read_.load(std::memory_order_relaxed);
+        const std::size_t held = written_.load(std::memory_order_acquire) - read;
+        const std::size_t count = std::min(held, into.size());
+        if (count == 0) return 0;
+        const std::size_t at = read % Capacity;
+        const std::size_t first = std::min(count, Capacity - at);
+        std::memcpy(into.data(), bytes_.data() + at, first);
+        std::memcpy(into.data() + first, bytes_.data(), count - first);
+        read_.store(read + count, std::memory_order_release);
+        return count;
     }
 
 private:

@@ -175,22 +175,31 @@ void Connection::runReceiver(int socket) {
     ReceiveGate& gate = link_.gate();
     std::array<std::uint8_t, link::kReceiveChunk> chunk;
     bool lost = false;
+    std::atomic<bool>& inFlight = link_.rings().hostBytesInFlight;
     while (gate.waitOpen()) {
-        ssize_t count = ::recv(socket, chunk.data(), chunk.size(), 0);
+        ssize_t count = ::recv(socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The host has sent nothing more yet: the tick need not wait for us.
+            inFlight.store(false, std::memory_order_release);
+            count = ::recv(socket, chunk.data(), chunk.size(), 0);
+        }
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             lost = true;
             break;
         }
+        inFlight.store(true, std::memory_order_release);
         bool open = true;
         // Between bytes too: one chunk of run-length bytes can hold more than
         // the receive ring, and the printer ring must be able to hold us back.
-        for (ssize_t i = 0; i < count && open; ++i) {
+        std::span<const std::uint8_t> rest(chunk.data(), static_cast<std::size_t>(count));
+        while (!rest.empty() && open) {
             open = gate.isOpen() || gate.waitOpen();
-            if (open) stage_.take(chunk[static_cast<std::size_t>(i)]);
+            if (open) rest = rest.subspan(stage_.take(rest));
         }
         if (!open) break;
     }
+    inFlight.store(false, std::memory_order_release);
     bool raise;
     {
         std::lock_guard lock(mutex_);

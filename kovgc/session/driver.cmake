@@ -17,5 +17,6 @@ kov_add_tests(kovgc_driver_tests
     ${driver_tests}/driver_commands_test.cpp
     ${driver_tests}/driver_settings_test.cpp
     ${driver_tests}/driver_tick_test.cpp
+    ${driver_tests}/driver_flood_test.cpp
     ${driver_tests}/driver_connection_test.cpp
   LIBS kovgc_driver)

@@ -92,6 +92,10 @@ private:
     std::uint8_t selectUpstream(link::Channel channel, std::uint8_t selector);
     std::uint8_t counted(std::uint8_t byte);
 
+    // A block taken from the receive ring, through the channels.
+    void spread(std::span<const std::uint8_t> bytes);
+    // How many leading bytes go to the screen as they stand.
+    std::size_t plainScreenRun(std::span<const std::uint8_t> bytes) const;
     void take(std::uint8_t byte);
     void deliver(std::uint8_t byte);
     void announce();

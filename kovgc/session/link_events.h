@@ -27,6 +27,10 @@ public:
     virtual void modeChanged(SessionMode mode) { (void)mode; }
     // Every byte taken from the receive ring, link bytes included (session log).
     virtual void logByte(std::uint8_t byte) { (void)byte; }
+    // A run of them in one call; by default one by one.
+    virtual void logBytes(std::span<const std::uint8_t> bytes) {
+        for (std::uint8_t byte : bytes) logByte(byte);
+    }
     // A screen or printer byte came: the transfer engine's time-out restarts.
     virtual void hostOutputSeen() {}
     // Channel 2: a whole packet line, without its CR.

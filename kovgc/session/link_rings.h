@@ -26,6 +26,11 @@ struct LinkRings {
 
     // Raised by the receiver thread, read anywhere.
     std::atomic<std::uint32_t> receiveOverflow{0};
+    // Up from a socket read that brought bytes until a read finds the socket
+    // empty (or the receiver ends): while it is up, more host bytes are on
+    // their way into the receive ring, and a tick that finds the rings empty
+    // has caught up with the receiver rather than with the host.
+    std::atomic<bool> hostBytesInFlight{false};
     // GUI thread only.
     std::uint32_t screenOverflow = 0;
     std::uint32_t printerOverflow = 0;

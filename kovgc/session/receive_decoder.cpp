@@ -1,5 +1,7 @@
 #include "kovgc/session/receive_decoder.h"
 
+#include <algorithm>
+
 #include "kovgc/session/link_bytes.h"
 
 namespace kov {
@@ -26,6 +28,14 @@ DecodedByte ReceiveDecoder::feed(std::uint8_t byte) {
     int copies = repeatCount_ > 0 ? repeatCount_ : 0;
     repeatCount_ = 1;
     return {byte, copies};
+}
+
+std::size_t ReceiveDecoder::plainRun(std::span<const std::uint8_t> bytes) const {
+    if (quoteNext_ || countNext_ || repeatCount_ != 1) return 0;
+    const auto coding = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) {
+        return byte == link::kQuote || byte == link::kRepeatCount || byte == link::kRepeatTwice;
+    });
+    return static_cast<std::size_t>(coding - bytes.begin());
 }
 
 }  // namespace kov

@@ -4,7 +4,9 @@
 // demultiplexer quotes again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kov {
 
@@ -17,6 +19,11 @@ class ReceiveDecoder {
 public:
     // Every call consumes its byte.
     DecodedByte feed(std::uint8_t byte);
+
+    // How many of the leading bytes pass through as they stand, one copy
+    // each, as feed would pass them: none while a coding sequence is under
+    // way, and the run ends before the next coding byte.
+    std::size_t plainRun(std::span<const std::uint8_t> bytes) const;
 
 private:
     bool quoteNext_ = false;

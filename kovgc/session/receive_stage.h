@@ -1,10 +1,13 @@
 // The receiver thread's work on each byte read from the socket: decode it,
 // store its copies in the receive ring, and close the receive gate when the
 // ring has 1000 bytes of room or less. Never blocks; the thread waits at
-// the gate between bytes.
+// the gate between bytes. Runs of bytes that need no decoding are stored
+// in one move.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "kovgc/session/link_rings.h"
 #include "kovgc/session/receive_decoder.h"
@@ -17,8 +20,13 @@ public:
     ReceiveStage(LinkRings& rings, ReceiveGate& gate) : rings_(rings), gate_(gate) {}
 
     void take(std::uint8_t byte);
+    // Takes bytes (at least one) as take(byte) would one by one, and stops
+    // after the byte that closed the gate; returns how many it took.
+    std::size_t take(std::span<const std::uint8_t> bytes);
 
 private:
+    void pauseWhenNearlyFull();
+
     LinkRings& rings_;
     ReceiveGate& gate_;
     ReceiveDecoder decoder_;

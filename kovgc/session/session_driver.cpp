@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "common/messages.h"
 #include "kovgc/emulation/colour_commands.h"
@@ -92,7 +93,15 @@ void SessionDriver::pumpHostOutput() {
     for (;;) {
         link_.demultiplex();
         interpretScreenBytes(deadline);
-        if (hostOutputDrained() || clock_.now() >= deadline) break;
+        if (clock_.now() >= deadline) break;
+        if (hostOutputDrained()) {
+            // Empty rings while the receiver still has bytes of the host's in
+            // hand: a flood goes on, and the tick waits for it within its
+            // budget rather than leaving the receiver to fill the receive
+            // ring and stop at the gate until the next tick.
+            if (!receiverDelivering()) break;
+            std::this_thread::yield();
+        }
     }
     model_.endBatch();
 }
@@ -101,12 +110,8 @@ void SessionDriver::interpretScreenBytes(std::chrono::steady_clock::time_point d
     HostRing& screen = link_.rings().screen;
     for (;;) {
         if (takenAt_ == takenEnd_) {
-            takenAt_ = takenEnd_ = 0;
-            while (takenEnd_ < taken_.size()) {
-                const std::optional<std::uint8_t> byte = screen.pop();
-                if (!byte) break;
-                taken_[takenEnd_++] = *byte;
-            }
+            takenAt_ = 0;
+            takenEnd_ = screen.popSome(taken_);
             if (takenEnd_ == 0) return;
         }
         const std::size_t count =
@@ -119,6 +124,12 @@ void SessionDriver::interpretScreenBytes(std::chrono::steady_clock::time_point d
         }
         if (clock_.now() >= deadline) return;
     }
+}
+
+bool SessionDriver::receiverDelivering() {
+    // A gate closed for the printer ring holds the receiver back; nothing
+    // comes until the printer drains.
+    return link_.rings().hostBytesInFlight.load(std::memory_order_acquire) && link_.gate().isOpen();
 }
 
 bool SessionDriver::hostOutputDrained() {

@@ -119,6 +119,7 @@ private:
     bool sendRaw(std::span<const std::uint8_t> bytes) override;
     void modeChanged(SessionMode mode) override;
     void logByte(std::uint8_t byte) override { sessionLog_.logByte(byte); }
+    void logBytes(std::span<const std::uint8_t> bytes) override { sessionLog_.logBytes(bytes); }
     void servicePrinter() override { printer_.service(clock_.now()); }
     // KeyboardSession
     bool capsLockOn() const override { return capsLock_; }
@@ -135,6 +136,7 @@ private:
     void pumpHostOutput();
     void interpretScreenBytes(std::chrono::steady_clock::time_point deadline);
     bool hostOutputDrained();
+    bool receiverDelivering();
 
     gc::SettingsStore& settings_;
     SessionWindow& window_;

@@ -31,6 +31,12 @@ void SessionLog::logByte(std::uint8_t byte) {
     if (writeHeld() != kSuccess) close();
 }
 
+void SessionLog::logBytes(std::span<const std::uint8_t> bytes) {
+    // Nothing to look at while no log is open, the usual case.
+    if (!file_) return;
+    for (std::uint8_t byte : bytes) logByte(byte);
+}
+
 void SessionLog::showMenuState() {
     window_.enableMenuItem(ServiceMenuItem::OpenSessionLog, !isOpen());
     window_.enableMenuItem(ServiceMenuItem::CloseSessionLog, isOpen());

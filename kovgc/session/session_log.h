@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,7 @@ public:
     // Menu "Close session log", and exit.
     void close();
     void logByte(std::uint8_t byte);
+    void logBytes(std::span<const std::uint8_t> bytes);
 
     bool isOpen() const { return file_ != nullptr; }
     // "Open new session log" is enabled while no log is open, "Close session

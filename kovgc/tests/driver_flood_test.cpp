@@ -1,0 +1,95 @@
+// A host that floods the client: the tick keeps taking bytes while the
+// receiver thread still has some on their way, within the work budget, and
+// does not wait when nothing more can come.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "driver_fakes.h"
+
+namespace kov::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Time moves 1 ms at every reading. At one reading the receiver thread, as
+// it were, stores its last bytes and finds the socket empty.
+class ReceiverClock : public TickClock {
+public:
+    mutable std::chrono::steady_clock::time_point current{};
+    mutable int readings = 0;
+    int deliverAtReading = -1;
+    std::string lastBytes;
+    LinkRings* rings = nullptr;
+
+    std::chrono::steady_clock::time_point now() const override {
+        if (++readings == deliverAtReading) {
+            for (char byte : lastBytes) rings->receive.push(static_cast<std::uint8_t>(byte));
+            rings->hostBytesInFlight = false;
+        }
+        const auto reading = current;
+        current += milliseconds(1);
+        return reading;
+    }
+    int secondOfDay() const override { return 0; }
+};
+
+struct FloodRig : DriverRig {
+    ReceiverClock receiverClock;
+
+    FloodRig() {
+        driver = std::make_unique<SessionDriver>(
+            SessionPorts{settings, window, surface, displayWindow, measure, receiverClock, outputs, serviceWindow});
+        driver->attachConnector(connector);
+        startConnected(true);
+        receiverClock.rings = &driver->link().rings();
+    }
+
+    // The receiver has bytes in hand that reach the receive ring a few
+    // clock readings into the next tick.
+    void receiverHolds(std::string bytes) {
+        driver->link().rings().hostBytesInFlight = true;
+        receiverClock.lastBytes = std::move(bytes);
+        receiverClock.deliverAtReading = receiverClock.readings + 4;
+    }
+
+    milliseconds tickTime() {
+        const auto begin = receiverClock.current;
+        driver->tick();
+        return std::chrono::duration_cast<milliseconds>(receiverClock.current - begin);
+    }
+};
+
+TEST(FloodTest, BytesStillOnTheirWayAreShownInTheSameTick) {
+    FloodRig rig;
+    rig.receiverHolds("late");
+    rig.tickTime();
+    EXPECT_EQ(rig.screenRow(0, 4), "late");
+    EXPECT_FALSE(rig.driver->link().rings().hostBytesInFlight);
+}
+
+TEST(FloodTest, NothingOnItsWayEndsTheTickAtOnce) {
+    FloodRig rig;
+    rig.receiverHolds("next");
+    rig.driver->link().rings().hostBytesInFlight = false;
+    EXPECT_LT(rig.tickTime(), milliseconds(4));
+    EXPECT_EQ(rig.screenRow(0, 4), "    ");
+}
+
+TEST(FloodTest, TheWaitEndsWithTheBudget) {
+    FloodRig rig;
+    rig.driver->link().rings().hostBytesInFlight = true;  // and never delivered
+    const milliseconds used = rig.tickTime();
+    EXPECT_GE(used, kTickWorkBudget);
+    EXPECT_LE(used, kTickWorkBudget + milliseconds(3));
+}
+
+TEST(FloodTest, NoWaitWhileThePrinterHoldsTheGate) {
+    FloodRig rig;
+    rig.driver->link().rings().hostBytesInFlight = true;
+    rig.driver->link().gate().pause(GateReason::PrinterRing);
+    EXPECT_LT(rig.tickTime(), milliseconds(4));
+}
+
+}  // namespace
+}  // namespace kov::testing

@@ -28,7 +28,7 @@ struct HostPath {
     bool driveRoot = false;    // the path is its drive's folder itself
 };
 
-// Turns a specification into a host path. Fails with BadPath for a node
+// Turns a file specification into a host path. Fails with BadPath for a node
 // name ("NODE::", "\\"), a drive that is not mapped, a device that is not
 // a drive letter, a NUL byte or a text longer than the limit; with Other
 // when the current directory cannot be had.

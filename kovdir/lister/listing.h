@@ -16,8 +16,8 @@
 
 namespace kov::lister {
 
-// Delivers the selected entries in scan order; errors of single file
-// specifications go on the status chain it was given.
+// Delivers the selected entries in scan order; errors of single
+// file specifications go on the status chain it was given.
 class EntrySource {
 public:
     virtual ~EntrySource() = default;

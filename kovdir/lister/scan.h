@@ -26,7 +26,7 @@ namespace kov::lister {
 // current drive's root when it lies outside every drive.
 std::string currentDirectoryInDriveForm(const DriveTable& drives);
 
-// A specification made absolute in drive form against the current
+// A file specification made absolute in drive form against the current
 // directory, and completed: a directory named without wildcards, a trailing
 // "\" or a trailing "\..." get "*.*" (after a "\").
 std::string completeSpecification(const DriveTable& drives, std::string_view specification,

@@ -15,7 +15,7 @@ namespace kov::lister {
 // directory of any depth, any name and type.
 inline constexpr std::string_view kExclusionDefaults = "*:\\...\\*.*";
 
-// One exclusion specification, completed from the defaults and taken apart
+// One exclusion file specification, completed from the defaults and taken apart
 // for matching against full names in drive form.
 class Exclusion {
 public:

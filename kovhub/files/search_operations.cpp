@@ -25,7 +25,13 @@ Status openSearch(OperationCall& call) {
     SearchContext* context = nullptr;
     if (Status status = findContext(call, call.word(3), context)) return status;
     const std::string_view given = path.value_or(std::string_view());
-    if (checkNodeName(call.services.drives, mergedName(path, defaultName, kMergeRoom)) != FileErrorKind::None)
+    // The name checked is the one the context will search: without its
+    // subtree mark, which would otherwise hide one ".." that leads out of
+    // a drive (the mark adds a level the search does not have).
+    std::string searched(given);
+    if (std::size_t mark = searched.find("\\...\\"); mark != std::string::npos) searched.erase(mark, 4);
+    if (checkNodeName(call.services.drives, mergedName(Text(searched), defaultName, kMergeRoom)) !=
+        FileErrorKind::None)
         return kBadPath;
     // The whole modifier word is kept as the search flags.
     return context->open(call.services.drives, given, defaultName, call.modifier);

@@ -81,5 +81,19 @@ TEST_F(SearchTest, EntryNamesAreCutToTheSizeAskedFor) {
     EXPECT_EQ(next.out(1)[6], 0xEE);
 }
 
+// A relative name while the current directory holds a drive's folder but
+// lies outside every drive: the subtree mark "\\...\\" must not hide a ".."
+// that leads out of the drive.
+TEST_F(SearchTest, SubtreeMarkDoesNotLeadOutOfTheDrive) {
+    kov::testing::TempFolder outside;
+    outside.file("SECRET.TXT", "not served");
+    ASSERT_TRUE(drives.map('C', outside.folder("DRIVE")));
+    std::filesystem::current_path(outside.path());
+
+    EXPECT_EQ(openSearch("DRIVE\\...\\..\\*.TXT", 0), kBadPath);
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(openSearch("DRIVE\\...\\*.*", 0), kSuccess);  // the drive itself is searched as ever
+}
+
 }  // namespace
 }  // namespace kov::hub::testing

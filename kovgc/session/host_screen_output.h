@@ -24,7 +24,7 @@ public:
         link_.runSender();
     }
     void print(std::span<const std::uint8_t> bytes) override {
-        for (std::uint8_t byte : bytes) link_.storePrinterByte(byte);
+        link_.printBytes(bytes);
     }
     void selectDownstreamChannel(int channel) override {
         link_.selectDownstream(channel == 3 ? link::Channel::Printer : link::Channel::Screen);

@@ -52,6 +52,13 @@ void Link::storePrinterByte(std::uint8_t byte) {
         gate_.pause(GateReason::PrinterRing);
 }
 
+void Link::printBytes(std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t byte : bytes) {
+        storePrinterByte(byte);
+        if (gate_.isPaused(GateReason::PrinterRing)) events_.servicePrinter();
+    }
+}
+
 void Link::resumePrinterIfDrained() {
     if (gate_.isPaused(GateReason::PrinterRing) && rings_.printer.size() <= link::kResumeHeldBytes)
         gate_.resume(GateReason::PrinterRing);

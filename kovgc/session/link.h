@@ -79,6 +79,10 @@ public:
     // Printer ring writer (channel 3, printer-controller mode): closes the
     // gate when the ring is nearly full.
     void storePrinterByte(std::uint8_t byte);
+    // Printer-controller output: stored byte by byte, and while the printer
+    // ring holds the gate the printer drains after each byte, as it does for
+    // channel 3; the screen and receive rings can hold more than it does.
+    void printBytes(std::span<const std::uint8_t> bytes);
     // Printer service, after draining: reopens the gate once the ring holds
     // 3062 bytes or fewer.
     void resumePrinterIfDrained();

@@ -101,6 +101,26 @@ TEST(TickTest, PrinterBytesGoToThePrinterNotTheScreen) {
     EXPECT_EQ(rig.screenRow(0, 3), "scr");
 }
 
+// A tick that ran out of time leaves both the screen ring and the receive
+// ring full; when those bytes are all for the VT100 printer controller, the
+// printer ring alone cannot hold them, so the printer must drain as they come.
+TEST(TickTest, PrinterControllerBytesBeyondThePrinterRingAreNotLost) {
+    DriverRig rig;
+    rig.startConnected(true);
+    LinkRings& rings = rig.driver->link().rings();
+    const std::string start = "\x1b[5i";
+    for (char byte : start) rings.screen.push(static_cast<std::uint8_t>(byte));
+    std::size_t printed = 0;
+    while (rings.screen.freeSpace() > link::kScreenRingReserve && rings.screen.push('x')) ++printed;
+    while (rings.receive.push('y')) ++printed;
+    for (int tick = 0; tick < 10 && !drained(*rig.driver); ++tick) rig.driver->tick();
+    for (int tick = 0; tick < 1000 && !rings.printer.empty(); ++tick) rig.driver->tick();
+
+    EXPECT_EQ(rings.printerOverflow, 0u);
+    EXPECT_EQ(rig.outputs.files["printer"].size(), printed);
+    EXPECT_TRUE(rig.driver->link().gate().isOpen());
+}
+
 TEST(TickTest, TheSessionLogKeepsEveryReceivedByte) {
     DriverRig rig;
     rig.startConnected(false);

@@ -59,6 +59,9 @@ void orderGroup(std::vector<Entry>& group, std::span<const int> keys, bool rever
 
 std::vector<std::size_t> downPlacement(std::size_t entryCount, std::size_t perLine) {
     if (perLine == 0) perLine = 1;
+    // Fewer entries than places make one row; the places past the entries
+    // would stay empty, and a huge line width would make them without bound.
+    if (entryCount > 0 && perLine > entryCount) perLine = entryCount;
     std::size_t rows = (entryCount + perLine - 1) / perLine;
     std::vector<std::size_t> places;
     places.reserve(rows * perLine);

@@ -23,7 +23,8 @@ void orderGroup(std::vector<Entry>& group, std::span<const int> keys, bool rever
 // Where each place of a DOWN layout takes its entry from: place (row r,
 // column k) of `perLine` places per row shows entry k * rows + r, or nothing
 // when there is no such entry. The result lists rows one after another, each
-// `perLine` long, with kEmptyPlace for the empty places.
+// `perLine` long, with kEmptyPlace for the empty places; fewer entries than
+// `perLine` give one row of just the entries.
 inline constexpr std::size_t kEmptyPlace = static_cast<std::size_t>(-1);
 std::vector<std::size_t> downPlacement(std::size_t entryCount, std::size_t perLine);
 

@@ -1,6 +1,7 @@
 // The order of a group: key comparison, stability, REVERSE and DOWN placement.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ TEST(DownPlacement, SevenEntriesThreePerLine) {
     EXPECT_EQ(downPlacement(7, 3), expected);
     EXPECT_EQ(downPlacement(0, 3), std::vector<std::size_t>{});
     EXPECT_EQ(downPlacement(2, 1), (std::vector<std::size_t>{0, 1}));
+}
+
+// A very wide /WIDTH makes room for far more entries per line than a group
+// holds; the one row gets only as many places as there are entries.
+TEST(DownPlacement, MorePlacesPerLineThanEntriesGiveOneRowOfEntries) {
+    EXPECT_EQ(downPlacement(3, std::numeric_limits<std::size_t>::max() / 2), (std::vector<std::size_t>{0, 1, 2}));
 }
 
 }  // namespace

@@ -58,12 +58,16 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
     return content;
 }
 
-int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content) {
-    std::string temporary = path + ".new";
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content, unsigned mode) {
+    std::string temporary = path + ".XXXXXX";
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd) return errno;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
     int error = 0;
-    if (!writeFull(fd.get(), content.data(), content.size()) || ::fsync(fd.get()) != 0) error = errno;
+    if (!writeFull(fd.get(), content.data(), content.size()) || ::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0 ||
+        ::fsync(fd.get()) != 0)
+        error = errno;
     if (int closeError = fd.close(); error == 0) error = closeError;
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temporary.c_str());

@@ -49,8 +49,10 @@ bool writeFull(int fd, const void* buffer, std::size_t size);
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t limit);
 
 // Replaces `path` with `content` so that a crash leaves either the old or the
-// new file: write a temporary file beside it, flush, rename into place.
+// new file: write a temporary file of its own beside it (two writers never
+// share one), flush, rename into place. A file that is replaced keeps its
+// permissions; a new one gets `mode`.
 // Returns 0 or the errno of the failure (the old file is then untouched).
-int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content);
+int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content, unsigned mode = 0644);
 
 }  // namespace kov

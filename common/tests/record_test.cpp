@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/record.h"
@@ -114,6 +116,14 @@ TEST(RecordFile, SaveThenLoadAndMissingFile) {
     std::vector<Bytes> records = {RecordWriter().text(10, "a").finish(), RecordWriter().integer(12, 2).finish()};
     ASSERT_EQ(saveRecordFile(path, records), 0);
     EXPECT_EQ(loadRecordFile(path, 512), records);
+    // A replaced file keeps its permissions, and no temporary file is left.
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(saveRecordFile(path, records), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(path + "."), std::string::npos) << entry.path();
     ::unlink(path.c_str());
     EXPECT_TRUE(loadRecordFile(path, 512).empty());
     EXPECT_NE(saveRecordFile(dir + "/no-such-folder/x.dat", records), 0);

@@ -39,8 +39,12 @@ public:
         std::vector<Job> jobs;
         UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!proc) return jobs;
-        DIR* reader = ::fdopendir(::dup(proc.get()));
-        if (reader == nullptr) return jobs;
+        int copy = ::dup(proc.get());
+        DIR* reader = copy >= 0 ? ::fdopendir(copy) : nullptr;
+        if (reader == nullptr) {
+            if (copy >= 0) ::close(copy);
+            return jobs;
+        }
         const uid_t user = ::geteuid();
         while (const dirent* entry = ::readdir(reader)) {
             std::optional<std::uint32_t> id = processId(entry->d_name);

@@ -29,7 +29,10 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL) return errno;
     // A file system without the flag: look first, then rename.
+    // The old name is looked at first: a caller that meets EEXIST deletes the
+    // new name, which must not happen for a rename that could never succeed.
     struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) return errno;
     if (::lstat(to.c_str(), &info) == 0) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

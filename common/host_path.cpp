@@ -35,19 +35,19 @@ std::optional<std::string> findIgnoringCase(const std::string& folder, std::stri
 
 }  // namespace
 
-FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_view specification, HostPath& out) {
-    if (specification.size() > kMaxSpecificationLength || specification.find('\0') != std::string_view::npos)
+FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_view fileSpecification, HostPath& out) {
+    if (fileSpecification.size() > kMaxSpecificationLength || fileSpecification.find('\0') != std::string_view::npos)
         return FileErrorKind::BadPath;
     // Names on other nodes are not served by this host.
-    if (specification.find("::") != std::string_view::npos || specification.starts_with("\\\\"))
+    if (fileSpecification.find("::") != std::string_view::npos || fileSpecification.starts_with("\\\\"))
         return FileErrorKind::BadPath;
 
-    std::string_view rest = specification;
+    std::string_view rest = fileSpecification;
     std::string floor;  // ".." never leads above it
     std::string path;
     bool onDrive = true;
-    if (specification.size() >= 2 && specification[1] == ':') {
-        const std::string* folder = drives.folderOf(specification[0]);
+    if (fileSpecification.size() >= 2 && fileSpecification[1] == ':') {
+        const std::string* folder = drives.folderOf(fileSpecification[0]);
         if (folder == nullptr) return FileErrorKind::BadPath;
         floor = path = *folder;
         rest.remove_prefix(2);

@@ -32,7 +32,7 @@ struct HostPath {
 // name ("NODE::", "\\"), a drive that is not mapped, a device that is not
 // a drive letter, a NUL byte or a text longer than the limit; with Other
 // when the current directory cannot be had.
-FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_view specification, HostPath& out);
+FileErrorKind resolveFileSpecification(const DriveTable& drives, std::string_view fileSpecification, HostPath& out);
 
 // `name` inside the host folder `folder`.
 std::string joinHostPath(const std::string& folder, std::string_view name);

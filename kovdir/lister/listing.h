@@ -23,7 +23,7 @@ public:
     virtual ~EntrySource() = default;
     // The next entry; false at the end of the listing.
     virtual bool next(Entry& entry) = 0;
-    // Whether a specification failed with something other than "not found".
+    // Whether a file specification failed with something other than "not found".
     virtual bool reportedErrors() const = 0;
 };
 

@@ -24,7 +24,7 @@ std::string quotedItem(std::string_view text) {
 }
 
 // The directory whose drive FREE alone reports: that of the first file
-// specification, else the current one.
+// file specification, else the current one.
 std::string freeSpaceDirectory(const ListingSettings& settings, const DriveTable& drives,
                                const std::string& currentDirectory) {
     if (settings.fileSpecifications.empty()) return currentDirectory;

@@ -57,9 +57,9 @@ std::string currentDirectoryInDriveForm(const DriveTable& drives) {
     return form ? *form : fallback;
 }
 
-std::string completeSpecification(const DriveTable& drives, std::string_view specification,
+std::string completeSpecification(const DriveTable& drives, std::string_view fileSpecification,
                                   std::string_view currentDirectory) {
-    std::string text(specification);
+    std::string text(fileSpecification);
     NameParts parts = splitName(text);
     if (parts.node.empty() && parts.device.empty()) {
         if (text.starts_with('\\')) {
@@ -90,8 +90,8 @@ Scanner::Scanner(const ListingSettings& settings, const DriveTable& drives, std:
       selection_(settings, currentDirectory_) {}
 
 void Scanner::report(Status status, const std::string& shownName) {
-    // The specification's own status first, so that it prints after the
-    // line that names the specification.
+    // The file specification's own status first, so that it prints after the
+    // line that names the file specification.
     chain_.push(status);
     chain_.push(kErrorListingFiles, {shownName});
     reportedErrors_ = true;

@@ -29,7 +29,7 @@ std::string currentDirectoryInDriveForm(const DriveTable& drives);
 // A file specification made absolute in drive form against the current
 // directory, and completed: a directory named without wildcards, a trailing
 // "\" or a trailing "\..." get "*.*" (after a "\").
-std::string completeSpecification(const DriveTable& drives, std::string_view specification,
+std::string completeSpecification(const DriveTable& drives, std::string_view fileSpecification,
                                   std::string_view currentDirectory);
 
 class Scanner : public EntrySource {

@@ -30,8 +30,8 @@ std::string directoryPattern(std::string_view directory, std::string_view curren
 
 }  // namespace
 
-Exclusion::Exclusion(std::string_view specification, std::string_view currentDirectory) {
-    std::string merged = mergeNames(specification, kExclusionDefaults, kMergeRoom);
+Exclusion::Exclusion(std::string_view fileSpecification, std::string_view currentDirectory) {
+    std::string merged = mergeNames(fileSpecification, kExclusionDefaults, kMergeRoom);
     NameParts parts = splitName(merged);
     device_ = parts.device;
     directory_ = directoryPattern(parts.directory, currentDirectory);
@@ -46,8 +46,8 @@ bool Exclusion::matches(const Entry& entry) const {
 }
 
 Selection::Selection(const ListingSettings& settings, std::string_view currentDirectory) : settings_(settings) {
-    for (const std::string& specification : settings.exclusions)
-        exclusions_.emplace_back(specification, currentDirectory);
+    for (const std::string& fileSpecification : settings.exclusions)
+        exclusions_.emplace_back(fileSpecification, currentDirectory);
 }
 
 bool Selection::keeps(const Entry& entry) const {

@@ -11,7 +11,7 @@
 
 namespace kov::lister {
 
-// The defaults that complete an exclusion specification: any device, any
+// The defaults that complete an exclusion file specification: any device, any
 // directory of any depth, any name and type.
 inline constexpr std::string_view kExclusionDefaults = "*:\\...\\*.*";
 
@@ -20,8 +20,8 @@ inline constexpr std::string_view kExclusionDefaults = "*:\\...\\*.*";
 class Exclusion {
 public:
     // `currentDirectory` (drive form, "C:\home\user") anchors a relative
-    // directory in the specification.
-    Exclusion(std::string_view specification, std::string_view currentDirectory);
+    // directory in the file specification.
+    Exclusion(std::string_view fileSpecification, std::string_view currentDirectory);
     bool matches(const Entry& entry) const;
 
 private:

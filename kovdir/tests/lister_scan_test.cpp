@@ -42,14 +42,14 @@ protected:
     }
 
     // The output of kovdir with the tree's folder as the file specification
-    // (or `specification` below it) and the given qualifiers.
-    Lines run(const std::string& qualifiers, const std::string& specification = "") {
+    // (or `fileSpecification` below it) and the given qualifiers.
+    Lines run(const std::string& qualifiers, const std::string& fileSpecification = "") {
         RecordingConsole console;
         FixedClock clock;
         cli::Console input;
         DriveTable drives;
         ProgramServices services{console, input, clock, drives};
-        std::string spec = tree.driveForm() + (specification.empty() ? "" : "\\" + specification);
+        std::string spec = tree.driveForm() + (fileSpecification.empty() ? "" : "\\" + fileSpecification);
         status = runKovdir("dir \"" + spec + "\" " + qualifiers, services);
         Lines lines = console.lines();
         // The free-space figure changes from run to run.
@@ -58,8 +58,8 @@ protected:
         return lines;
     }
     // The names listed by a bare listing.
-    Lines names(const std::string& qualifiers, const std::string& specification = "") {
-        Lines lines = run("/B /NOFREE " + qualifiers, specification);
+    Lines names(const std::string& qualifiers, const std::string& fileSpecification = "") {
+        Lines lines = run("/B /NOFREE " + qualifiers, fileSpecification);
         return lines;
     }
 

@@ -11,36 +11,13 @@
 
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/screen_painter.h"
+#include "kovgc/tests/checking_screen_view.h"
 
 namespace {
 
 using namespace kov::gc;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-bool insideBuffers(const CellRect& cells) {
-    return 0 <= cells.firstRow && cells.firstRow <= cells.lastRow && cells.lastRow < kLineBuffers &&
-           0 <= cells.firstColumn && cells.firstColumn <= cells.lastColumn && cells.lastColumn < kLineCells;
-}
-
-struct CheckingView : ScreenView {
-    bool caretHidden = false;
-    void invalidateCells(const CellRect& cells) override { require(insideBuffers(cells)); }
-    void scrollCells(const CellRect& band, ScrollDirection) override { require(insideBuffers(band)); }
-    void hideCaret() override {
-        require(!caretHidden);
-        caretHidden = true;
-    }
-    void showCaret() override {
-        require(caretHidden);
-        caretHidden = false;
-    }
-    void placeCaret(int row, int column) override {
-        require(0 <= row && row < kLineBuffers && 0 <= column && column < kLineCells);
-    }
-};
+using fuzzing::CheckingView;
+using fuzzing::require;
 
 struct CheckingPainter : RunPainter {
     const ScreenModel* model = nullptr;

@@ -11,35 +11,11 @@
 #include <cstring>
 #include <span>
 
+#include "kovgc/emulation/host_screen.h"
 #include "kovgc/emulation/screen_input.h"
+#include "kovgc/tests/checking_screen_view.h"
 
 namespace kov::gc::fuzzing {
-
-inline void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-struct CheckingView : ScreenView {
-    bool caretHidden = false;
-    static bool inside(const CellRect& cells) {
-        return 0 <= cells.firstRow && cells.firstRow <= cells.lastRow && cells.lastRow < kLineBuffers &&
-               0 <= cells.firstColumn && cells.firstColumn <= cells.lastColumn && cells.lastColumn < kLineCells;
-    }
-    void invalidateCells(const CellRect& cells) override { require(inside(cells)); }
-    void scrollCells(const CellRect& band, ScrollDirection) override { require(inside(band)); }
-    void hideCaret() override {
-        require(!caretHidden);
-        caretHidden = true;
-    }
-    void showCaret() override {
-        require(caretHidden);
-        caretHidden = false;
-    }
-    void placeCaret(int row, int column) override {
-        require(0 <= row && row < kHostRowsForFuzz && 0 <= column && column < kLineCells);
-    }
-    static constexpr int kHostRowsForFuzz = 25;
-};
 
 class PieceSource : public ScreenByteSource {
 public:
@@ -59,7 +35,7 @@ private:
 
 inline void fuzzScreenLanguage(const std::uint8_t* data, std::size_t size, ScreenLanguage language) {
     if (size == 0) return;
-    CheckingView view;
+    CheckingView view{kHostRows};
     ScreenModel model(ColourTables{}, &view);
     EmulatorOutput output;
     ScreenInput input(model, output);

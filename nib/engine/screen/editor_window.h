@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,14 @@ struct ScreenImage {
     ScreenCell& at(int row, int column) { return cells[static_cast<std::size_t>(row * columns + column)]; }
 };
 
+// An item of the buffer menus ("Move to", "To editing window"): the
+// buffer's name and the menu command that goes to it.
+struct BufferMenuItem {
+    std::string name;
+    int command = 0;
+    bool operator==(const BufferMenuItem&) const = default;
+};
+
 class EditorWindow {
 public:
     virtual ~EditorWindow() = default;
@@ -51,6 +61,12 @@ public:
     virtual void setCaption(std::string_view caption) { (void)caption; }
     // The platform's wait cursor while a long operation runs ("Working").
     virtual void showWaitCursor(bool shown) { (void)shown; }
+    // Both buffer menus list `buffers`; a sub-menu "Internal" at their end
+    // lists `internal` (the reserved buffers) when it is not empty.
+    virtual void setBufferMenus(std::span<const BufferMenuItem> buffers, std::span<const BufferMenuItem> internal) {
+        (void)buffers;
+        (void)internal;
+    }
 };
 
 }  // namespace nib

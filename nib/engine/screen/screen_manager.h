@@ -112,6 +112,7 @@ public:
     void beep() { window_.beep(); }
     void setCaption(std::string_view caption) { window_.setCaption(caption); }
     void showWaitCursor(bool shown) { window_.showWaitCursor(shown); }
+    EditorWindow& editorWindow() { return window_; }
 
 private:
     kov::Status checkIndex(int index) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "nib/engine/screen/editor_window.h"
 
@@ -23,6 +24,10 @@ public:
     void beep() override { ++beeps; }
     void setCaption(std::string_view text) override { caption = text; }
     void showWaitCursor(bool shown) override { waitCursor = shown; }
+    void setBufferMenus(std::span<const BufferMenuItem> buffers, std::span<const BufferMenuItem> internal) override {
+        menuBuffers.assign(buffers.begin(), buffers.end());
+        menuInternal.assign(internal.begin(), internal.end());
+    }
 
     // Row `row` (from 1) as the bytes of its cells, trailing blanks cut.
     std::string row(int row) const {
@@ -44,6 +49,8 @@ public:
     int beeps = 0;
     std::string caption;
     bool waitCursor = false;
+    std::vector<BufferMenuItem> menuBuffers;
+    std::vector<BufferMenuItem> menuInternal;
 };
 
 }  // namespace nib::testing

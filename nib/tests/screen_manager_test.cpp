@@ -244,5 +244,19 @@ TEST_F(ScreenManagerTest, ScreenWritesStayUntilTheirWindowIsDrawnAgain) {
     EXPECT_EQ(window.row(25), "");
 }
 
+TEST(ScreenColumns, TheDisplayWidthGivesTheColumns) {
+    struct Case {
+        int displayWidth, cellWidth, columns;
+    };
+    const Case cases[] = {
+        {640, 8, 79},    // (640 + 6) / 8 - 1
+        {1024, 12, 84},
+        {1920, 8, 132},  // at most 132
+        {10, 8, 1},
+        {800, 0, 80},    // no cell size known yet
+    };
+    for (const Case& c : cases) EXPECT_EQ(screenColumnsFor(c.displayWidth, c.cellWidth), c.columns) << c.displayWidth;
+}
+
 }  // namespace
 }  // namespace nib

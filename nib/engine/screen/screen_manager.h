@@ -27,6 +27,15 @@ inline constexpr int kWindowSets = 11;  // sets 0..10
 // split windows than 23 text rows can show.
 inline constexpr int kWindowSlots = 32;
 
+// The screen's width in cells on a display `displayWidth` pixels wide with
+// cells `cellWidth` pixels wide (the cell is the largest for which 25 rows
+// fit the work area and 81 cells fit the display): at most 132.
+constexpr int screenColumnsFor(int displayWidth, int cellWidth) {
+    if (cellWidth <= 0) return kDefaultScreenColumns;
+    const int columns = (displayWidth + 6) / cellWidth - 1;
+    return columns < 1 ? 1 : (columns > kMaximumScreenColumns ? kMaximumScreenColumns : columns);
+}
+
 // Start-up options passed on by initScreen.
 namespace screen_option {
 inline constexpr unsigned kNumLock = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "nib/engine/display/editor_display.h"
+#include "nib/engine/display/key_source.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/text_operations.h"
 #include "nib/tests/harness/editor_harness.h"
@@ -63,8 +64,7 @@ TEST(EditorLayout, ColourModeGivesEachWindowItsColours) {
         EditorHarness editor({.colour = c.colour, .borders = true});
         editor.setLines(*editor.primary, {"text"});
         editor.messages.showText("note", 0);
-        keyModes().shiftState = KeyModes::kCommandKeyState;
-        editor.display.refreshModeIndicator(false);
+        editor.display.refreshModeIndicator(key_mode::kCommandKeyState, key_mode::kInsertTyping, false);
         editor.screen.flush();
         EXPECT_EQ(editor.window.attribute(2, 1), c.text);
         EXPECT_EQ(editor.window.attribute(1, 3), c.title);
@@ -170,15 +170,14 @@ TEST(EditorLayout, WorkingSignAndModeIndicator) {
         std::string shown;
     };
     const Case cases[] = {
-        {KeyModes::kKeypadState, KeyModes::kInsertTyping, ""},
-        {KeyModes::kKeypadState, KeyModes::kOverstrikeTyping, "Change"},
-        {KeyModes::kCommandKeyState, KeyModes::kOverstrikeTyping, "Command"},
-        {3, KeyModes::kInsertTyping, "Command"},
-        {1, KeyModes::kInsertTyping, ""},
+        {key_mode::kKeypadState, key_mode::kInsertTyping, ""},
+        {key_mode::kKeypadState, key_mode::kOverstrikeTyping, "Change"},
+        {key_mode::kCommandKeyState, key_mode::kOverstrikeTyping, "Command"},
+        {3, key_mode::kInsertTyping, "Command"},
+        {1, key_mode::kInsertTyping, ""},
     };
     for (const Case& c : cases) {
-        keyModes() = {c.shiftState, c.typing};
-        editor.display.refreshModeIndicator(false);
+        editor.display.refreshModeIndicator(c.shiftState, c.typing, false);
         const std::string row = editor.row(25);
         EXPECT_EQ(row, c.shown.empty() ? "" : std::string(73, ' ') + c.shown) << c.shiftState;
     }

@@ -86,10 +86,10 @@ TEST(MessageLine, ASecondMessageWaitsForAKeyWhileTheFirstIsUnread) {
 class PauseWatcher : public testing::ScriptedKeys {
 public:
     explicit PauseWatcher(testing::RecordingWindow& window) : window_(window) {}
-    KeyEvent readKey() override {
+    std::optional<KeyEvent> readKey() override {
         promptRow = window_.row(24);
         messageRow = window_.row(25);
-        return {0, 'x'};
+        return KeyEvent{0, 'x'};
     }
     std::string promptRow, messageRow;
 

@@ -136,6 +136,15 @@ TEST(PromptLine, EachPromptKeepsItsLastTenAnswers) {
     EXPECT_EQ(editor.prompt.arguments().view(), "answer 12");
 }
 
+TEST(PromptLine, InputThatEndsCancelsThePrompt) {
+    EditorHarness editor;
+    editor.type("half");  // and then no more keys: the editor is closing
+    EXPECT_FALSE(editor.prompt.promptInput(kCommandHistory, "Command: ", true, true));
+    EXPECT_TRUE(editor.keys.ranDry);
+    EXPECT_EQ(editor.row(24), "");
+    EXPECT_EQ(location().buffer, editor.primary);
+}
+
 TEST(PromptLine, AnswersAreCutToSeventyNineCharacters) {
     EditorHarness editor;
     ASSERT_TRUE(answer(editor, std::string(100, 'z')));
@@ -144,22 +153,22 @@ TEST(PromptLine, AnswersAreCutToSeventyNineCharacters) {
 
 TEST(PromptLine, ModesAndSettingsComeBackAfterThePrompt) {
     EditorHarness editor;
-    keyModes() = {KeyModes::kCommandKeyState, KeyModes::kOverstrikeTyping};
+    editor.functions.shiftState = key_mode::kCommandKeyState;
+    editor.functions.typingFunction = key_mode::kOverstrikeTyping;
     editSettings().newLine = true;
     editSettings().wrapColumn = 60;
-    KeyModes during;
+    std::pair<int, int> modesDuring;
     EditSettings settingsDuring;
     editor.functions.onDispatch = [&](int) {
-        during = keyModes();
+        modesDuring = {editor.functions.shiftState, editor.functions.typingFunction};
         settingsDuring = editSettings();
     };
     ASSERT_TRUE(answer(editor, "abc"));
-    EXPECT_EQ(during.shiftState, KeyModes::kKeypadState);
-    EXPECT_EQ(during.typingFunction, KeyModes::kInsertTyping);
+    EXPECT_EQ(modesDuring, std::make_pair(key_mode::kKeypadState, key_mode::kInsertTyping));
     EXPECT_FALSE(settingsDuring.newLine);
     EXPECT_EQ(settingsDuring.wrapColumn, 0);
-    EXPECT_EQ(keyModes().shiftState, KeyModes::kCommandKeyState);
-    EXPECT_EQ(keyModes().typingFunction, KeyModes::kOverstrikeTyping);
+    EXPECT_EQ(editor.functions.shiftState, key_mode::kCommandKeyState);
+    EXPECT_EQ(editor.functions.typingFunction, key_mode::kOverstrikeTyping);
     EXPECT_TRUE(editSettings().newLine);
     EXPECT_EQ(editSettings().wrapColumn, 60);
 }

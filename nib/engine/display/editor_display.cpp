@@ -115,12 +115,11 @@ void EditorDisplay::endWorking() {
     screen_.touchWindow(indicatorWindow_);
 }
 
-void EditorDisplay::refreshModeIndicator(bool force) {
-    const KeyModes& modes = keyModes();
+void EditorDisplay::refreshModeIndicator(int shiftState, int typingFunction, bool force) {
     std::string_view text;
-    if (modes.shiftState >= KeyModes::kCommandKeyState)
+    if (shiftState >= key_mode::kCommandKeyState)
         text = kCommandIndicator;
-    else if (modes.typingFunction == KeyModes::kOverstrikeTyping)
+    else if (typingFunction == key_mode::kOverstrikeTyping)
         text = kChangeIndicator;
     if (!force && text == indicatorShown_) return;
     indicatorShown_ = text;
@@ -131,11 +130,6 @@ void EditorDisplay::refreshModeIndicator(bool force) {
     screen_.moveCursor(1, 1);
     screen_.writeLine({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     if (current >= 0) screen_.selectWindow(current, owner);
-}
-
-KeyModes& keyModes() {
-    static KeyModes modes;
-    return modes;
 }
 
 }  // namespace nib

@@ -102,9 +102,10 @@ public:
 
     void beginWorking();
     void endWorking();
-    // "Command", "Change" or nothing, written when the choice changed or
-    // with `force`.
-    void refreshModeIndicator(bool force);
+    // "Command" in the command-key states (2 and 3), "Change" with
+    // overstrike typing below them, else nothing; written when the choice
+    // changed or with `force`.
+    void refreshModeIndicator(int shiftState, int typingFunction, bool force);
 
 private:
     ScreenManager& screen_;

@@ -114,12 +114,10 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
     }
     DisplayHost& host = display_.host();
     ScreenManager& screen = display_.screen();
-    const KeyModes savedModes = keyModes();
     const EditSettings savedSettings = editSettings();
     const bool savedSuppressed = screen.outputSuppressed();
     TextBuffer* const previousBuffer = here.buffer;
-    keyModes().shiftState = KeyModes::kKeypadState;
-    keyModes().typingFunction = KeyModes::kInsertTyping;
+    functions_.enterPrompt();
     editSettings().newLine = false;
     editSettings().wrapColumn = 0;
     if (host.programRunning() && host.verifyOn()) screen.setOutputSuppressed(true);
@@ -142,6 +140,10 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
     for (;;) {
         screen.flush();
         const FunctionStep step = functions_.nextFunction();
+        if (step.inputEnded) {
+            cancelled = true;
+            break;
+        }
         if (step.code == prompt_function::kEndInput || promptEndsOnKey(step.key)) break;
         if (step.code == prompt_function::kCancelOnEmpty && here.record->length == 0) {
             cancelled = true;
@@ -171,7 +173,7 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
         screen.displayTables().pop();
     }
     fitBufferToWindow(display_, *history);
-    keyModes() = savedModes;
+    functions_.leavePrompt();
     editSettings() = savedSettings;
     screen.setOutputSuppressed(savedSuppressed);
     switchToBuffer(previousBuffer);

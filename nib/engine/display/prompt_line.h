@@ -47,7 +47,8 @@ public:
     PromptLine(EditorDisplay& display, MessageLine& messages, FunctionKeys& functions);
 
     // Reads a line at the prompt `prompt` into the history buffer of
-    // reserved slot `historyIndex`. True when a line was entered (it is in
+    // reserved slot `historyIndex`, in the keypad state with insert typing,
+    // "New line:" and word wrap off. True when a line was entered (it is in
     // arguments()); false when cancelled, or empty without `allowEmpty`. With
     // `showDefault` the previous answer is shown on the message line and an
     // empty line takes it.

@@ -1,5 +1,7 @@
 #include "nib/tests/harness/editor_harness.h"
 
+#include <tuple>
+
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/navigation.h"
@@ -8,11 +10,11 @@
 
 namespace nib::testing {
 
-KeyEvent ScriptedKeys::readKey() {
+std::optional<KeyEvent> ScriptedKeys::readKey() {
     ++keysRead;
     if (keys.empty()) {
         ranDry = true;
-        return {key_kind::kCharacter, 0x0D};
+        return std::nullopt;
     }
     const KeyEvent key = keys.front();
     keys.pop_front();
@@ -20,7 +22,9 @@ KeyEvent ScriptedKeys::readKey() {
 }
 
 FunctionStep StandInFunctions::nextFunction() {
-    last_ = keys_.readKey();
+    const std::optional<KeyEvent> read = keys_.readKey();
+    if (!read) return {.code = 0, .count = 1, .key = {}, .inputEnded = true};
+    last_ = *read;
     const KeyEvent key = last_;
     int code = 0;
     if (key.kind == key_kind::kFunction) {
@@ -83,6 +87,18 @@ void StandInFunctions::dispatch(int code, std::int32_t count) {
     placeCursor(display_);
 }
 
+void StandInFunctions::enterPrompt() {
+    savedModes_.emplace_back(shiftState, typingFunction);
+    shiftState = key_mode::kKeypadState;
+    typingFunction = key_mode::kInsertTyping;
+}
+
+void StandInFunctions::leavePrompt() {
+    if (savedModes_.empty()) return;
+    std::tie(shiftState, typingFunction) = savedModes_.back();
+    savedModes_.pop_back();
+}
+
 std::string TestHost::inputFileName(const TextBuffer& buffer) {
     const auto it = inputNames.find(std::string(buffer.nameView()));
     return it == inputNames.end() ? std::string() : it->second;
@@ -100,13 +116,11 @@ EditorHarness::EditorHarness(HarnessOptions options) {
     pasteBuffer() = paste;
     switchToBuffer(primary);
     display.layOut(*primary);
-    keyModes() = KeyModes{};
 }
 
 EditorHarness::~EditorHarness() {
     setEngineHooks(nullptr);
     resetTextModel();
-    keyModes() = KeyModes{};
 }
 
 void EditorHarness::type(std::string_view text) {

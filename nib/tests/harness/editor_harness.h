@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,11 @@
 
 namespace nib::testing {
 
-// Keystrokes from a script. When the script runs dry it answers Return and
-// notes it, so that a test cannot hang on a missing key.
+// Keystrokes from a script. When the script runs dry, input has ended (and
+// it is noted), so that a test cannot hang on a missing key.
 class ScriptedKeys : public KeySource {
 public:
-    KeyEvent readKey() override;
+    std::optional<KeyEvent> readKey() override;
     void push(KeyEvent key) { keys.push_back(key); }
 
     std::deque<KeyEvent> keys;
@@ -38,13 +39,19 @@ public:
 // enough to type and edit a line: printable characters type (0x1E), DEL
 // rubs out (0x1F), the arrows move (0x1A..0x1D), Control-U (0x43) deletes to
 // the start of the line, Return splits the line (0x21), keypad Enter is
-// CMDMODE (0x8E) and a function event (kind 5) is its code. The real
-// translation takes its place in the editor.
+// CMDMODE (0x8E) and a function event (kind 5) is its code. It keeps a
+// shift state and typing function, which a prompt saves and overrides. The
+// real translation takes its place in the editor.
 class StandInFunctions : public FunctionKeys {
 public:
     StandInFunctions(KeySource& keys, EditorDisplay& display) : keys_(keys), display_(display) {}
     FunctionStep nextFunction() override;
     void dispatch(int code, std::int32_t count) override;
+    void enterPrompt() override;
+    void leavePrompt() override;
+
+    int shiftState = key_mode::kKeypadState;
+    int typingFunction = key_mode::kInsertTyping;
 
     std::vector<int> dispatched;  // every code dispatched, in order
     std::function<void(int)> onDispatch;  // called before each function runs
@@ -53,6 +60,7 @@ private:
     KeySource& keys_;
     EditorDisplay& display_;
     KeyEvent last_;
+    std::vector<std::pair<int, int>> savedModes_;
 };
 
 // The rest of the editor as the display sees it, with what it was told.

@@ -30,6 +30,8 @@ TEST(PromptLine, AnEnteredLineGoesToTheArgumentsAndStaysVisible) {
     EXPECT_TRUE(answer(editor, "sort/x"));
     EXPECT_EQ(editor.prompt.arguments().view(), "sort/x");
     EXPECT_EQ(editor.row(24), "Command: sort/x");
+    editor.messages.clearAfterKeystroke();  // the next keystroke clears it
+    EXPECT_EQ(editor.row(24), "");
     EXPECT_EQ(editor.lines(*reservedBuffer(kCommandHistory)), std::vector<std::string>{"sort/x"});
     // The buffer that was current is current again, with the caret.
     EXPECT_EQ(location().buffer, editor.primary);

@@ -233,6 +233,20 @@ TEST_F(ScreenManagerTest, FlushHandsOverChangedRowsAndTheCaretButNothingWhileSup
     EXPECT_EQ(window.row(10), "    hidden");
 }
 
+TEST_F(ScreenManagerTest, ARedrawOfTheScreenShowsOnlyTheWindows) {
+    const int w = create({0, 2, 2, 1, 10, 0});
+    line(w, 1, "kept");
+    screen.writeScreen(5, 1, "stray", 0x07);
+    screen.flush();
+    EXPECT_EQ(window.row(5), "stray");
+    screen.touchScreen();
+    screen.flush();
+    EXPECT_EQ(window.row(5), "");
+    EXPECT_EQ(window.row(2), "kept");
+    EXPECT_EQ(window.lastFirstChanged, 0);
+    EXPECT_EQ(window.lastLastChanged, 24);
+}
+
 TEST_F(ScreenManagerTest, ScreenWritesStayUntilTheirWindowIsDrawnAgain) {
     const int indicator = create({0, 25, 25, 74, 80, 0});
     screen.flush();

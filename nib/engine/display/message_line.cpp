@@ -91,8 +91,12 @@ void MessageLine::fatalError(kov::Status code) {
 
 void MessageLine::clearAfterKeystroke() {
     keepCount_ = 0;
-    if (!shown_) return;
-    write({});
+    if (promptKept_) {
+        promptKept_ = false;
+        writeInWindow(display_.promptWindow(), {});
+        if (!shown_) placeCursor(display_);
+    }
+    if (shown_) write({});
 }
 
 }  // namespace nib

@@ -28,8 +28,11 @@ public:
     // through the host (a forced exit, or the end of the application when
     // the editor is already exiting).
     void fatalError(kov::Status code);
-    // After a keystroke: the message line is cleared and the keep count is 0.
+    // After a keystroke: the message line is cleared and the keep count is
+    // 0; an answered prompt left on the prompt line goes too.
     void clearAfterKeystroke();
+    // The prompt line shows an answered prompt until the next keystroke.
+    void promptLineKept() { promptKept_ = true; }
 
     int keepCount() const { return keepCount_; }
     // While a prompt reads a line it puts its row back with this after a
@@ -49,6 +52,7 @@ private:
     std::function<void()> promptRestorer_;
     int keepCount_ = 0;
     bool shown_ = false;
+    bool promptKept_ = false;
 };
 
 }  // namespace nib

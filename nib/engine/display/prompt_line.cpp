@@ -171,6 +171,7 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
         screen.displayTables().push(true);
         screen.writeLine(bytesOf(std::string(prompt) + std::string(here.record->view())));
         screen.displayTables().pop();
+        messages_.promptLineKept();
     }
     fitBufferToWindow(display_, *history);
     functions_.leavePrompt();

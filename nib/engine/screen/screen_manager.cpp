@@ -330,6 +330,14 @@ void ScreenManager::touchWindow(int index) {
     if (ScreenWindow* w = window(index)) std::fill(w->lineDirty.begin(), w->lineDirty.end(), true);
 }
 
+void ScreenManager::touchScreen() {
+    std::fill(screen_.cells.begin(), screen_.cells.end(), ScreenCell{});
+    markScreenRows(0, kScreenRows - 1);
+    for (auto& w : slots_)
+        if (w) std::fill(w->lineDirty.begin(), w->lineDirty.end(), true);
+    caretChanged_ = true;
+}
+
 void ScreenManager::raise(int index) {
     ScreenWindow& w = *slots_[static_cast<std::size_t>(index)];
     w.raisedAt = ++raiseCounter_;

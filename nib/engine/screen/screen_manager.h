@@ -109,6 +109,9 @@ public:
     void writeScreen(int row, int column, std::string_view text, std::uint8_t attribute);
     // Draws every row of the window again on the next flush.
     void touchWindow(int index);
+    // Draws the whole screen again: blanks, then every window that is not
+    // covered (the redraw function).
+    void touchScreen();
 
     // While set, nothing reaches the window; the images still follow.
     void setOutputSuppressed(bool suppressed) { suppressed_ = suppressed; }

@@ -108,6 +108,16 @@ TEST(BufferView, MovingDownMovesTheCursorThenScrollsThenRedraws) {
     }
 }
 
+TEST(BufferView, AMarginOfZeroRedrawsWithTheLineOnTheFirstRow) {
+    EditorHarness editor;
+    editor.setLines(*editor.primary, numberedLines(100));
+    setScrollMargins(*editor.primary, 0);
+    moveLines(editor.display, 60);
+    EXPECT_EQ(editor.primary->topLine, 61);
+    EXPECT_EQ(editor.primary->cursorRow, 1);
+    EXPECT_EQ(editor.row(1), "line 61");
+}
+
 TEST(BufferView, NearTheEndTheCursorMovesOnInsteadOfScrollingPastIt) {
     EditorHarness editor;
     editor.setLines(*editor.primary, numberedLines(25));  // and the end line 26

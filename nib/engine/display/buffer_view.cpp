@@ -163,11 +163,14 @@ LineNumber moveLines(EditorDisplay& display, LineNumber lines, MoveFlags flags) 
     const LineNumber threshold = flags.page ? b.windowLines : b.halfHeight;
     LineNumber top = n < 0 ? b.topLine - s : b.topLine + s;
     bool redraw = s > threshold;
-    if (redraw && n > 0) top = target - (flags.noMargin ? b.cursorRow : b.scrollTop) + 1;
+    // The row a redraw puts the target on: the margin (row 1 at least, as a
+    // margin of 0 lets the cursor reach the edge), or the cursor's own row.
+    const LineNumber landing = std::clamp<LineNumber>(flags.noMargin ? b.cursorRow : b.scrollTop, 1, b.windowLines);
+    if (redraw && n > 0) top = target - landing + 1;
     top = std::max<LineNumber>(top, 1);
     if (target - top + 1 < 1 || target - top + 1 > b.windowLines) {
         // The target would be out of view (a window too small for its margins).
-        top = std::max<LineNumber>(target - b.scrollTop + 1, 1);
+        top = std::max<LineNumber>(target - landing + 1, 1);
         redraw = true;
     }
     setLocation(record, target, here.offset);

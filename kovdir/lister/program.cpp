@@ -83,7 +83,7 @@ Status runCommand(std::string_view commandText, ProgramServices& services) {
 
 }  // namespace
 
-std::string commandTextFor(std::string_view programName, std::span<const std::string_view> arguments,
+std::string commandTextFor(std::string_view programName, std::span<const CommandArgument> arguments,
                            std::string_view currentDirectory) {
     if (arguments.empty()) {
         std::string directory(currentDirectory);
@@ -93,13 +93,15 @@ std::string commandTextFor(std::string_view programName, std::span<const std::st
     }
     std::vector<std::string_view> qualifiers;
     std::string files;
-    for (std::string_view argument : arguments) {
-        if (argument.starts_with('/')) {
-            qualifiers.push_back(argument);
-        } else if (!argument.empty()) {
+    for (const CommandArgument& argument : arguments) {
+        if (argument.kind == CommandArgument::Kind::Qualifier) {
+            qualifiers.push_back(argument.text);
+        } else if (!argument.text.empty()) {
             if (!files.empty()) files += ',';
-            files += argument.find_first_of(" \t") == std::string_view::npos ? std::string(argument)
-                                                                              : quotedItem(argument);
+            // Quoted when the parser would cut it: at a blank, or at a "/"
+            // that a file specification after "--" may still hold.
+            files += argument.text.find_first_of(" \t/") == std::string::npos ? argument.text
+                                                                                : quotedItem(argument.text);
         }
     }
     std::string text = cli::joinCommandLine(programName, qualifiers);

@@ -150,19 +150,23 @@ void ColumnListing::placeEntry(EntryLine& line, const Entry& entry, std::int64_t
 
 // The size columns of one entry: the used size, "/" and the allocated size
 // when both are shown, or "<DIR>" for a directory, filling the room of the
-// shown columns and their separators.
+// shown columns and their separators. A file with both columns is one place
+// shorter: the "/" takes a separator's place and 4 blanks follow its
+// allocated size, not 5.
 std::string ColumnListing::sizeFields(const Entry& entry) const {
     const int used = settings_.widths.used, allocated = settings_.widths.allocated;
     if (used <= 0 && allocated <= 0) return {};
-    const int room = shownWidth(used) + shownWidth(allocated);
+    const bool both = used > 0 && allocated > 0;
+    int room = shownWidth(used) + shownWidth(allocated);
     std::string text;
     if (entry.directory) {
-        int before = used > 0 && allocated > 0 ? (used + allocated) / 2 - 2 : std::max(used, allocated) - 5;
+        int before = both ? (used + allocated) / 2 - 2 : std::max(used, allocated) - 5;
         text = std::string(static_cast<std::size_t>(std::max(0, before)), ' ') + std::string(kDirectoryMark);
     } else {
         if (used > 0) text = numberField(entry.usedSize, used);
-        if (used > 0 && allocated > 0) text += '/';
+        if (both) text += '/';
         if (allocated > 0) text += numberField(entry.allocatedSize, allocated);
+        if (both) --room;
     }
     return padded(std::move(text), static_cast<std::size_t>(room));
 }

@@ -23,7 +23,8 @@ struct ProgramServices {
 
 // The command text for the program's arguments, sorted into qualifiers and
 // file specifications (host paths already in drive form). Without arguments
-// it is "dir " and the current directory's entries ("C:\home\user\*.*").
+// it is "dir " and the current directory's entries ("C:\home\user\*.*"), or
+// "dir " alone when the current directory has no name (an empty text).
 // Several file specifications make one list, as if separated by commas.
 std::string commandTextFor(std::string_view programName, std::span<const CommandArgument> arguments,
                            std::string_view currentDirectory);

@@ -144,5 +144,19 @@ TEST_F(KovdirProgram, HostPathsAmongTheArguments) {
     EXPECT_TRUE(runKovdir("/", {root}).output.starts_with("Directory of " + tree.driveForm() + "\n"));
 }
 
+TEST_F(KovdirProgram, CurrentDirectoryWithoutANameIsAnError) {
+    // The folder is removed under the program: no listing of another folder
+    // (the drive's root) in its place.
+    const std::string removeThenList = "rmdir \"$PWD\" && exec \"$0\" \"$@\"";
+    for (std::vector<std::string> arguments : {std::vector<std::string>{}, {"/B"}, {"*.TXT"}}) {
+        std::vector<std::string> words = {"/bin/sh", "-c", removeThenList, KOVDIR_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::filesystem::create_directory(tree.path("gone"));
+        ProgramRun run = runProgram(tree.path("gone"), words);
+        EXPECT_EQ(run.exitStatus, 0xC3);
+        EXPECT_EQ(run.output, "The current default directory is invalid\n");
+    }
+}
+
 }  // namespace
 }  // namespace kov::lister

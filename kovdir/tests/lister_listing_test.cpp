@@ -108,6 +108,17 @@ TEST(ColumnListing, DirectoriesShowDirInTheirSizeColumns) {
               "SUB                    <DIR>              5-Jan-1999 14:07");
 }
 
+TEST(ColumnListing, BothSizeColumnsAreFollowedByFourBlanks) {
+    ListingSettings settings;
+    settings.widths.allocated = 10;
+    Entry marked = file("C:\\D", "Y", 1);
+    marked.hidden = marked.isProtected = true;
+    Lines lines = list(settings, {{file("C:\\D", "X", 7), marked}});
+    // used, "/", allocated, 4 blanks, then the date field (its own leading blank for day 5)
+    EXPECT_EQ(lines[2], "X                       7/         7     5-Jan-1999 14:07");
+    EXPECT_EQ(lines[3], "Y                       1/         1 PH  5-Jan-1999 14:07");
+}
+
 TEST(ColumnListing, AttributeMarksStandBeforeTheDateColumn) {
     ListingSettings settings;
     Entry e = file("C:\\D", "X", 7);

@@ -51,6 +51,12 @@ void setLocation(Record* record, LineNumber line, std::uint16_t offset) {
     if (here.buffer != nullptr) here.buffer->currentLine = line;
 }
 
+BufferPlace placeOf(TextBuffer& buffer) {
+    EditingLocation& here = location();
+    if (here.buffer == &buffer) return BufferPlace{here.record, here.offset, buffer.currentLine};
+    return BufferPlace{buffer.savedRecord, buffer.savedOffset, buffer.currentLine};
+}
+
 void resetTextModel() {
     location() = EditingLocation{};
     while (firstBuffer() != nullptr) deleteBuffer(firstBuffer());

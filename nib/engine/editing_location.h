@@ -35,6 +35,17 @@ void switchToBuffer(TextBuffer* buffer);
 // Moves the location within the current buffer.
 void setLocation(Record* record, LineNumber line, std::uint16_t offset);
 
+// Where a buffer's own editing location lives: the global location for the
+// current buffer, its saved record and offset for any other; the line is the
+// buffer's currentLine in both cases. Operations that add or remove lines
+// keep it on its text through this.
+struct BufferPlace {
+    Record*& record;
+    std::uint16_t& offset;
+    LineNumber& line;
+};
+BufferPlace placeOf(TextBuffer& buffer);
+
 // Forgets every buffer, marker, setting and record (the pool is emptied too).
 // The editor never does this; each test and fuzz case starts from it.
 void resetTextModel();

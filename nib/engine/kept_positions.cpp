@@ -58,6 +58,15 @@ void keepPositionsAfterInsert(TextBuffer& buffer, LineNumber line, std::uint16_t
     });
 }
 
+void keepPositionsAfterMove(TextBuffer& buffer, LineNumber line, std::uint16_t offset, LineNumber toLine,
+                            std::uint16_t toOffset) {
+    forEachKeptPosition(buffer, [&](Position p) {
+        if (p.line != line || p.offset < offset) return;
+        p.line = toLine;
+        p.offset = static_cast<std::uint16_t>(toOffset + (p.offset - offset));
+    });
+}
+
 void keepPositionsAfterDelete(TextBuffer& buffer, LineNumber line1, std::uint16_t offset1,
                               LineNumber line2, std::uint16_t offset2) {
     forEachKeptPosition(buffer, [&](Position p) {

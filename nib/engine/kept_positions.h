@@ -32,6 +32,11 @@ const Marker* findMarker(int number);
 void keepPositionsAfterInsert(TextBuffer& buffer, LineNumber line, std::uint16_t offset,
                               LineNumber lineBreaks, std::uint16_t lastSegment);
 
+// Text from `offset` of `line` to the line's end moved to (toLine, toOffset):
+// positions at or beyond `offset` on `line` move with it.
+void keepPositionsAfterMove(TextBuffer& buffer, LineNumber line, std::uint16_t offset, LineNumber toLine,
+                            std::uint16_t toOffset);
+
 // After the range (line1, offset1)..(line2, offset2) of `buffer` was removed:
 // positions inside it go to (line1, offset1); positions after it on line2
 // join line1 after offset1; later lines move up by line2 - line1.

@@ -5,24 +5,39 @@
 
 namespace nib {
 
-enum class KeyKind : std::uint8_t {
-    Character = 0,  // a typed character, key number 0..255
-    Named = 1,      // a named key, key number 0x180..0x1BD
-    Shift2 = 2,     // kinds 2..4 only advance the shift state before the lookup
-    Shift3 = 3,
-    Shift4 = 4,
-    Function = 5,   // a function code delivered directly (menu choices)
-};
-
+// Kind 0: a typed character, code 0..255. Kind 1: a named key, code
+// 0x80..0xBD (its key number is 0x100 + code). Kinds 2..4 only advance the
+// shift state before the key is looked up. Kind 5: a function code
+// delivered directly (menu choices).
 struct KeyEvent {
-    KeyKind kind = KeyKind::Character;
-    std::uint16_t key = 0;
+    std::uint8_t kind = 0;
+    std::uint16_t code = 0;
     bool operator==(const KeyEvent&) const = default;
 };
 
-inline constexpr KeyEvent typedKey(std::uint8_t character) { return {KeyKind::Character, character}; }
-inline constexpr KeyEvent namedKey(std::uint16_t keyNumber) { return {KeyKind::Named, keyNumber}; }
-inline constexpr KeyEvent functionKey(std::uint16_t code) { return {KeyKind::Function, code}; }
+namespace key_kind {
+inline constexpr std::uint8_t kCharacter = 0;
+inline constexpr std::uint8_t kNamedKey = 1;
+inline constexpr std::uint8_t kFunction = 5;
+}  // namespace key_kind
+
+inline constexpr bool isShiftKind(std::uint8_t kind) { return kind >= 2 && kind <= 4; }
+
+inline constexpr KeyEvent typedKey(std::uint8_t character) { return {key_kind::kCharacter, character}; }
+// A named key by its key number (0x180..0x1BD; 0x100 for a named key that
+// gave no code in its Shift or Control state).
+inline constexpr KeyEvent namedKey(std::uint16_t keyNumber) {
+    return {key_kind::kNamedKey, static_cast<std::uint16_t>(keyNumber & 0xFF)};
+}
+inline constexpr KeyEvent functionKey(std::uint16_t code) { return {key_kind::kFunction, code}; }
+// The key number of a typed character or named key. The shift-advancing
+// kinds carry either.
+inline constexpr std::uint16_t keyNumberOf(KeyEvent event) {
+    if (event.kind == key_kind::kNamedKey || (isShiftKind(event.kind) && event.code >= 0x80)) {
+        return static_cast<std::uint16_t>(0x100 + (event.code & 0xFF));
+    }
+    return event.code;
+}
 
 // Named key numbers used by the code (the rest are in the key-name table).
 namespace keys {

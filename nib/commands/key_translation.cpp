@@ -43,10 +43,10 @@ std::optional<KeyEvent> KeyTranslator::readKey() {
 }
 
 FunctionCode KeyTranslator::lookUp(KeyEvent event) const {
-    if (event.kind == KeyKind::Character && event.key >= 0x80) {
+    if (event.kind == key_kind::kCharacter && event.code >= 0x80) {
         return fn::kTypingFunction;  // characters above 0x7F are always typed
     }
-    const int slot = keySlot(event.key);
+    const int slot = keySlot(keyNumberOf(event));
     if (slot < 0) {
         // A key number with no slot (a Shift or Control state of a named
         // key gives key 0x100) has no function.
@@ -75,8 +75,8 @@ std::optional<Translated> KeyTranslator::nextFunction() {
             setShiftState(composing.baseState);
             return std::nullopt;
         }
-        if (event->kind == KeyKind::Function) {
-            const auto code = static_cast<FunctionCode>(event->key);
+        if (event->kind == key_kind::kFunction) {
+            const auto code = static_cast<FunctionCode>(event->code);
             if (fresh && host_.teaching() && code != fn::kEndTeach) {
                 host_.recordTaught(*event);
             }
@@ -85,8 +85,7 @@ std::optional<Translated> KeyTranslator::nextFunction() {
             setShiftState(composing.baseState);
             return Translated{code, count};
         }
-        if (event->kind == KeyKind::Shift2 || event->kind == KeyKind::Shift3 ||
-            event->kind == KeyKind::Shift4) {
+        if (isShiftKind(event->kind)) {
             setShiftState(shiftState_ == kGoldState ? kCommandGoldState
                           : shiftState_ == kCommandGoldState ? kKeypadState
                                                              : kGoldState);
@@ -159,7 +158,7 @@ KeyTranslator::Step KeyTranslator::act(FunctionCode& code, Composing& composing)
             if (!next) {
                 return Step::Continue;  // the next read reports the end
             }
-            code = static_cast<FunctionCode>(next->key & 0xFF);
+            code = static_cast<FunctionCode>(next->code & 0xFF);
             continue;
         }
         default:
@@ -221,8 +220,8 @@ void KeyTranslator::enterCommandKeys() { setShiftState(kCommandKeyState); }
 
 void KeyTranslator::repeatPrompt() {
     std::string digits;
-    if (lastKey_.kind == KeyKind::Character && lastKey_.key >= '0' && lastKey_.key <= '9') {
-        digits.push_back(static_cast<char>(lastKey_.key));
+    if (lastKey_.kind == key_kind::kCharacter && lastKey_.code >= '0' && lastKey_.code <= '9') {
+        digits.push_back(static_cast<char>(lastKey_.code));
     }
     for (;;) {
         host_.showPrompt("Repeat:" + digits);
@@ -230,9 +229,9 @@ void KeyTranslator::repeatPrompt() {
         if (!key) {
             break;
         }
-        if (key->kind == KeyKind::Character && key->key >= '0' && key->key <= '9') {
-            digits.push_back(static_cast<char>(key->key));
-        } else if (key->kind == KeyKind::Character && key->key == 0x7F) {
+        if (key->kind == key_kind::kCharacter && key->code >= '0' && key->code <= '9') {
+            digits.push_back(static_cast<char>(key->code));
+        } else if (key->kind == key_kind::kCharacter && key->code == 0x7F) {
             if (!digits.empty()) {
                 digits.pop_back();
             }

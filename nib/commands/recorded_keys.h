@@ -14,16 +14,16 @@ inline constexpr char kRecordedEscape = static_cast<char>(0xFE);
 inline constexpr char kRecordedFunction = static_cast<char>(0xFC);
 
 inline void appendRecordedKey(std::string& stream, KeyEvent event) {
-    const auto low = static_cast<char>(event.key & 0xFF);
-    const auto high = static_cast<char>(event.key >> 8);
-    if (event.kind == KeyKind::Function) {
+    const auto low = static_cast<char>(event.code & 0xFF);
+    const auto high = static_cast<char>(event.code >> 8);
+    if (event.kind == key_kind::kFunction) {
         stream += {kRecordedEscape, 0x05, kRecordedFunction, low, high};
         return;
     }
     // 0xFC and 0xFE are the stream's own markers, and 0xBB reads back as a
     // line feed: typed characters with those values take the long form.
     const auto byte = static_cast<unsigned char>(low);
-    if (event.kind == KeyKind::Character && byte != 0xFC && byte != 0xFE && byte != 0xBB) {
+    if (event.kind == key_kind::kCharacter && byte != 0xFC && byte != 0xFE && byte != 0xBB) {
         stream += low;
         return;
     }

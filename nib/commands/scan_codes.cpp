@@ -37,10 +37,10 @@ struct KeyCodes {
     std::uint8_t plain;
     std::uint8_t shifted;
     std::uint8_t control;
-    KeyKind kind;
+    std::uint8_t kind;
 };
-constexpr KeyKind C = KeyKind::Character;
-constexpr KeyKind N = KeyKind::Named;
+constexpr std::uint8_t C = key_kind::kCharacter;
+constexpr std::uint8_t N = key_kind::kNamedKey;
 
 // clang-format off
 constexpr KeyCodes kKeyTable[] = {
@@ -199,7 +199,7 @@ std::optional<KeyEvent> ScanCodeTranslator::feed(std::uint8_t scanCode) {
 std::optional<KeyEvent> ScanCodeTranslator::deliver(std::uint8_t scanCode) const {
     const KeyCodes& key = kKeyTable[kScanTable[scanCode].index];
     std::uint8_t code = control_ ? key.control : shift_ ? key.shifted : key.plain;
-    if (key.kind == KeyKind::Named) {
+    if (key.kind == key_kind::kNamedKey) {
         return namedKey(static_cast<std::uint16_t>(0x100 + code));
     }
     if (capsLock_ && code >= 'a' && code <= 'z') {

@@ -104,10 +104,10 @@ TEST(DefaultKeyMap, EveryKeyGivesTheCodeOfTheTableInEveryState) {
     ASSERT_EQ(rows.size(), 89u + 94u);  // every slot of the map but the unnamed internal keys
     const KeyMap map;
     for (const Expected& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "key 0x" << std::hex << row.key.key);
+        SCOPED_TRACE(::testing::Message() << "key 0x" << std::hex << keyNumberOf(row.key));
         for (int state = 0; state < kShiftStates; ++state) {
             SCOPED_TRACE(::testing::Message() << "state " << state);
-            EXPECT_EQ(map.code(state, keySlot(row.key.key)), row.codes[state]);
+            EXPECT_EQ(map.code(state, keySlot(keyNumberOf(row.key))), row.codes[state]);
             // Through the translation: functions come out as they are,
             // the typing function as insert typing.
             FunctionCode code = row.codes[state];
@@ -128,7 +128,7 @@ TEST(DefaultKeyMap, EveryKeyGivesTheCodeOfTheTableInEveryState) {
 TEST(DefaultKeyMap, SlotsNotInTheTablesHoldInvalid) {
     const std::vector<Expected> rows = expectedMap();
     std::vector<bool> listed(kKeySlots, false);
-    for (const Expected& row : rows) listed[keySlot(row.key.key)] = true;
+    for (const Expected& row : rows) listed[keySlot(keyNumberOf(row.key))] = true;
     for (std::uint16_t internal = keys::kInsertState; internal <= keys::kLiteralCode; ++internal) {
         listed[keySlot(internal)] = true;
     }

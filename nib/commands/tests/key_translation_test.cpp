@@ -164,14 +164,14 @@ TEST_F(KeyTranslationTest, KeysOutsideTheMapAreIgnored) {
 }
 
 TEST_F(KeyTranslationTest, ShiftEventKindsAdvanceTheState) {
-    host.events = {{KeyKind::Shift2, 0x181}};
+    host.events = {{2, 0x81}};
     EXPECT_EQ(next().code, 0x32);  // keypad -> GOLD: DOWN is BOTTOM
-    host.events = {key("PF1"), key("PF1"), {KeyKind::Shift3, 0x181}};
+    host.events = {key("PF1"), key("PF1"), {3, 0x81}};
     EXPECT_EQ(next().code, 0x1D);  // command-key GOLD -> keypad: DOWN
     translator.enterCommandKeys();
-    host.events = {{KeyKind::Shift4, 0x181}};
+    host.events = {{4, 0x81}};
     EXPECT_EQ(next().code, 0x32);  // command-key -> GOLD
-    host.events = {key("PF1"), {KeyKind::Shift2, 0x181}};
+    host.events = {key("PF1"), {2, 0x81}};
     EXPECT_EQ(next().code, 0x31);  // GOLD -> command-key GOLD: DOWN is TOP
 }
 

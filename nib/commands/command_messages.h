@@ -18,6 +18,7 @@ inline constexpr kov::Status kNothingThere = editorMessage(0x03);
 inline constexpr kov::Status kNoCurrentInputFile = editorMessage(0x0C);
 inline constexpr kov::Status kNoCurrentOutputFile = editorMessage(0x0D);
 inline constexpr kov::Status kNotImplemented = editorMessage(0x14);
+inline constexpr kov::Status kSearchFailure = editorMessage(0x16);
 inline constexpr kov::Status kNotEnoughTextForFill = editorMessage(0x1A);
 inline constexpr kov::Status kSavedPositionGone = editorMessage(0x1B);
 inline constexpr kov::Status kMarkerNotSet = editorMessage(0x1C);

@@ -3,6 +3,7 @@
 // editing location is inside its record and on the line it claims.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 
 #include "nib/commands/editor_commands.h"

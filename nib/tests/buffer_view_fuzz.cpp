@@ -1,5 +1,5 @@
 // Fuzzes a buffer shown in its window: the input is a text and a script of
-// moves, shifts, margins, edits, windows and prompts. After every step the
+// moves and jumps, shifts, margins, edits, windows and prompts. After every step the
 // current buffer's cursor row lies in its window and agrees with its top and
 // current lines, the editing location is the record of the current line,
 // and every screen handed over keeps its caret on it.
@@ -53,7 +53,14 @@ void step(testing::EditorHarness& editor, fuzzing::Script& script) {
         moveLines(editor.display, script.number(), flags);
         break;
     }
-    case 2: moveLines(editor.display, script.number() * 50); break;
+    case 2:
+        if (script.byte() & 1) {
+            moveLines(editor.display, script.number() * 50);
+        } else if (const LineNumber line = 1 + script.byte() * 2; Record* record = recordAtLine(line)) {
+            setLocation(record, line, 0);
+            followLocation(editor.display, {(script.byte() & 1) != 0, (script.byte() & 1) != 0});
+        }
+        break;
     case 3:
         setLocation(location().record, b.currentLine, static_cast<std::uint16_t>(script.byte() * 2));
         checkHorizontalShift(editor.display);

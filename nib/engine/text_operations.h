@@ -29,11 +29,12 @@ kov::Status ensureRoom(Record*& record, std::size_t extra);
 kov::Status insertText(std::string_view text, std::uint16_t offset, bool wrap, Record*& record);
 
 // Removes `count` bytes at `offset` (both held inside the record), moving the
-// tail left. The capacity never shrinks.
+// tail left. The capacity never shrinks. The editing location is left where
+// it is: a caller that deletes before it (backspace) moves it itself.
 void deleteText(Record* record, std::size_t count, std::uint16_t offset);
 
 // Removes trailing spaces of `record` but never below length `keep`; the line
-// is redrawn when anything went.
+// is redrawn when anything went. Like deleteText it leaves the location alone.
 void trimTrailingBlanks(Record* record, std::uint16_t keep);
 
 // Inserts `ch` at `offset` of `record` (line `line` of the current buffer)

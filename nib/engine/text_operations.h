@@ -58,10 +58,11 @@ kov::Status replaceText(std::size_t oldCount, std::string_view text);
 kov::Status splitRecord(TextBuffer& buffer, Record* record, LineNumber line, std::uint16_t offset,
                         Record*& tail);
 
-// Joins line `line` of `buffer` (record `record`) with the line after it: the
-// next record's text is appended and that record is freed. kRecordTooLong when
-// the joined line would be too long; false-free no-op (success) when `record`
-// is the last one.
+// Joins line `line` of `buffer` (record `record`) with the line after it
+// (read from the input when not read yet): the next record's text is appended
+// and that record is freed; a location on it moves to the joined line. Kept
+// positions follow. kRecordTooLong when the joined line would be too long
+// (nothing changes); success without change when `record` is the last line.
 kov::Status joinWithNext(TextBuffer& buffer, Record*& record, LineNumber line);
 
 }  // namespace nib

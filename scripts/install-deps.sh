@@ -18,6 +18,8 @@ packages=(
 bench_packages=(
   # benchmarks: the file server against iperf3 and Samba
   iperf3 samba smbclient
+  # kovdir's system calls per entry
+  strace
 )
 if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/qt_settings/qt_settings_store.h"
 #include "kovgc/platform/connection_bridge.h"
-#include "kovgc/platform/qt_settings_store.h"
 #include "kovgc/platform/terminal_window.h"
 #include "kovgc/session/app_settings.h"
 #include "kovgc/session/printer_outputs_posix.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(kov::settings::kOrganisation);
+    QApplication::setOrganizationName(kov::kSettingsOrganisation);
     QApplication::setApplicationName(kov::settings::kProductKey);
     // Qt has taken its own options (-platform and the like) by now.
     const kov::StartOptions options = kov::parseStartOptions(argumentsOf(QApplication::arguments()));
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    kov::gui::QtSettingsStore settings;
+    kov::QtSettingsStore settings(kov::settings::kProductKey);
     kov::TickClock clock;
     kov::PosixOutputPorts outputs;
     kov::gui::TerminalWindow window;

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "common/drive_table.h"
+#include "common/qt_settings/qt_settings_store.h"
 #include "kovhub/hub_options.h"
 #include "kovhub/hub_server.h"
 #include "kovhub/log/data_directory.h"
-#include "kovhub/log/qt_settings_store.h"
 #include "kovhub/ui/admin_commands.h"
 #include "kovhub/ui/net_server_control.h"
 #include "kovhub/ui/property_sheet.h"  // completes the sheet type tray_program.h holds by pointer
@@ -31,6 +31,7 @@
 namespace {
 
 using kov::DriveTable;
+using kov::QtSettingsStore;
 using namespace kov::hub;
 
 // A listener that cannot be set up leaves its event for this long before the program ends.
@@ -75,7 +76,7 @@ bool changeToDataDirectory(const DataDirectory& dataDirectory) {
 // directory other than the one "Path" names it would change files no server
 // reads, so it does not run there.
 int administer(std::span<const std::string> arguments) {
-    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore());
+    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore(kSettingsApplication));
     if (!changeToDataDirectory(dataDirectory)) return 1;
     AdminIo io = consoleAdminIo(serverFilesIn(dataDirectory));
     return runAdminCommand(arguments, io);
@@ -109,7 +110,7 @@ int serve(const HubOptions& options) {
     DriveTable drives;
     for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
 
-    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore());
+    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore(kSettingsApplication));
     changeToDataDirectory(dataDirectory);  // the server runs on in the current directory
 
     StandardErrorEvents echo;  // outlives the server, whose threads may still log

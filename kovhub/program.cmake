@@ -9,7 +9,7 @@ target_link_libraries(kovhub_server PUBLIC kovhub_files kovhubnet_hub kovhub_acc
 
 if(NOT KOV_FUZZ)
   add_executable(kovhub ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-  target_link_libraries(kovhub PRIVATE kovhub_server kovhub_ui kovhub_settings_qt)
+  target_link_libraries(kovhub PRIVATE kovhub_server kovhub_ui kovcommon_settings_qt)
   include(GNUInstallDirs)
   install(TARGETS kovhub RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -9,11 +9,11 @@
 
 #include <optional>
 
-#include "kovgc/emulation/keyboard/pc_key.h"
+#include "common/pc_key.h"
 
 class QKeyEvent;
 
-namespace kov::gc {
+namespace kov {
 
 // Which of a pair of modifier keys (Shift, Ctrl, Alt, the logo key) was
 // used; Qt gives both the same key value.
@@ -44,4 +44,4 @@ struct PcKeyStroke {
 // and keys without a PC counterpart.
 std::optional<PcKeyStroke> pcKeyStrokeFromEvent(const QKeyEvent& event);
 
-}  // namespace kov::gc
+}  // namespace kov

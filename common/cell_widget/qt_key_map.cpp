@@ -1,10 +1,10 @@
-#include "kovgc/emulation/keyboard/qt_key_map.h"
+#include "common/cell_widget/qt_key_map.h"
 
 #include <QtGui/QKeyEvent>
 
 #include <array>
 
-namespace kov::gc {
+namespace kov {
 namespace {
 
 enum class Place : std::uint8_t { Main, Keypad, RightHand };
@@ -156,4 +156,4 @@ std::optional<PcKeyStroke> pcKeyStrokeFromEvent(const QKeyEvent& event) {
     return PcKeyStroke{*key, action};
 }
 
-}  // namespace kov::gc
+}  // namespace kov

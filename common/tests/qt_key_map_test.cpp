@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "kovgc/emulation/keyboard/qt_key_map.h"
+#include "common/cell_widget/qt_key_map.h"
 
-namespace kov::gc {
+namespace kov {
 namespace {
 
 struct QtCase {
@@ -78,4 +78,4 @@ TEST(QtKeyEvents, AutoRepeatReleasesGiveNothing) {
 }
 
 }  // namespace
-}  // namespace kov::gc
+}  // namespace kov

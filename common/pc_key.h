@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-namespace kov::gc {
+namespace kov {
 
 enum class KeyAction { Press, Release };
 
@@ -132,4 +132,4 @@ private:
     std::size_t size_ = 0;
 };
 
-}  // namespace kov::gc
+}  // namespace kov

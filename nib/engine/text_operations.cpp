@@ -25,11 +25,6 @@ void currentLineChanged(Record* record, std::uint16_t fromOffset) {
     hooks().lineChanged(buffer, *record, buffer.currentLine, fromOffset);
 }
 
-// Keeps the location inside its record after the record shrank.
-void holdLocationInside(const Record* record) {
-    if (isCurrentRecord(record) && location().offset > record->length) location().offset = record->length;
-}
-
 void rawInsert(Record* record, std::uint16_t offset, std::string_view text) {
     char* at = record->text() + offset;
     std::memmove(at + text.size(), at, record->length - offset);
@@ -158,7 +153,6 @@ void deleteText(Record* record, std::size_t count, std::uint16_t offset) {
         TextBuffer& buffer = *location().buffer;
         keepPositionsAfterDelete(buffer, buffer.currentLine, offset, buffer.currentLine,
                                  static_cast<std::uint16_t>(offset + count));
-        holdLocationInside(record);
         currentLineChanged(record, offset);
     }
 }

@@ -208,6 +208,7 @@ void Session::textStep(Script& s, std::uint8_t op) {
         const std::size_t count = s.byte() % 8;
         const std::uint16_t at = std::min<std::uint16_t>(s.byte() % 16, here.record->length);
         deleteText(here.record, count, at);
+        here.offset = std::min(here.offset, here.record->length);  // as the delete commands do
         if (model != nullptr) (*model)[line - 1].erase(at, count);
         break;
     }
@@ -240,6 +241,7 @@ void Session::textStep(Script& s, std::uint8_t op) {
     case 5: {
         const std::uint16_t keep = s.byte() % 8;
         trimTrailingBlanks(here.record, keep);
+        here.offset = std::min(here.offset, here.record->length);
         if (model != nullptr) {
             std::string& text = (*model)[line - 1];
             while (text.size() > keep && text.back() == ' ') text.pop_back();

@@ -6,12 +6,15 @@
 
 #include "common/command_arguments.h"
 #include "common/drive_table.h"
+#include "common/program_info.h"
 #include "kovdir/lister/console_posix.h"
 #include "kovdir/lister/program.h"
 #include "kovdir/lister/scan.h"
+#include "kovdir/usage.h"
 
 int main(int argc, char** argv) {
     using namespace kov::lister;
+    if (auto answered = kov::answerStandardRequest(argc, argv, "kovdir", kKovdirHelp)) return *answered;
     PosixConsole console(STDOUT_FILENO, STDIN_FILENO);
     PosixCommandInput input(console, STDIN_FILENO);
     LocalClock clock;

@@ -20,6 +20,8 @@ bench_packages=(
   iperf3 samba smbclient
   # the editor's memory per line against vim's, measured by GNU time
   vim time
+  # kovdir's system calls per entry
+  strace
 )
 if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
 

@@ -17,9 +17,9 @@ constexpr std::string_view kDirectoryMark = "<DIR>";
 
 int shownWidth(int width) { return width > 0 ? width + static_cast<int>(kSeparator.size()) : 0; }
 
-// Blanks after a text up to a width in characters.
+// Blanks after an ASCII text up to a width.
 std::string padded(std::string text, std::size_t width) {
-    if (std::size_t count = characterCount(text); count < width) text.append(width - count, ' ');
+    if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
 }
 
@@ -32,8 +32,10 @@ class EntryLine {
 public:
     EntryLine(LineOutput& output, int width) : output_(output), width_(static_cast<std::size_t>(width)) {}
 
-    void add(std::string_view field) {
-        const std::size_t fieldWidth = characterCount(field);
+    // A field of ASCII characters (numbers, sizes, dates).
+    void add(std::string_view field) { add(field, field.size()); }
+    // A field that takes `fieldWidth` characters (a name in UTF-8).
+    void add(std::string_view field, std::size_t fieldWidth) {
         if (fieldsOnLine_ > 0 && characters_ + fieldWidth > width_) {
             end();
             text_ = kContinuation;
@@ -141,13 +143,17 @@ void ColumnListing::placeEntry(EntryLine& line, const Entry& entry, std::int64_t
     const ColumnWidths& w = settings_.widths;
     if (w.number > 0) line.add(numberField(sequence, w.number) + std::string(kSeparator));
     if (int width = settings_.nameWidth(); width > 0) {
+        const auto room = static_cast<std::size_t>(width);
         std::string name(settings_.groupsByDirectory() ? entry.fileName() : std::string_view(entry.fullName));
-        if (characterCount(name) > static_cast<std::size_t>(width)) {
+        std::size_t characters = characterCount(name);
+        if (characters > room) {
             // Whole characters only: the last place shows "*".
-            name.resize(bytesOfCharacters(name, static_cast<std::size_t>(width) - 1));
+            name.resize(bytesOfCharacters(name, room - 1));
             name += '*';
+            characters = room;
         }
-        line.add(padded(std::move(name), static_cast<std::size_t>(width)) + std::string(kSeparator));
+        name.append(room - characters + kSeparator.size(), ' ');
+        line.add(name, room + kSeparator.size());
     }
     if (std::string sizes = sizeFields(entry); !sizes.empty()) line.add(sizes);
     if (w.date > 0) {

@@ -153,7 +153,7 @@ bool Scanner::openNextDirectory() {
     return false;
 }
 
-bool Scanner::accept(const SearchEntry& found, Entry& entry) {
+bool Scanner::accept(SearchEntry& found, Entry& entry) {
     std::string_view name = found.name();
     if (name == "." || name == "..") return false;
     const FileMetadata& metadata = found.metadata;
@@ -169,8 +169,8 @@ bool Scanner::accept(const SearchEntry& found, Entry& entry) {
         }
         if (!matchNamePattern(namePattern_, name)) return false;
     }
-    entry.setFullName(printable(found.fullName), found.nameOffset);
     entry.directoryPath = directoryOf(found.prefix());
+    entry.setFullName(printable(std::move(found.fullName)), found.nameOffset);
     entry.date = entryDateOf(metadata);
     entry.usedSize = static_cast<std::int64_t>(metadata.size);
     entry.allocatedSize = static_cast<std::int64_t>(metadata.allocatedSize);

@@ -57,7 +57,8 @@ private:
     bool openNextDirectory();
     bool openSearch(const std::string& path, const std::string& shownName);
     void report(Status status, const std::string& shownName);
-    bool accept(const SearchEntry& found, Entry& entry);
+    // Takes the found entry's name when it keeps the entry.
+    bool accept(SearchEntry& found, Entry& entry);
 
     const ListingSettings& settings_;
     const DriveTable& drives_;

@@ -33,17 +33,22 @@ std::size_t sequenceLength(std::string_view text) {
     return length;
 }
 
+// The bytes of the character at `at`; ASCII, the common case, without a call.
+std::size_t characterAt(std::string_view text, std::size_t at) {
+    return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : sequenceLength(text.substr(at));
+}
+
 }  // namespace
 
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += sequenceLength(text.substr(at))) ++count;
+    for (std::size_t at = 0; at < text.size(); at += characterAt(text, at)) ++count;
     return count;
 }
 
 std::size_t bytesOfCharacters(std::string_view text, std::size_t characters) {
     std::size_t at = 0;
-    for (; at < text.size() && characters > 0; --characters) at += sequenceLength(text.substr(at));
+    for (; at < text.size() && characters > 0; --characters) at += characterAt(text, at);
     return at;
 }
 

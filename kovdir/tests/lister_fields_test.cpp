@@ -58,6 +58,10 @@ TEST(DateField, ShowsWhatTheWidthHasRoomFor) {
         EXPECT_EQ(dateField(date, c.width), expected) << "width " << c.width;
     }
     EXPECT_EQ(dateField(EntryDate{25, 12, 2023, 9 * 3600000}, 18), "25-Dec-2023  9:00    ");
+    // Zeros inside the year and the time; the first century's years
+    EXPECT_EQ(dateField(EntryDate{31, 12, 2005, 0}, 24), "31-Dec-2005  0:00:00.000   ");
+    EXPECT_EQ(dateField(EntryDate{31, 12, 2005, 60000 + 5}, 10), "31-Dec-05    ");
+    EXPECT_EQ(dateField(EntryDate{1, 2, 999, 10 * 3600000 + 50}, 22), " 1-Feb-0999 10:00:00.0   ");
     EXPECT_EQ(dateField(EntryDate{}, 18), "No date              ");
 }
 

@@ -1,25 +1,12 @@
-// A keystroke as the key translation sees it: a kind and a key number.
+// Making and reading keystrokes: key numbers, the named keys the code
+// uses, and the internal keys of recorded key streams.
 #pragma once
 
 #include <cstdint>
 
+#include "nib/engine/display/key_event.h"
+
 namespace nib {
-
-// Kind 0: a typed character, code 0..255. Kind 1: a named key, code
-// 0x80..0xBD (its key number is 0x100 + code). Kinds 2..4 only advance the
-// shift state before the key is looked up. Kind 5: a function code
-// delivered directly (menu choices).
-struct KeyEvent {
-    std::uint8_t kind = 0;
-    std::uint16_t code = 0;
-    bool operator==(const KeyEvent&) const = default;
-};
-
-namespace key_kind {
-inline constexpr std::uint8_t kCharacter = 0;
-inline constexpr std::uint8_t kNamedKey = 1;
-inline constexpr std::uint8_t kFunction = 5;
-}  // namespace key_kind
 
 inline constexpr bool isShiftKind(std::uint8_t kind) { return kind >= 2 && kind <= 4; }
 

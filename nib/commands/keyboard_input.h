@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "nib/commands/key_event.h"
+#include "nib/engine/display/key_source.h"
 #include "nib/commands/keystroke_ring.h"
 #include "nib/commands/scan_codes.h"
 
 namespace nib {
 
-class KeyboardInput {
+class KeyboardInput : public KeySource {
 public:
     // Called with a menu command's count and text just before its kind-5
     // event is returned, so that the function finds them.
@@ -25,7 +26,7 @@ public:
     void onKeystroke(Journal hook) { journal_ = std::move(hook); }
 
     // Blocks until a keystroke arrives; nullopt once the ring is closed.
-    std::optional<KeyEvent> readKey();
+    std::optional<KeyEvent> readKey() override;
 
 private:
     std::optional<KeyEvent> nextFromRing();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_arguments.h"
 #include "common/drive_table.h"
 #include "common/program_info.h"
 #include "kovdir/lister/console_posix.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     const kov::DriveTable drives;
 
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const std::string text = commandTextFor("kovdir", arguments, currentDirectoryInDriveForm(drives));
+    const std::vector<kov::CommandArgument> sorted = kov::classifyCommandArguments(arguments, drives);
+    const std::string text = commandTextFor("kovdir", sorted, currentDirectoryInDriveForm(drives));
     ProgramServices services{console, input, clock, drives};
     return exitStatusFor(runKovdir(text, services));
 }

@@ -2,7 +2,7 @@
 //
 //   kovgc                       open "Kov Sites" and connect from there
 //   kovgc HOST[:PORT] [--telnet]  connect to HOST at start
-//   kovgc --help
+//   kovgc --help | --version
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_info.h"
 #include "common/qt_settings/qt_settings_store.h"
 #include "kovgc/platform/connection_bridge.h"
 #include "kovgc/platform/terminal_window.h"
@@ -37,12 +38,8 @@ std::string fallbackInstallDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --help needs no display: look for it before Qt starts.
-    std::vector<std::string> raw(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (kov::parseStartOptions(raw).help) {
-        std::fputs(kov::kStartUsage, stdout);
-        return 0;
-    }
+    // --help and --version need no display: look for them before Qt starts.
+    if (auto answered = kov::answerStandardRequest(argc, argv, "kovgc", kov::kStartUsage)) return *answered;
 
     QApplication application(argc, argv);
     QApplication::setOrganizationName(kov::kSettingsOrganisation);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/drive_table.h"
+#include "common/program_info.h"
 #include "common/qt_settings/qt_settings_store.h"
 #include "kovhub/hub_options.h"
 #include "kovhub/hub_server.h"
@@ -45,10 +46,12 @@ public:
     }
 };
 
-void printUsage(std::FILE* stream) {
-    std::fprintf(stream, "%s       kovhub ADMINISTRATION-OPTION\nServing:\n%sAdministration, one option a run:\n%s",
-                 kHubUsage, kHubOptionHelp, adminUsage());
+std::string usageText() {
+    return std::string(kHubUsage) + "       kovhub ADMINISTRATION-OPTION\nServing:\n" + kHubOptionHelp +
+           "Administration, one option a run:\n" + adminUsage();
 }
+
+void printUsage(std::FILE* stream) { std::fputs(usageText().c_str(), stream); }
 
 // The signals that end the server. They are blocked in every thread: headless,
 // the main thread takes them with sigwait; with the icon, the event loop
@@ -144,6 +147,7 @@ int serve(const HubOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto answered = kov::answerStandardRequest(argc, argv, "kovhub", usageText())) return *answered;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isAdminCommandLine(arguments)) return administer(arguments);
 

@@ -19,6 +19,10 @@ packages=(
 bench_packages=(
   # benchmarks: the file server against iperf3 and Samba
   iperf3 samba smbclient
+  # the editor's memory per line against vim's, measured by GNU time
+  vim time
+  # kovdir's system calls per entry
+  strace
 )
 screenshot_packages=(
   # looking at the windows: scripts/screenshot-nib.sh

@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -13,6 +11,7 @@
 
 #include "common/console_mode.h"
 #include "common/posix_io.h"
+#include "pseudo_terminal.h"
 #include "temp_folder.h"
 
 namespace kov {
@@ -130,27 +129,18 @@ TEST(WakeUps, AWakeUpIsSeenOnceAndDrained) {
 }
 
 TEST(ConsoleMode, SetForTheGuardsLifetimeOnATerminalOnly) {
-    UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_TRUE(master);
-    ASSERT_EQ(::grantpt(master.get()), 0);
-    ASSERT_EQ(::unlockpt(master.get()), 0);
-    UniqueFd terminal(::open(::ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_TRUE(terminal);
-    auto flags = [&] {
-        termios settings{};
-        ::tcgetattr(terminal.get(), &settings);
-        return settings.c_lflag & (ICANON | ECHO);
-    };
+    testing::PseudoTerminal terminal;
+    auto flags = [&] { return terminal.localModes() & (ICANON | ECHO); };
     const tcflag_t before = flags();
-    ASSERT_EQ(before, ICANON | ECHO);
+    ASSERT_EQ(before, tcflag_t{ICANON | ECHO});
     {
-        ConsoleModeGuard raw(terminal.get(), ConsoleMode::Raw);
+        ConsoleModeGuard raw(terminal.slave.get(), ConsoleMode::Raw);
         EXPECT_TRUE(raw.active());
         EXPECT_EQ(flags(), 0u);
     }
     EXPECT_EQ(flags(), before);
     {
-        ConsoleModeGuard quiet(terminal.get(), ConsoleMode::NoEcho);
+        ConsoleModeGuard quiet(terminal.slave.get(), ConsoleMode::NoEcho);
         EXPECT_EQ(flags(), tcflag_t{ICANON});  // lines still, just not shown
     }
     EXPECT_EQ(flags(), before);

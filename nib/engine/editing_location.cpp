@@ -12,6 +12,7 @@ struct EditingState {
     EditingLocation location;
     EditSettings settings;
     TextBuffer* paste = nullptr;
+    TextBuffer* primary = nullptr;
 };
 EditingState& state() {
     static EditingState theState;
@@ -22,6 +23,16 @@ EditingState& state() {
 EditingLocation& location() { return state().location; }
 EditSettings& editSettings() { return state().settings; }
 TextBuffer*& pasteBuffer() { return state().paste; }
+TextBuffer*& primaryBuffer() { return state().primary; }
+
+TextBuffer* createStartupBuffers(bool verboseNames) {
+    TextBuffer* primary = createBuffer(verboseNames ? "MAIN" : "A", true);
+    pasteBuffer() = createBuffer(verboseNames ? "PASTE" : "P", false);
+    primaryBuffer() = primary;
+    switchToBuffer(primary);
+    setLocation(primary->topRecord, 1, 0);
+    return primary;
+}
 
 void switchToBuffer(TextBuffer* buffer) {
     EditingLocation& here = location();
@@ -63,6 +74,7 @@ void resetTextModel() {
     markers().clear();
     editSettings() = EditSettings{};
     pasteBuffer() = nullptr;
+    primaryBuffer() = nullptr;
     resetRecordPool();
 }
 

@@ -27,6 +27,15 @@ EditingLocation& location();
 EditSettings& editSettings();
 // The paste buffer ("PASTE", or "P" without verbose names).
 TextBuffer*& pasteBuffer();
+// The primary buffer ("MAIN", or "A" without verbose names), which the buffer
+// commands never delete.
+TextBuffer*& primaryBuffer();
+
+// The buffers every session starts with: the primary buffer (in the rotation
+// set) and the paste buffer, named "MAIN" and "PASTE", or "A" and "P" when
+// verbose names are off. The primary buffer becomes current at its first line,
+// offset 0. Returns the primary buffer.
+TextBuffer* createStartupBuffers(bool verboseNames);
 
 // Makes `buffer` current at `record` (line `line`) and `offset`; the offset is
 // held to the record's length. The previous current buffer keeps its

@@ -100,6 +100,7 @@ void deleteBuffer(TextBuffer* buffer) {
     }
     if (l.confused == buffer) l.confused = nullptr;
     if (pasteBuffer() == buffer) pasteBuffer() = nullptr;
+    if (primaryBuffer() == buffer) primaryBuffer() = nullptr;
     if (location().buffer == buffer) location() = EditingLocation{};
     std::erase_if(markers(), [buffer](const Marker& m) { return m.buffer == buffer; });
     freeChain(buffer->topRecord);

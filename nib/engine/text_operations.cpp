@@ -25,11 +25,6 @@ void currentLineChanged(Record* record, std::uint16_t fromOffset) {
     hooks().lineChanged(buffer, *record, buffer.currentLine, fromOffset);
 }
 
-// Keeps the location inside its record after the record shrank.
-void holdLocationInside(const Record* record) {
-    if (isCurrentRecord(record) && location().offset > record->length) location().offset = record->length;
-}
-
 void rawInsert(Record* record, std::uint16_t offset, std::string_view text) {
     char* at = record->text() + offset;
     std::memmove(at + text.size(), at, record->length - offset);
@@ -56,11 +51,9 @@ void trimLine(TextBuffer& buffer, Record* record, LineNumber line, std::uint16_t
 
 // The word after the last space of `record` (start == length when none).
 std::uint16_t tailWordStart(const Record* record) {
-    const char* text = record->text();
-    for (std::uint16_t i = record->length; i > 0; --i) {
-        if (text[i - 1] == ' ') return i;
-    }
-    return record->length;
+    const void* space = memrchr(record->text(), ' ', record->length);
+    if (space == nullptr) return record->length;
+    return static_cast<std::uint16_t>(static_cast<const char*>(space) - record->text() + 1);
 }
 
 bool wordGoesToNewLine(const Record* record, std::uint16_t offset, const Record* next, std::size_t wordLength,
@@ -108,19 +101,22 @@ void wrapTailWord(TextBuffer& buffer, Record*& record, LineNumber line, std::uin
 }  // namespace
 
 kov::Status ensureRoom(Record*& record, std::size_t extra) {
-    const std::size_t needed = std::size_t{record->length} + extra;
+    // `record` may be the editing location itself, which the replacement
+    // below rewrites: work on a copy of the pointer.
+    Record* old = record;
+    const std::size_t needed = std::size_t{old->length} + extra;
     if (needed > kMaxRecordLength) return status::kRecordTooLong;
-    if (needed <= record->capacity) return kov::kSuccess;
+    if (needed <= old->capacity) return kov::kSuccess;
     Record* larger = allocRecord(needed);
-    larger->nextRef = record->nextRef;
-    larger->prevRef = record->prevRef;
-    larger->length = record->length;
-    std::memcpy(larger->text(), record->text(), record->length);
+    larger->nextRef = old->nextRef;
+    larger->prevRef = old->prevRef;
+    larger->length = old->length;
+    std::memcpy(larger->text(), old->text(), old->length);
     if (Record* prev = larger->prev()) prev->nextRef = refOf(larger);
     if (Record* next = larger->next()) next->prevRef = refOf(larger);
-    replaceRecordEverywhere(record, larger);
-    record->nextRef = record->prevRef = 0;
-    freeRecord(record);
+    replaceRecordEverywhere(old, larger);
+    old->nextRef = old->prevRef = 0;
+    freeRecord(old);
     record = larger;
     return kov::kSuccess;
 }
@@ -129,6 +125,9 @@ kov::Status insertText(std::string_view text, std::uint16_t offset, bool wrap, R
     offset = std::min(offset, record->length);
     const std::uint16_t column = editSettings().wrapColumn;
     if (wrap && column != 0 && isCurrentRecord(record) && record->length + text.size() > column) {
+        // Refused before the first character when the text could not fit
+        // even without wrapping, so that a refusal changes nothing.
+        if (record->length + text.size() > kMaxRecordLength) return status::kRecordTooLong;
         for (char ch : text) {
             if (kov::Status st = insertCharWrapped(ch, offset, record); st != kov::kSuccess) return st;
             ++offset;
@@ -154,7 +153,6 @@ void deleteText(Record* record, std::size_t count, std::uint16_t offset) {
         TextBuffer& buffer = *location().buffer;
         keepPositionsAfterDelete(buffer, buffer.currentLine, offset, buffer.currentLine,
                                  static_cast<std::uint16_t>(offset + count));
-        holdLocationInside(record);
         currentLineChanged(record, offset);
     }
 }

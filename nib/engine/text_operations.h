@@ -29,11 +29,12 @@ kov::Status ensureRoom(Record*& record, std::size_t extra);
 kov::Status insertText(std::string_view text, std::uint16_t offset, bool wrap, Record*& record);
 
 // Removes `count` bytes at `offset` (both held inside the record), moving the
-// tail left. The capacity never shrinks.
+// tail left. The capacity never shrinks. The editing location is left where
+// it is: a caller that deletes before it (backspace) moves it itself.
 void deleteText(Record* record, std::size_t count, std::uint16_t offset);
 
 // Removes trailing spaces of `record` but never below length `keep`; the line
-// is redrawn when anything went.
+// is redrawn when anything went. Like deleteText it leaves the location alone.
 void trimTrailingBlanks(Record* record, std::uint16_t keep);
 
 // Inserts `ch` at `offset` of `record` (line `line` of the current buffer)
@@ -57,10 +58,11 @@ kov::Status replaceText(std::size_t oldCount, std::string_view text);
 kov::Status splitRecord(TextBuffer& buffer, Record* record, LineNumber line, std::uint16_t offset,
                         Record*& tail);
 
-// Joins line `line` of `buffer` (record `record`) with the line after it: the
-// next record's text is appended and that record is freed. kRecordTooLong when
-// the joined line would be too long; false-free no-op (success) when `record`
-// is the last one.
+// Joins line `line` of `buffer` (record `record`) with the line after it
+// (read from the input when not read yet): the next record's text is appended
+// and that record is freed; a location on it moves to the joined line. Kept
+// positions follow. kRecordTooLong when the joined line would be too long
+// (nothing changes); success without change when `record` is the last line.
 kov::Status joinWithNext(TextBuffer& buffer, Record*& record, LineNumber line);
 
 }  // namespace nib

@@ -108,6 +108,39 @@ TEST(BufferView, MovingDownMovesTheCursorThenScrollsThenRedraws) {
     }
 }
 
+TEST(BufferView, TheWindowFollowsALocationMovedElsewhere) {
+    struct Case {
+        int jumpTo;
+        int topLine, cursorRow;
+    };
+    const Case cases[] = {
+        {60, 58, 3},   // far down: redrawn at the margin
+        {55, 53, 3},   // 5 up from there: scrolled
+        {57, 53, 5},   // within the margins: the cursor moves
+        {1, 1, 1},
+    };
+    EditorHarness editor;
+    editor.setLines(*editor.primary, numberedLines(100));
+    for (const Case& c : cases) {
+        setLocation(recordAtLine(c.jumpTo), c.jumpTo, 0);
+        followLocation(editor.display);
+        EXPECT_EQ(editor.primary->topLine, c.topLine) << c.jumpTo;
+        EXPECT_EQ(editor.primary->cursorRow, c.cursorRow) << c.jumpTo;
+        EXPECT_EQ(editor.row(c.cursorRow), "line " + std::to_string(c.jumpTo));
+        EXPECT_EQ(editor.caret().first, c.cursorRow);
+    }
+}
+
+TEST(BufferView, AMarginOfZeroRedrawsWithTheLineOnTheFirstRow) {
+    EditorHarness editor;
+    editor.setLines(*editor.primary, numberedLines(100));
+    setScrollMargins(*editor.primary, 0);
+    moveLines(editor.display, 60);
+    EXPECT_EQ(editor.primary->topLine, 61);
+    EXPECT_EQ(editor.primary->cursorRow, 1);
+    EXPECT_EQ(editor.row(1), "line 61");
+}
+
 TEST(BufferView, NearTheEndTheCursorMovesOnInsteadOfScrollingPastIt) {
     EditorHarness editor;
     editor.setLines(*editor.primary, numberedLines(25));  // and the end line 26

@@ -18,7 +18,12 @@ int NetClient::connect(const std::string& host, std::uint16_t port) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) return EHOSTUNREACH;
+    if (int lookup = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); lookup != 0 || found == nullptr) {
+        lookupProblem_ = lookup == 0            ? "it has no IPv4 address"
+                         : lookup == EAI_SYSTEM ? std::strerror(errno)
+                                                : ::gai_strerror(lookup);
+        return kHostNotFound;
+    }
     UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     int error = 0;
     if (!socket || ::connect(socket.get(), found->ai_addr, found->ai_addrlen) != 0) error = errno;

@@ -59,8 +59,8 @@ void drawRows(EditorDisplay& display, TextBuffer& buffer, LineNumber first, Line
     countFilledRows(buffer);
 }
 
-bool shown(const EditorDisplay& display, const TextBuffer& buffer) {
-    return buffer.window >= 0 && const_cast<EditorDisplay&>(display).screen().window(buffer.window) != nullptr;
+bool shown(EditorDisplay& display, const TextBuffer& buffer) {
+    return buffer.window >= 0 && display.screen().window(buffer.window) != nullptr;
 }
 
 }  // namespace
@@ -128,19 +128,17 @@ void placeCursor(EditorDisplay& display) {
     screen.moveCursor(buffer.cursorRow, column);
 }
 
-LineNumber moveLines(EditorDisplay& display, LineNumber lines, MoveFlags flags) {
-    EditingLocation& here = location();
-    if (here.buffer == nullptr) return 0;
-    TextBuffer& b = *here.buffer;
-    LineNumber target = std::max<LineNumber>(b.currentLine + lines, 1);
-    Record* record = recordAtLine(b, target);
-    if (record == nullptr) {
-        const LastRecord last = lastRecord(b);
-        target = std::max<LineNumber>(last.lines, 1);
-        record = recordAtLine(b, target);
-        if (record == nullptr) return b.currentLine;
-    }
-    const LineNumber n = target - b.currentLine;
+namespace {
+
+// Where the window goes when the location moves from line `from` (shown on
+// the cursor row) to line `target`.
+struct WindowMove {
+    LineNumber top = 1;
+    bool redraw = false;
+};
+
+WindowMove planMove(TextBuffer& b, LineNumber from, LineNumber target, MoveFlags flags) {
+    const LineNumber n = target - from;
     LineNumber k = 0, s = 0;
     if (n < 0) {
         k = flags.noMargin ? 0 : std::min<LineNumber>(-n, std::max<LineNumber>(0, b.cursorRow - b.scrollTop - 1));
@@ -159,33 +157,66 @@ LineNumber moveLines(EditorDisplay& display, LineNumber lines, MoveFlags flags) 
             }
         }
     }
-    const bool shownHere = shown(display, b);
     const LineNumber threshold = flags.page ? b.windowLines : b.halfHeight;
-    LineNumber top = n < 0 ? b.topLine - s : b.topLine + s;
-    bool redraw = s > threshold;
-    if (redraw && n > 0) top = target - (flags.noMargin ? b.cursorRow : b.scrollTop) + 1;
-    top = std::max<LineNumber>(top, 1);
-    if (target - top + 1 < 1 || target - top + 1 > b.windowLines) {
+    WindowMove move{n < 0 ? b.topLine - s : b.topLine + s, s > threshold};
+    // The row a redraw puts the target on: the margin (row 1 at least, as a
+    // margin of 0 lets the cursor reach the edge), or the cursor's own row.
+    const LineNumber landing = std::clamp<LineNumber>(flags.noMargin ? b.cursorRow : b.scrollTop, 1, b.windowLines);
+    if (move.redraw && n > 0) move.top = target - landing + 1;
+    move.top = std::max<LineNumber>(move.top, 1);
+    if (target - move.top + 1 < 1 || target - move.top + 1 > b.windowLines) {
         // The target would be out of view (a window too small for its margins).
-        top = std::max<LineNumber>(target - b.scrollTop + 1, 1);
-        redraw = true;
+        move.top = std::max<LineNumber>(target - landing + 1, 1);
+        move.redraw = true;
     }
+    return move;
+}
+
+// Scrolls or redraws the window for the move; the cursor row follows.
+void showMove(EditorDisplay& display, TextBuffer& b, LineNumber target, WindowMove move) {
+    const LineNumber scrolled = move.top - b.topLine;
+    b.topLine = move.top;
+    b.cursorRow = target - move.top + 1;
+    if (!shown(display, b)) return;
+    if (move.redraw) {
+        drawRows(display, b, 1, b.windowLines);
+    } else if (scrolled != 0) {
+        display.screen().scrollWindow(b.window, 1, b.windowLines, scrolled);
+        if (scrolled > 0) drawRows(display, b, b.windowLines - scrolled + 1, b.windowLines);
+        else drawRows(display, b, 1, -scrolled);
+    }
+}
+
+}  // namespace
+
+LineNumber moveLines(EditorDisplay& display, LineNumber lines, MoveFlags flags) {
+    EditingLocation& here = location();
+    if (here.buffer == nullptr) return 0;
+    TextBuffer& b = *here.buffer;
+    LineNumber target = std::max<LineNumber>(b.currentLine + lines, 1);
+    Record* record = recordAtLine(b, target);
+    if (record == nullptr) {
+        const LastRecord last = lastRecord(b);
+        target = std::max<LineNumber>(last.lines, 1);
+        record = recordAtLine(b, target);
+        if (record == nullptr) return b.currentLine;
+    }
+    const WindowMove move = planMove(b, b.currentLine, target, flags);
     setLocation(record, target, here.offset);
-    const LineNumber scrolled = top - b.topLine;
-    b.topLine = top;
-    b.cursorRow = target - top + 1;
-    if (shownHere) {
-        if (redraw) {
-            drawRows(display, b, 1, b.windowLines);
-        } else if (scrolled != 0) {
-            display.screen().scrollWindow(b.window, 1, b.windowLines, scrolled);
-            if (scrolled > 0) drawRows(display, b, b.windowLines - scrolled + 1, b.windowLines);
-            else drawRows(display, b, 1, -scrolled);
-        }
-    }
+    showMove(display, b, target, move);
     checkHorizontalShift(display);
     placeCursor(display);
     return target;
+}
+
+void followLocation(EditorDisplay& display, MoveFlags flags) {
+    const EditingLocation& here = location();
+    if (here.buffer == nullptr || here.record == nullptr) return;
+    TextBuffer& b = *here.buffer;
+    const LineNumber shownLine = b.topLine + b.cursorRow - 1;
+    if (shownLine != b.currentLine) showMove(display, b, b.currentLine, planMove(b, shownLine, b.currentLine, flags));
+    checkHorizontalShift(display);
+    placeCursor(display);
 }
 
 void checkHorizontalShift(EditorDisplay& display) {

@@ -44,6 +44,12 @@ struct MoveFlags {
 // The move stops at line 1 and at the last line. Returns the line reached.
 LineNumber moveLines(EditorDisplay& display, LineNumber lines, MoveFlags flags = {});
 
+// After the editing location was moved some other way (a search, a jump,
+// a character move across lines): the window follows from the line its
+// cursor row shows, scrolling or redrawing as a move of that many lines
+// does, and the cursor is placed.
+void followLocation(EditorDisplay& display, MoveFlags flags = {});
+
 // With "Autoshift:" on, shifts the current buffer's window sideways until
 // the cursor is in view; redraws when the shift changed.
 void checkHorizontalShift(EditorDisplay& display);

@@ -24,6 +24,21 @@ TEST_F(TextBufferTest, ANewBufferHasOneEmptyEndLineAndStartsAtLineOne) {
     EXPECT_EQ(recorded.menuRebuilds, 2);
 }
 
+TEST_F(TextBufferTest, StartUpMakesThePrimaryAndPasteBuffers) {
+    for (bool verbose : {true, false}) {
+        resetTextModel();
+        TextBuffer* primary = createStartupBuffers(verbose);
+        EXPECT_EQ(primary->nameView(), verbose ? "MAIN" : "A");
+        EXPECT_EQ(pasteBuffer()->nameView(), verbose ? "PASTE" : "P");
+        EXPECT_EQ(primaryBuffer(), primary);
+        EXPECT_TRUE(primary->has(TextBuffer::kInRotation));
+        EXPECT_FALSE(pasteBuffer()->has(TextBuffer::kInRotation));
+        EXPECT_EQ(location().buffer, primary);
+        EXPECT_EQ(location().record, primary->topRecord);
+        EXPECT_EQ(location().offset, 0);
+    }
+}
+
 TEST_F(TextBufferTest, NamesKeepThirtyCharactersAndMatchExactly) {
     const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
     TextBuffer* b = createBuffer(forty, false);

@@ -176,6 +176,22 @@ TEST_F(TextOperationsTest, ReplaceTrimSplitAndJoin) {
     EXPECT_EQ(b->lineCount, 2);
 }
 
+// The caller's record reference may be the editing location itself, which
+// the move to a larger record rewrites on the way.
+TEST_F(TextOperationsTest, GrowingTheLineThroughTheLocationsOwnReference) {
+    TextBuffer* b = bufferWith("MAIN", {"before", std::string(82, 'x'), "after"});
+    goTo(b, 2, 82);
+    ASSERT_EQ(insertText("yz", 82, false, location().record), kov::kSuccess);
+    EXPECT_EQ(location().record->capacity, 92);
+    EXPECT_EQ(linesOf(b), (Lines{"before", std::string(82, 'x') + "yz", "after"}));
+    EXPECT_EQ(b->topRecord->next(), location().record);
+    EXPECT_EQ(location().record->next()->prev(), location().record);
+    PasteResult result;
+    ASSERT_EQ(insertBufferAt(bufferWith("PASTE", {std::string(20, 'p')}), false, result), kov::kSuccess);
+    EXPECT_EQ(recordAtLine(*b, 2), location().record);
+    EXPECT_EQ(location().record->length, 104);
+}
+
 TEST_F(TextOperationsTest, SplittingTheEndLineKeepsItLast) {
     TextBuffer* b = createBuffer("MAIN", true);
     goTo(b, 1, 0);

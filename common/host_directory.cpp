@@ -28,6 +28,18 @@ FileErrorKind HostDirectoryListing::open(const std::string& hostFolder, std::str
     close();
     UniqueFd folder(::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return fileErrorKindFromErrno(errno);
+    return read(std::move(folder), wildcard, withDotEntries);
+}
+
+FileErrorKind HostDirectoryListing::openBeneath(int parentFd, const std::string& name, std::string_view wildcard,
+                                                 bool withDotEntries) {
+    close();
+    UniqueFd folder(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder) return fileErrorKindFromErrno(errno);
+    return read(std::move(folder), wildcard, withDotEntries);
+}
+
+FileErrorKind HostDirectoryListing::read(UniqueFd folder, std::string_view wildcard, bool withDotEntries) {
 
     std::vector<Name> names;
     // A name without wildcards is looked up directly when it exists as

@@ -95,5 +95,54 @@ TEST_F(Hostile, LinksDoNotLeadOutOfADrive) {
     for (const std::string& name : search("C:\\...\\*.*")) EXPECT_EQ(name.find("secret"), std::string::npos) << name;
 }
 
+// The data directory lies inside drive D:. Its own files are refused by
+// every name that reaches them, and left out of searches; its other files
+// are served.
+TEST_F(Hostile, TheServersOwnFilesAreNeverServed) {
+    ASSERT_TRUE(node);
+    NetClient& n = *node;
+    drives.map('D', root.path());
+    root.file("data/KOVUAF.WIN", "hashes");
+    root.file("data/KovNet.cfg", "settings");
+    root.file("data/Event.Log", "events");
+    root.file("data/OTHER.TXT", "served");
+    ASSERT_EQ(::symlink("data/KOVUAF.WIN", root.at("ALIAS").c_str()), 0);
+
+    struct Case {
+        const char* what;
+        std::uint32_t code;
+        std::vector<std::uint32_t> words;
+        std::vector<InputBuffer> inputs;
+    };
+    const Case cases[] = {
+        {"open by drive", code::kLookup, {1, 0, 0}, {text(2, "D:\\data\\KOVUAF.WIN")}},
+        {"open relative, other case", code::kLookup, {1, 0, 0}, {text(2, "kovuaf.win")}},
+        {"open through a link", code::kLookup, {1, 0, 0}, {text(2, "D:\\ALIAS")}},
+        {"open through the default", code::kLookup, {1, 0, 0}, {text(2, "KOVUAF"), text(3, "D:\\data\\*.WIN")}},
+        {"create", code::kCreate, {1, 0, 0}, {text(2, "D:\\data\\KovNet.cfg")}},
+        {"create a temporary name", code::kCreate, {1, 0, 0}, {text(2, "D:\\data\\KovNet.cfg.ABCDEF")}},
+        {"delete", code::kDelete, {0, 0}, {text(1, "D:\\data\\Event.Log")}},
+        {"rename away", code::kRename, {0, 0, 0}, {text(1, "D:\\data\\Event.Log"), text(3, "D:\\data\\E.TXT")}},
+        {"rename over", code::kRename, {0, 0, 0}, {text(1, "D:\\data\\OTHER.TXT"), text(3, "D:\\data\\KOVUAF.WIN")}},
+        {"information", code::kInformation, {0, 0, 0, 64, 0}, {text(1, "D:\\data\\KOVUAF.WIN")}},
+    };
+    for (const Case& c : cases) {
+        std::vector<OutputRequest> outputs;
+        if (c.code == code::kInformation) outputs.push_back({3, 64, 1});
+        Reply reply = call(n, c.code, 0, c.words, outputs, c.inputs);
+        EXPECT_NE(reply.status, kSuccess) << c.what;
+        EXPECT_NE(reply.status, 0xFFFFFFFFu) << c.what;
+    }
+    EXPECT_EQ(std::filesystem::file_size(root.at("data/KOVUAF.WIN")), 6u);
+    EXPECT_EQ(std::filesystem::file_size(root.at("data/KovNet.cfg")), 8u);
+    EXPECT_TRUE(std::filesystem::exists(root.at("data/Event.Log")));
+    EXPECT_FALSE(std::filesystem::exists(root.at("data/KovNet.cfg.ABCDEF")));
+
+    // Other files of the folder are served as before.
+    EXPECT_EQ(call(n, code::kLookup, 0x01, {2, 0, 0}, {}, {text(2, "D:\\data\\OTHER.TXT")}).status, kSuccess);
+    EXPECT_EQ(search("D:\\data\\*.*"), (std::vector<std::string>{"D:\\data\\.", "D:\\data\\..",
+                                                                    "D:\\data\\OTHER.TXT"}));
+}
+
 }  // namespace
 }  // namespace kov::hub::testing

@@ -13,7 +13,10 @@ bool login(Transport& transport, std::uint32_t peerAddress, const ServerServices
            const FrameLimits& limits) {
     std::optional<Frame> frame =
         readFrame(transport, {static_cast<std::uint32_t>(kLoginFrameMinimum), limits.maxLoginFrame});
-    if (!frame) return false;
+    if (!frame) {
+        if (transport.loginTimedOut()) services.events.log(event_class::kThreads, "Connection closed: no login in time");
+        return false;
+    }
     LoginFrame fields = parseLoginFrame(frame->bytes());
     Status status = loginReplyStatus(services.loginDecider.decide({fields.user, fields.passwordHash, peerAddress}));
     auto reply = buildLoginReply(fields, status);

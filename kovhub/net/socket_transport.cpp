@@ -3,8 +3,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -12,7 +14,26 @@
 
 namespace kov::net {
 
+std::optional<SocketTransport::Clock::time_point> SocketTransport::deadlineAfter(std::chrono::milliseconds limit) {
+    if (limit == std::chrono::milliseconds::max()) return std::nullopt;
+    return Clock::now() + limit;
+}
+
+bool SocketTransport::waitBeforeDeadline() {
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*loginDeadline_ - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd wait{socket_, POLLIN, 0};
+        int ready = ::poll(&wait, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;  // let the receive report it
+    }
+    timedOut_ = true;
+    return false;
+}
+
 long SocketTransport::receive(std::uint8_t* into, std::size_t size) {
+    if (loginDeadline_ && !waitBeforeDeadline()) return -1;
     for (;;) {
         ssize_t n = ::recv(socket_, into, size, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -57,6 +78,7 @@ bool SocketTransport::sendPieces(std::span<const SendPiece> pieces) {
 }
 
 void SocketTransport::loginCompleted() {
+    loginDeadline_.reset();
     int on = 1;
     ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }

@@ -40,6 +40,9 @@ TEST(HubOptions, CommandLines) {
         {{"--drive", "1=/x"}, false, "", 0, 0},
         {{"--window"}, false, "", 0, 0},
         {{"--help", "--headless"}, true, "any", 2, 0},
+        {{"--max-connections", "10", "--login-time-limit", "5"}, true, "any", 2, 0},
+        {{"--max-connections", "0"}, false, "", 0, 0},
+        {{"--login-time-limit", "-1"}, false, "", 0, 0},
     };
     for (const Case& c : cases) {
         std::string error;

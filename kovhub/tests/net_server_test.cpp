@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "net_fakes.h"
 #include "tools/kovnetclient/net_client.h"
@@ -192,6 +193,57 @@ TEST_F(Server, StopEndsOpenConnectionsInOrder) {
     NetClient late;
     EXPECT_NE(late.connect("127.0.0.1", server.port()), 0);
     EXPECT_EQ(events.count("1 Thread exiting"), 3u);
+}
+
+// A server with small limits, for the tests of what is past them.
+class LimitedServer : public Server {
+protected:
+    void SetUp() override {
+        ListenerOptions options{"127.0.0.1", 0};
+        options.loginTimeLimit = std::chrono::milliseconds(300);
+        options.maxConnections = 2;
+        std::string error;
+        ASSERT_TRUE(server.start(options, &error)) << error;
+    }
+    std::unique_ptr<NetClient> silent() {
+        auto client = std::make_unique<NetClient>();
+        EXPECT_EQ(client->connect("127.0.0.1", server.port()), 0);
+        client->setReceiveTimeout(kPatience);
+        return client;
+    }
+};
+
+// A socket that sends no login frame, or sends it a byte at a time too
+// slowly, is closed once the login time limit has passed.
+TEST_F(LimitedServer, LoginMustArriveInTime) {
+    auto quiet = silent();
+    EXPECT_TRUE(quiet->serverClosed());
+    auto slow = silent();
+    for (int i = 0; i < 8; ++i) {
+        const std::uint8_t byte = i == 0 ? kLoginFrameMinimum : 0;  // a login frame's length word, then its bytes
+        if (!slow->sendBytes({&byte, 1})) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_TRUE(slow->serverClosed());
+    expectIdle();
+    EXPECT_EQ(events.count("1 Connection closed: no login in time"), 2u);
+    auto inTime = connect();  // a login in time is served as ever
+    expectServing(*inTime, 5);
+}
+
+// The connection past the cap is closed at once; once one ends, the next is served.
+TEST_F(LimitedServer, ConnectionsPastTheCapAreClosedAtOnce) {
+    auto first = connect();
+    auto second = silent();
+    ASSERT_TRUE(server.waitForActiveConnections(2, kPatience));
+    auto third = silent();
+    EXPECT_TRUE(third->serverClosed());
+    EXPECT_EQ(events.count("1 Connection refused: 2 connections already"), 1u);
+    expectServing(*first, 1);
+    first.reset();
+    ASSERT_TRUE(server.waitForActiveConnections(1, kPatience));
+    auto fourth = connect();
+    expectServing(*fourth, 2);
 }
 
 TEST(ServerStart, TakenPortFails) {

@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "common/ascii_case.h"
+#include "common/descriptor_budget.h"
 #include "common/host_path.h"
 
 namespace kov {
@@ -72,7 +73,8 @@ public:
             }
             const bool last = pending.empty();
             if (last && lastLink == LastLink::Keep) return finish(component, out);
-            UniqueFd entry(::openat(top(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            UniqueFd entry(
+                withinDescriptorBudget(::openat(top(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)));
             if (!entry) {
                 if (errno == ENOENT) return last ? finish(component, out) : FileErrorKind::BadPath;
                 return fileErrorKindFromErrno(errno);
@@ -170,7 +172,7 @@ FileErrorKind resolveConfined(const DriveTable& drives, std::string_view fileSpe
     const char letter = drives.driveHolding(host.path);
     if (letter == 0) return FileErrorKind::BadPath;  // nodes reach only the folders that drives map
     const std::string& driveFolder = *drives.folderOf(letter);
-    UniqueFd root(::open(driveFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd root(withinDescriptorBudget(::open(driveFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
     if (!root) return errno == ENOENT ? FileErrorKind::BadPath : fileErrorKindFromErrno(errno);
 
     std::deque<std::string> pending;

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "common/ascii_case.h"
+#include "common/descriptor_budget.h"
 #include "common/host_file_info.h"
 #include "common/name_pattern.h"
 
@@ -26,7 +27,7 @@ unsigned char typeOf(mode_t mode) {
 FileErrorKind HostDirectoryListing::open(const std::string& hostFolder, std::string_view wildcard,
                                           bool withDotEntries) {
     close();
-    UniqueFd folder(::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(withinDescriptorBudget(::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
     if (!folder) return fileErrorKindFromErrno(errno);
     return read(std::move(folder), wildcard, withDotEntries);
 }
@@ -34,7 +35,8 @@ FileErrorKind HostDirectoryListing::open(const std::string& hostFolder, std::str
 FileErrorKind HostDirectoryListing::openBeneath(int parentFd, const std::string& name, std::string_view wildcard,
                                                  bool withDotEntries) {
     close();
-    UniqueFd folder(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd folder(
+        withinDescriptorBudget(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
     if (!folder) return fileErrorKindFromErrno(errno);
     return read(std::move(folder), wildcard, withDotEntries);
 }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/descriptor_budget.h"
 #include "common/drive_table.h"
 #include "kovhub/hub_options.h"
 #include "kovhub/hub_server.h"
@@ -120,6 +121,8 @@ int serve(const HubOptions& options) {
     // A standard error whose reader has gone must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Each connection may hold hundreds of files: as many descriptors as the system allows.
+    kov::raiseDescriptorLimit();
     DriveTable drives;
     for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
     // A drive whose folder is not there would serve nothing: the server does not start.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "common/descriptor_budget.h"
+
 namespace kov::hub {
 namespace {
 
@@ -14,7 +16,7 @@ namespace {
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 FileErrorKind openRegular(const ConfinedName& name, int flags, UniqueFd& file) {
-    file.reset(openBeneath(name, flags | kOpenFlags, 0666));
+    file.reset(withinDescriptorBudget(openBeneath(name, flags | kOpenFlags, 0666)));
     if (!file) return fileErrorKindFromErrno(errno);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return fileErrorKindFromErrno(errno);

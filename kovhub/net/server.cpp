@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/descriptor_budget.h"
 #include "kovhub/net/connection.h"
 #include "kovhub/net/socket_transport.h"
 
@@ -26,6 +27,11 @@ namespace {
 constexpr int kAcceptRetryMilliseconds = 100;
 
 constexpr int kListenBacklog = 5;
+
+// Of the descriptors kept free from files (descriptor_budget.h), accepted
+// sockets may use all but these, which stay for the listener's own needs
+// and for logging.
+constexpr long kAcceptMargin = kDescriptorReserve - 16;
 
 // A connection thread's stack: the deepest road (a request through name
 // resolution and an event line) uses a few pages; the default of 8 MiB
@@ -53,6 +59,7 @@ bool Server::start(const ListenerOptions& options, std::string* error, HostResol
     };
     if (acceptThread_.joinable()) return fail("the server is already running");
     loginTimeLimit_ = options.loginTimeLimit;
+    reserveDescriptors(kDescriptorReserve);
     maxConnections_ = options.maxConnections;
 
     std::optional<Ipv4Address> address = listenAddress(options.address, resolver);
@@ -125,6 +132,11 @@ int Server::acceptNext(std::uint32_t& peerAddress) {
 
 void Server::startConnection(int socket, std::uint32_t peerAddress) {
     UniqueFd accepted(socket);
+    if (beyondDescriptorCeiling(socket, kAcceptMargin)) {
+        accepted.reset();
+        services_.events.log(event_class::kThreads, "Connection refused: out of file descriptors");
+        return;
+    }
     std::unique_lock lock(mutex_);
     if (connections_.size() >= maxConnections_) {
         lock.unlock();

@@ -26,6 +26,9 @@ namespace kov::net {
 inline constexpr std::uint16_t kDefaultPort = 2;
 inline constexpr std::chrono::milliseconds kDefaultLoginTimeLimit{30'000};
 inline constexpr std::size_t kDefaultMaxConnections = 1000;
+// File descriptors that nodes' files and searches never take: kept for
+// accepting connections and for logging (descriptor_budget.h).
+inline constexpr long kDescriptorReserve = 64;
 
 struct ListenerOptions {
     std::string address = "any";

@@ -1,5 +1,6 @@
 // Nodes that try to reach beyond what the server gives them: out of a drive
 // through links, at the server's own files, past its limits.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/file_status.h"
@@ -142,6 +143,48 @@ TEST_F(Hostile, TheServersOwnFilesAreNeverServed) {
     EXPECT_EQ(call(n, code::kLookup, 0x01, {2, 0, 0}, {}, {text(2, "D:\\data\\OTHER.TXT")}).status, kSuccess);
     EXPECT_EQ(search("D:\\data\\*.*"), (std::vector<std::string>{"D:\\data\\.", "D:\\data\\..",
                                                                     "D:\\data\\OTHER.TXT"}));
+}
+
+// The soft limit of open files, lowered for one test and given back after it.
+class LoweredFileLimit {
+public:
+    explicit LoweredFileLimit(rlim_t headroom) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree) + headroom;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~LoweredFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// One node opens channels until the server says too many files: another
+// node can still connect and be served, and when the first one ends every
+// descriptor comes back.
+TEST_F(HubTest, NodesCannotTakeEveryDescriptor) {
+    LoweredFileLimit limit(200);
+    start();
+    auto hog = connect();
+    ASSERT_TRUE(hog);
+    diskFile("F.TXT", "f");
+    Status last = kSuccess;
+    std::uint32_t channel = 0;
+    for (; channel < 500 && last == kSuccess; ++channel)
+        last = call(*hog, code::kLookup, 0x01, {channel, 0, 0}, {}, {text(2, "C:\\F.TXT")}).status;
+    EXPECT_EQ(last, kTooManyOpenFiles) << channel;
+
+    auto other = connect();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(call(*other, code::kLookup, 0x01, {0, 0, 0}, {}, {text(2, "C:\\F.TXT")}).status, kTooManyOpenFiles);
+    EXPECT_EQ(call(*other, code::kDeviceOrJob, 0, {5, 6, 0, 4, 0, 0}, {{3, 4, 1}}, {text(6, "C:")}).status, kSuccess);
+
+    hog.reset();
+    ASSERT_TRUE(server->network().waitForActiveConnections(1, kPatience));
+    EXPECT_EQ(call(*other, code::kLookup, 0x01, {0, 0, 0}, {}, {text(2, "C:\\F.TXT")}).status, kSuccess);
 }
 
 }  // namespace

@@ -145,6 +145,17 @@ TEST_F(Hostile, TheServersOwnFilesAreNeverServed) {
                                                                     "D:\\data\\OTHER.TXT"}));
 }
 
+// A name that holds CR LF cannot forge a line of the event log.
+TEST_F(Hostile, NamesCannotForgeEventLines) {
+    ASSERT_TRUE(node);
+    call(*node, code::kDelete, 0, {0, 0}, {}, {text(1, "X\r\n00:00:00  Password wrong")});
+    for (const std::string& line : server->events().history()) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        EXPECT_FALSE(line.starts_with("00:00:00")) << line;
+    }
+    EXPECT_NE(server->events().history().back().find("X\\x0D\\x0A00:00:00"), std::string::npos);
+}
+
 // The soft limit of open files, lowered for one test and given back after it.
 class LoweredFileLimit {
 public:

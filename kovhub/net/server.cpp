@@ -133,17 +133,15 @@ int Server::acceptNext(std::uint32_t& peerAddress) {
 void Server::startConnection(int socket, std::uint32_t peerAddress) {
     UniqueFd accepted(socket);
     if (beyondDescriptorCeiling(socket, kAcceptMargin)) {
-        accepted.reset();
         services_.events.log(event_class::kThreads, "Connection refused: out of file descriptors");
-        return;
+        return;  // the event comes first, then the close
     }
     std::unique_lock lock(mutex_);
     if (connections_.size() >= maxConnections_) {
         lock.unlock();
-        accepted.reset();
         services_.events.log(event_class::kThreads,
                              "Connection refused: " + std::to_string(maxConnections_) + " connections already");
-        return;
+        return;  // the event comes first, then the close
     }
     Connection& record = connections_.emplace_back();
     record.socket = std::move(accepted);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "net_fakes.h"
@@ -20,6 +22,9 @@ using namespace testing;
 constexpr std::chrono::seconds kPatience{10};
 
 Status fakeOperation(FunctionCode code, const Arguments& arguments, std::uint32_t* extra) {
+    // Faults that an operation may meet: memory exhausted, a broken invariant.
+    if (code == FunctionCode::Delete) throw std::bad_alloc();
+    if (code == FunctionCode::Rename) throw std::logic_error("broken invariant");
     if (code != FunctionCode::BlockRead) return kSuccess;
     // The file holds A4 bytes: the read finds at most that many.
     std::optional<std::span<std::uint8_t>> buffer;
@@ -180,6 +185,22 @@ TEST_F(Server, PeerDisconnectingMidFrameEndsItsConnection) {
     expectIdle();
     EXPECT_EQ(operations.ended(), 1);
     EXPECT_TRUE(operations.calls().empty());
+}
+
+// A fault while serving one connection ends that connection with an event;
+// the server and the other connections go on.
+TEST_F(Server, FaultEndsOnlyItsOwnConnection) {
+    auto bystander = connect();
+    for (std::uint32_t code : {9u, 10u}) {
+        auto client = connect();
+        ASSERT_TRUE(client->sendBytes(requestFrame(2, 1, {code, 0}, words({0, 0}))));
+        EXPECT_TRUE(client->serverClosed()) << code;
+    }
+    expectServing(*bystander, 3);
+    EXPECT_EQ(events.count("0 Connection ended by a fault: std::bad_alloc"), 1u);
+    EXPECT_EQ(events.count("0 Connection ended by a fault: broken invariant"), 1u);
+    EXPECT_TRUE(server.waitForActiveConnections(1, kPatience));
+    EXPECT_EQ(operations.ended(), 2);  // the channels of each ended connection were closed
 }
 
 TEST_F(Server, StopEndsOpenConnectionsInOrder) {

@@ -30,6 +30,7 @@ HubServer::HubServer(const DataDirectory& dataDirectory, const DriveTable& drive
       loginDecider_(accounts_, configuration_, log_),
       files_(FileServices{drives, eventSink_, processJobs(), processShareTable(), &reserved_}),
       network_(net::ServerServices{loginDecider_, eventSink_, files_}) {
+    protectAccountFile(dataDirectory.hostFileName(kAccountFileName));
     loadAccountFile(accounts_, dataDirectory.hostFileName(kAccountFileName));
     serverAllocator();
     loadConfigurationFile(configuration_, dataDirectory.hostFileName(kConfigurationFileName));

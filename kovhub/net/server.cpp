@@ -26,7 +26,11 @@ namespace {
 // stop) before trying again, so that the accept thread does not spin.
 constexpr int kAcceptRetryMilliseconds = 100;
 
-constexpr int kListenBacklog = 5;
+// As many connections waiting for accept as the system allows (the kernel
+// cuts the number to net.core.somaxconn): a few hundred nodes connecting
+// at once must not overflow the queue, whose dropped handshakes a node only
+// retries after seconds.
+constexpr int kListenBacklog = 65535;
 
 // Of the descriptors kept free from files (descriptor_budget.h), accepted
 // sockets may use all but these, which stay for the listener's own needs

@@ -45,6 +45,7 @@ inline constexpr char kHubOptionHelp[] =
     "  --drive X=FOLDER           drive letter X is the host folder FOLDER (C: is / unless mapped)\n"
     "  --max-connections N        serve at most N connections at once (default 1000)\n"
     "  --login-time-limit S       close a connection that has not logged in after S seconds (default 30)\n"
-    "  --help                     this text\n";
+    "  --help                     this text\n"
+    "  --version                  the version\n";
 
 }  // namespace kov::hub

@@ -23,8 +23,7 @@
 #include "kovgc/session/app_settings.h"
 #include "kovgc/session/command_table.h"
 #include "kovgc/session/connector.h"
-#include "kovgc/session/host_screen_output.h"
-#include "kovgc/session/link.h"
+#include "kovgc/session/data_path.h"
 #include "kovgc/session/printer_service.h"
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/session/ring_ports.h"
@@ -35,10 +34,10 @@
 namespace kov {
 
 inline constexpr std::chrono::milliseconds kTickPeriod{25};
-// Within one tick the demultiplexer and the screen languages take turns
-// until the rings are empty or this much of the tick is used, so a busy host
-// is shown at the speed it sends while the window stays responsive.
-inline constexpr std::chrono::milliseconds kTickWorkBudget{10};
+// Within one tick the data path runs until the receive ring is empty or this
+// much of the tick is used, so a busy host is shown at the speed it sends;
+// input events are handled between ticks, so the window stays responsive.
+inline constexpr std::chrono::milliseconds kTickWorkBudget{20};
 // The help file in the install directory.
 inline constexpr const char* kHelpFileName = "Kov-Term";
 
@@ -101,10 +100,7 @@ public:
     int secondOfDay() const { return secondOfDay_; }
     const AppDirectories& directories() const { return directories_; }
     const gc::PartialPercent& partialPercent() const { return percent_; }
-    // Screen bytes taken from the screen ring and not yet interpreted.
-    std::size_t screenBytesWaiting() const { return takenEnd_ - takenAt_; }
-
-    Link& link() { return link_; }
+    DataPath& dataPath() { return dataPath_; }
     gc::ScreenModel& model() { return model_; }
     const gc::ScreenModel& model() const { return model_; }
     gc::Display& display() { return display_; }
@@ -116,7 +112,7 @@ public:
 
 private:
     // LinkEvents
-    bool sendRaw(std::span<const std::uint8_t> bytes) override;
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override;
     void modeChanged(SessionMode mode) override;
     void logByte(std::uint8_t byte) override { sessionLog_.logByte(byte); }
     void logBytes(std::span<const std::uint8_t> bytes) override { sessionLog_.logBytes(bytes); }
@@ -124,19 +120,13 @@ private:
     // KeyboardSession
     bool capsLockOn() const override { return capsLock_; }
     void beep() override { surface_.beep(); }
-    void runSender() override { link_.runSender(); }
+    void runSender() override { dataPath_.sender().run(); }
 
     void run(CommandId id);
     void openSites();
     void designColours(gc::AttributeSet set);
     void connect(const ConnectRequest& request);
     void setTitle(std::string_view title);
-
-    // Tick steps 5 and 6 in turns, within the work budget.
-    void pumpHostOutput();
-    void interpretScreenBytes(std::chrono::steady_clock::time_point deadline);
-    bool hostOutputDrained();
-    bool receiverDelivering();
 
     gc::SettingsStore& settings_;
     SessionWindow& window_;
@@ -148,14 +138,13 @@ private:
     AppDirectories directories_;
     gc::PartialPercent percent_;
 
-    Link link_;
     RepaintCollector collector_;
     gc::ScreenModel model_;
     gc::Display display_;
-    HostScreenOutput screenOutput_;
-    gc::ScreenInput screenInput_;
-    KeyboardRingSink keyboardSink_;
-    UpstreamSink upstreamSink_;
+    DataPath dataPath_;
+    KeyboardRingEnds keyboardRing_;
+    UpstreamEnd upstreamEnd_;
+    CharacterSink characterSink_;
     gc::Keyboard keyboard_;
     PrinterService printer_;
     SessionLog sessionLog_;
@@ -164,11 +153,6 @@ private:
     StoredSiteSettings siteSettings_;
     CommandGate gate_;
     std::optional<ConnectRequest> lastRequest_;
-
-    // Screen bytes taken from the screen ring and not yet interpreted.
-    std::array<std::uint8_t, 4096> taken_{};
-    std::size_t takenAt_ = 0;
-    std::size_t takenEnd_ = 0;
 
     bool starting_ = true;
     bool connecting_ = false;

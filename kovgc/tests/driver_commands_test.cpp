@@ -107,7 +107,7 @@ TEST(StartTest, AHostOnTheCommandLineConnectsInsteadOfOpeningSites) {
     ASSERT_EQ(rig.connector.requests.size(), 1u);
     EXPECT_TRUE(rig.connector.requests[0].telnet);
     EXPECT_TRUE(rig.window.saw("connecting Connecting to example:2001"));
-    EXPECT_EQ(rig.driver->link().mode(), SessionMode::Telnet);
+    EXPECT_EQ(rig.driver->dataPath().sender().mode(), SessionMode::Telnet);
 }
 
 TEST(StartTest, WindowValueChoosesTheStartingSize) {

@@ -1,7 +1,9 @@
 # The data path: demultiplexer, Telnet filter and screen languages in one
-# loop, shared by the tick, the fuzzers and the benchmarks.
+# loop, shared by the tick, the fuzzers and the benchmarks, and the repaint
+# that follows it.
 add_library(kovgc_datapath STATIC
   ${CMAKE_CURRENT_LIST_DIR}/data_path.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repaint_collector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tick_clock.cpp
 )
 target_link_libraries(kovgc_datapath PUBLIC kovgc_session kovgc_emulation)
@@ -12,7 +14,6 @@ target_link_libraries(kovgc_datapath PUBLIC kovgc_session kovgc_emulation)
 add_library(kovgc_driver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/app_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kovterm_ini.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/repaint_collector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/start_options.cpp
 )

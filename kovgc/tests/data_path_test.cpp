@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kovgc/session/data_path.h"
+#include "kovgc/session/repaint_collector.h"
 #include "kovgc/tests/link_recorder.h"
 #include "kovgc/tests/link_test_names.h"
 #include "screen_test_fakes.h"
@@ -161,6 +162,33 @@ TEST(DataPath, PrinterControllerWaitsForTheFullPrinterRing) {
     p.events.servicePrinter();
     EXPECT_EQ(p.events.printed.size(), text.size());
     EXPECT_EQ(p.row(0, 1), " ");
+}
+
+// After the loop the window is asked once to redraw what the batches left
+// dirty on the screen; the spans are cleared and nothing more is asked.
+TEST(Repaint, CoversTheDirtySpansOnTheScreenAndClearsThem) {
+    struct Surface : TerminalSurface {
+        std::vector<gc::CellRect> updates;
+        void updateCells(const gc::CellRect& cells) override { updates.push_back(cells); }
+    } surface;
+    RepaintCollector collector(surface);
+    gc::ScreenModel model;
+    model.setScreenSize(3, 10);
+    model.beginBatch();
+    model.moveCursor(1, 8);
+    gc::testing::writeText(model, "xyz");  // cells 8..10
+    model.moveCursor(4, 0);                // row 4 lies below the screen
+    gc::testing::writeText(model, "hidden");
+    model.endBatch();
+    collector.flush(model);
+    ASSERT_EQ(surface.updates.size(), 1u);
+    EXPECT_EQ(surface.updates[0].firstRow, 0);  // the cursor's old cell
+    EXPECT_EQ(surface.updates[0].lastRow, 1);
+    EXPECT_EQ(surface.updates[0].firstColumn, 0);
+    EXPECT_GE(surface.updates[0].lastColumn, 10);
+    EXPECT_FALSE(model.repaintPending());
+    collector.flush(model);
+    EXPECT_EQ(surface.updates.size(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "kovgc/platform/colour_dialog_qt.h"
 #include "kovgc/platform/help_window.h"
 #include "kovgc/platform/site_dialogs_qt.h"
+#include "kovgc/platform/system_keyboard.h"
 
 namespace kov::gui {
 
@@ -45,6 +46,7 @@ TerminalWindow::~TerminalWindow() { tick_.stop(); }
 
 void TerminalWindow::attach(SessionDriver& driver) {
     driver_ = &driver;
+    if (const std::optional<bool> capsLock = systemCapsLock()) driver.capsLockFromSystem(*capsLock);
     cells_.setModel(&driver.model());
     cellWidget_->onResized = [this](int width, int height) {
         if (driver_ != nullptr) driver_->clientResized(width, height);
@@ -214,6 +216,9 @@ bool TerminalWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TerminalWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Caps Lock may have changed while another window had the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && driver_ != nullptr)
+        if (const std::optional<bool> capsLock = systemCapsLock()) driver_->capsLockFromSystem(*capsLock);
     if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMaximized)) return;
     // The maximise button never maximises: it switches between the full and
     // the partial window.

@@ -187,6 +187,11 @@ void SessionDriver::serverDisconnected() {
 
 // --- keys and the link's events
 
+void SessionDriver::capsLockFromSystem(bool on) {
+    capsLock_ = on;
+    keyboard_.refreshCapsLock();
+}
+
 bool SessionDriver::keyEvent(gc::KeyAction action, gc::PcKey key) {
     if (key == gc::PcKey::CapsLock && action == gc::KeyAction::Press) capsLock_ = !capsLock_;
     return keyboard_.keyEvent(action, key);

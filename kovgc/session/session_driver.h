@@ -78,6 +78,9 @@ public:
     void command(int id);
     // A press on the caption or the menu bar.
     void nonClientPress() { gate_.arm(); }
+    // The system's Caps Lock state, where the platform tells it: at start
+    // and when the window gains the keyboard. Presses are tracked between.
+    void capsLockFromSystem(bool on);
     // A key going down or up; true when the keyboard consumed it.
     bool keyEvent(gc::KeyAction action, gc::PcKey key);
     // The window's maximise button: full <-> partial size.

@@ -39,6 +39,25 @@ TEST(TickTest, KeysGoOutBeforeTheHostIsHeard) {
     EXPECT_EQ(rig.connector.sent, "xy");
 }
 
+// Caps Lock starts as the system has it, follows presses, and is read again
+// when the window gains the keyboard.
+TEST(TickTest, CapsLockFollowsTheSystemAndThePresses) {
+    DriverRig rig;
+    rig.startConnected(true);
+    auto type = [&](gc::PcKey key) {
+        rig.driver->keyEvent(gc::KeyAction::Press, key);
+        rig.driver->keyEvent(gc::KeyAction::Release, key);
+        rig.driver->tick();
+    };
+    rig.driver->capsLockFromSystem(true);
+    type(gc::PcKey::A);
+    type(gc::PcKey::CapsLock);
+    type(gc::PcKey::A);
+    rig.driver->capsLockFromSystem(true);  // turned on in another window
+    type(gc::PcKey::A);
+    EXPECT_EQ(rig.connector.sent, "AaA");
+}
+
 TEST(TickTest, NotesTheSecondOfTheDay) {
     DriverRig rig;
     rig.start();

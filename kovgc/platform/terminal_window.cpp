@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 
 #include "kovgc/emulation/display_geometry.h"
 #include "kovgc/emulation/keyboard/qt_key_map.h"
@@ -99,15 +101,26 @@ QSize TerminalWindow::frameExtra() const {
     return {std::max(frame.width() - client.width(), 0), std::max(frame.height() - client.height(), 0)};
 }
 
+QSize TerminalWindow::frameAndMenu() const {
+    const QSize extra = frameExtra();
+    return {extra.width(), extra.height() + menuBar()->sizeHint().height()};
+}
+
+void TerminalWindow::reportFrame() {
+    if (driver_ == nullptr || !isVisible()) return;
+    const QSize taken = frameAndMenu();
+    driver_->frameMeasured(taken.width(), taken.height());
+}
+
 gc::DisplayEnvironment TerminalWindow::displayEnvironment() const {
     gc::DisplayEnvironment environment;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     environment.screenWidth = screen != nullptr ? screen->geometry().width() : available.width();
     environment.workAreaHeight = available.height();
-    const QSize extra = frameExtra();
-    environment.frameWidth = extra.width();
-    environment.frameHeight = extra.height() + menuBar()->sizeHint().height();
+    const QSize taken = frameAndMenu();
+    environment.frameWidth = taken.width();
+    environment.frameHeight = taken.height();
     return environment;
 }
 
@@ -230,7 +243,22 @@ void TerminalWindow::changeEvent(QEvent* event) {
 
 void TerminalWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    reportFrame();
     if (driver_ != nullptr) driver_->windowMoved(frameGeometry().x(), frameGeometry().y());
+}
+
+void TerminalWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    reportFrame();
+}
+
+void TerminalWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (driver_ == nullptr) return;
+    driver_->windowShown();
+    reportFrame();
+    // The window manager puts its frame around the window a little later.
+    QTimer::singleShot(0, this, [this] { reportFrame(); });
 }
 
 void TerminalWindow::closeEvent(QCloseEvent* event) {

@@ -85,7 +85,12 @@ public:
     bool keyEvent(gc::KeyAction action, gc::PcKey key);
     // The window's maximise button: full <-> partial size.
     void maximiseRequest() { display_.toggleSize(); }
-    void windowMoved(int x, int y) { display_.windowMoved(x, y, starting_); }
+    // The window is on the screen: from now on the user can move it.
+    void windowShown() { shown_ = true; }
+    // Only moves made after the window is shown are the user's.
+    void windowMoved(int x, int y) { display_.windowMoved(x, y, starting_ || !shown_); }
+    // The window system's frame, caption and menu bar around the client area.
+    void frameMeasured(int width, int height) { display_.frameMeasured(width, height); }
     void clientResized(int width, int height) { display_.clientResized(width, height); }
     // Cancel in the connecting window.
     void cancelConnect();
@@ -158,6 +163,7 @@ private:
     std::optional<ConnectRequest> lastRequest_;
 
     bool starting_ = true;
+    bool shown_ = false;
     bool connecting_ = false;
     bool connected_ = false;
     bool shutDown_ = false;

@@ -13,9 +13,8 @@
 #include "kovgc/emulation/display.h"
 #include "kovgc/platform/connecting_window.h"
 #include "kovgc/platform/terminal_cells.h"
-#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/session_driver.h"
-#include "kovgc/session/session_window.h"
 
 class QAction;
 class QMessageBox;

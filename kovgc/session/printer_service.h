@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kovgc/session/printer_ring.h"
-#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/printer_outputs.h"
 
 namespace kov {

@@ -28,7 +28,7 @@
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/session/ring_ports.h"
 #include "kovgc/session/session_log.h"
-#include "kovgc/session/session_window.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/tick_clock.h"
 
 namespace kov {

@@ -192,8 +192,8 @@ void SessionDriver::capsLockFromSystem(bool on) {
     keyboard_.refreshCapsLock();
 }
 
-bool SessionDriver::keyEvent(gc::KeyAction action, gc::PcKey key) {
-    if (key == gc::PcKey::CapsLock && action == gc::KeyAction::Press) capsLock_ = !capsLock_;
+bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
+    if (key == PcKey::CapsLock && action == KeyAction::Press) capsLock_ = !capsLock_;
     return keyboard_.keyEvent(action, key);
 }
 

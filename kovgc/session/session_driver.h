@@ -18,7 +18,7 @@
 #include "kovgc/emulation/keyboard/keyboard.h"
 #include "kovgc/emulation/screen_input.h"
 #include "kovgc/emulation/screen_model.h"
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 #include "kovgc/session/addrbook.h"
 #include "kovgc/session/app_settings.h"
 #include "kovgc/session/command_table.h"
@@ -43,7 +43,7 @@ inline constexpr const char* kHelpFileName = "Kov-Term";
 
 // The window program's parts that the driver works through.
 struct SessionPorts {
-    gc::SettingsStore& settings;
+    SettingsStore& settings;
     SessionWindow& window;
     TerminalSurface& surface;
     gc::DisplayWindow& displayWindow;
@@ -82,7 +82,7 @@ public:
     // and when the window gains the keyboard. Presses are tracked between.
     void capsLockFromSystem(bool on);
     // A key going down or up; true when the keyboard consumed it.
-    bool keyEvent(gc::KeyAction action, gc::PcKey key);
+    bool keyEvent(KeyAction action, PcKey key);
     // The window's maximise button: full <-> partial size.
     void maximiseRequest() { display_.toggleSize(); }
     // The window is on the screen: from now on the user can move it.
@@ -136,7 +136,7 @@ private:
     void connect(const ConnectRequest& request);
     void setTitle(std::string_view title);
 
-    gc::SettingsStore& settings_;
+    SettingsStore& settings_;
     SessionWindow& window_;
     TerminalSurface& surface_;
     gc::FontMeasure& fontMeasure_;

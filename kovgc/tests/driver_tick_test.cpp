@@ -44,17 +44,17 @@ TEST(TickTest, KeysGoOutBeforeTheHostIsHeard) {
 TEST(TickTest, CapsLockFollowsTheSystemAndThePresses) {
     DriverRig rig;
     rig.startConnected(true);
-    auto type = [&](gc::PcKey key) {
-        rig.driver->keyEvent(gc::KeyAction::Press, key);
-        rig.driver->keyEvent(gc::KeyAction::Release, key);
+    auto type = [&](PcKey key) {
+        rig.driver->keyEvent(KeyAction::Press, key);
+        rig.driver->keyEvent(KeyAction::Release, key);
         rig.driver->tick();
     };
     rig.driver->capsLockFromSystem(true);
-    type(gc::PcKey::A);
-    type(gc::PcKey::CapsLock);
-    type(gc::PcKey::A);
+    type(PcKey::A);
+    type(PcKey::CapsLock);
+    type(PcKey::A);
     rig.driver->capsLockFromSystem(true);  // turned on in another window
-    type(gc::PcKey::A);
+    type(PcKey::A);
     EXPECT_EQ(rig.connector.sent, "AaA");
 }
 
@@ -69,7 +69,7 @@ TEST(TickTest, NotesTheSecondOfTheDay) {
 TEST(TickTest, KovTermKeysAreScanCodesBehindTheKeySelector) {
     DriverRig rig;
     rig.startConnected(false);
-    EXPECT_TRUE(rig.driver->keyEvent(gc::KeyAction::Press, gc::PcKey::A));
+    EXPECT_TRUE(rig.driver->keyEvent(KeyAction::Press, PcKey::A));
     rig.driver->tick();
     EXPECT_EQ(rig.connector.sent, "\xE3\x1E");
 }

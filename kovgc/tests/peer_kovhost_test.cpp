@@ -31,7 +31,7 @@ struct HostCase {
     const char* name;
     bool telnet;
     std::vector<Bytes> segments;   // host output, each sent once the last is shown
-    std::vector<gc::PcKey> keys;   // then typed within one tick
+    std::vector<PcKey> keys;   // then typed within one tick
     std::vector<std::string> rows; // rows 1, 2, ... as shown (first columns)
     Bytes client;                  // all the client sent, after any session start record
     std::string printed;           // "kovterm1.prn" once the printer has closed
@@ -48,7 +48,7 @@ const HostCase kHostCases[] = {
     // Kov-Term mode.
     {"language switch at its byte", true, {{0x1B, 0x5B, 0x31, 0x6D, 0x48, 0x69, 0xFF, 0xFD, 0x18, 0xE7}}, {},
      {"Hi  "}, {0xEB, 0xE3, 0xFF, 0xFB, 0x18}, ""},
-    {"keys in typed order", true, {}, {gc::PcKey::Up, gc::PcKey::X}, {}, {0x1B, 0x5B, 0x41, 0x78}, ""},
+    {"keys in typed order", true, {}, {PcKey::Up, PcKey::X}, {}, {0x1B, 0x5B, 0x41, 0x78}, ""},
 };
 
 class HostTable : public ::testing::TestWithParam<HostCase> {
@@ -84,7 +84,7 @@ TEST_P(HostTable, HostAndClientBytes) {
         session.runUntil([&] { return rowsShow(row.rows, shown) && session.driver().dataPath().receivePath().ring.empty(); },
                          2s);
     }
-    for (gc::PcKey key : row.keys) session.stroke(key);
+    for (PcKey key : row.keys) session.stroke(key);
     ASSERT_TRUE(session.runUntil([&] { return clientSent(start).size() >= row.client.size(); }, kLimit));
     session.runUntilSettled(50ms, kLimit);
 

@@ -42,7 +42,7 @@ public:
     // ("\r" is Enter), with Shift where the character needs it.
     void type(std::string_view text);
     // Presses and releases one key.
-    void stroke(gc::PcKey key);
+    void stroke(PcKey key);
 
     bool connected() const { return driver_->connected(); }
     bool hostDisconnected() const { return disconnectedSeen_; }
@@ -75,7 +75,7 @@ private:
     std::size_t sendRaw(std::span<const std::uint8_t> bytes) override;
 
     void tickOnce();
-    void key(gc::KeyAction action, gc::PcKey key);
+    void key(KeyAction action, PcKey key);
 
     gc::testing::MapSettings settings_;
     RecordingWindow window_;

@@ -36,6 +36,8 @@ public:
     }
 
     const KeyTranslator& translator() const { return translator_; }
+    // The session's Caps Lock state changed (read from the system).
+    void refreshCapsLock() { translator_.refreshCapsLock(); }
 
 private:
     ByteSink& keyboardRing_;

@@ -9,6 +9,8 @@ packages=(
   # build
   cmake ninja-build g++ make libgtest-dev
   qt6-base-dev
+  # the terminal client reads the Caps Lock state from X11
+  libx11-dev
   # the character-cell windows' font
   fonts-dejavu-core
   # fuzzing tree

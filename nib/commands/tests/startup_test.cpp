@@ -103,13 +103,20 @@ TEST_F(StartupTest, TheCommandLineFileIsEditedOrOnlyInspected) {
     EXPECT_FALSE(location().buffer->has(TextBuffer::kOutputOpen));
 }
 
-TEST_F(StartupTest, ANewFileInAnExistingFolderStartsEmptyUnderItsName) {
-    StartupOptions options;
-    options.noInitFiles = true;
-    options.fileName = folder + "new.txt";
+TEST_F(StartupTest, AHostPathToANewFileInAnExistingFolderStartsEmptyUnderItsName) {
+    // The argument begins with "/" and its folder exists, so it is a file.
+    const std::string argument = folder + "new.txt";
+    const std::vector<std::string_view> arguments = {argument, "/INIT=none"};
+    StartupOptions options = readStartupOptions(arguments, std::nullopt);
+    ASSERT_TRUE(options.noInitFiles);
+    ASSERT_EQ(options.fileName.substr(0, 3), "C:\\");
     startSession(editor, options, folder);
-    EXPECT_EQ(location().buffer->outputFileName, folder + "new.txt");
+    EXPECT_EQ(location().buffer->outputFileName, options.fileName);
     EXPECT_TRUE(location().buffer->has(TextBuffer::kOutputOpen));
+    editor.runCommand("EXIT");
+    // Nothing was typed: the output is cancelled and no file appears.
+    EXPECT_TRUE(editor.commands().exitRequested());
+    EXPECT_FALSE(std::filesystem::exists(argument));
 }
 
 TEST_F(StartupTest, KeystrokeFilesReportEmptyOrTheirOpenFailure) {

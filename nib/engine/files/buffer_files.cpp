@@ -104,7 +104,7 @@ kov::Status openTemporary(TextBuffer& buffer, OutputFile& output, int& skipped) 
             hooks().fatalError(filemsg::kOutOfTempExtensions);
             return filemsg::kOutOfTempExtensions;
         }
-        char extension[8];
+        char extension[16];
         std::snprintf(extension, sizeof extension, ".%03d", gTemporaryCounter);
         std::string candidate;
         if (const kov::Status status = mergeFileSpec(extension, output.targetPath, candidate)) return status;

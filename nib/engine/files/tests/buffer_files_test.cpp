@@ -91,7 +91,7 @@ TEST_F(BufferFilesTest, TemporaryNamesSkipExistingFilesAndRunOut) {
     resetTextModel();
     resetTemporaryCounter();
     for (int i = 1; i <= 997; ++i) {
-        char extension[8];
+        char extension[16];
         std::snprintf(extension, sizeof extension, "u.%03d", i);
         writeFile(extension, "");
     }

@@ -12,6 +12,7 @@
 #include "common/status.h"
 #include "kovhub/net/arguments.h"
 #include "kovhub/net/dispatch_table.h"
+#include "kovhub/net/reply_budget.h"
 #include "kovhub/net/wire.h"
 
 namespace kov::net {
@@ -81,6 +82,8 @@ struct ServerServices {
     LoginDecider& loginDecider;
     EventSink& events;
     Operations& operations;
+    // The memory all connections' output buffers may hold together; none: no limit.
+    ReplyBudget* replyBudget = nullptr;
 };
 
 }  // namespace kov::net

@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,16 @@
 #include "kovhub/net/wire.h"
 
 namespace kov::net {
+
+SocketTransport::SocketTransport(int socket, std::chrono::milliseconds loginTimeLimit,
+                                 std::chrono::milliseconds stalledReaderLimit)
+    : socket_(socket), loginDeadline_(deadlineAfter(loginTimeLimit)) {
+    if (stalledReaderLimit == std::chrono::milliseconds::max()) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(stalledReaderLimit);
+    timeval limit{static_cast<time_t>(seconds.count()),
+                  static_cast<suseconds_t>((stalledReaderLimit - seconds).count() * 1000)};
+    ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
 
 std::optional<SocketTransport::Clock::time_point> SocketTransport::deadlineAfter(std::chrono::milliseconds limit) {
     if (limit == std::chrono::milliseconds::max()) return std::nullopt;

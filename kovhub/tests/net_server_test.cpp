@@ -267,6 +267,35 @@ TEST_F(LimitedServer, ConnectionsPastTheCapAreClosedAtOnce) {
     expectServing(*fourth, 2);
 }
 
+// A node that asks for a large reply and never reads it holds that reply's
+// memory, within the server's budget: others are refused what would pass it
+// (and go on), and the stalled connection is ended, giving its memory back.
+TEST_F(Server, StalledReadersHoldNoMoreThanTheBudget) {
+    server.stop();
+    ListenerOptions options{"127.0.0.1", 0};
+    options.replyMemoryBudget = 20u * 1024 * 1024;
+    options.stalledReaderLimit = std::chrono::milliseconds(1500);
+    std::string error;
+    ASSERT_TRUE(server.start(options, &error)) << error;
+
+    constexpr std::uint32_t kLarge = 16u * 1024 * 1024, kMedium = 8u * 1024 * 1024;
+    auto stalled = connect();
+    ASSERT_TRUE(stalled->sendBytes(requestFrame(2, 1, {28, 0, 3, 0}, words({4, kLarge, 1, 0, 0}))));
+    auto other = connect();
+    bool refused = false;
+    for (std::uint32_t id = 10; id < 200 && !refused; ++id) {
+        auto reply = other->call({2, id, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
+        ASSERT_TRUE(reply);
+        refused = reply->status == kNotServed;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(server.waitForActiveConnections(1, kPatience));  // the stalled one ended
+    auto reply = other->call({2, 300, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, kSuccess);
+    expectServing(*other, 301);
+}
+
 TEST(ServerStart, TakenPortFails) {
     RecordingEvents events;
     FakeDecider decider;

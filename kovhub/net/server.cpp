@@ -53,6 +53,7 @@ std::string describe(const char* what) { return std::string(what) + ": " + std::
 
 Server::Server(ServerServices services, FrameLimits limits) : services_(services), limits_(limits) {
     services_.replyBudget = &replyBudget_;
+    services_.loginThrottle = &loginThrottle_;
 }
 
 Server::~Server() { stop(); }

@@ -90,6 +90,7 @@ private:
     std::chrono::milliseconds loginTimeLimit_ = kDefaultLoginTimeLimit;
     std::chrono::milliseconds stalledReaderLimit_ = kDefaultStalledReaderLimit;
     ReplyBudget replyBudget_{kDefaultReplyMemoryBudget};
+    LoginThrottle loginThrottle_;
     std::size_t maxConnections_ = kDefaultMaxConnections;
     std::thread acceptThread_;
     std::atomic<std::int32_t> active_{0};

@@ -41,6 +41,16 @@ bool SocketTransport::waitBeforeDeadline() {
     return false;
 }
 
+void SocketTransport::pause(std::chrono::milliseconds time) {
+    const Clock::time_point end = Clock::now() + time;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) return;
+        pollfd wait{socket_, POLLRDHUP, 0};
+        if (pollFor({&wait, 1}, static_cast<int>(left.count())) != 0) return;
+    }
+}
+
 long SocketTransport::receive(std::uint8_t* into, std::size_t size) {
     if (loginDeadline_ && !waitBeforeDeadline()) return -1;
     return receiveSome(socket_, into, size);

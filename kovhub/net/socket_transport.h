@@ -23,6 +23,9 @@ public:
 
     long receive(std::uint8_t* into, std::size_t size) override;
     bool loginTimedOut() const override { return timedOut_; }
+    // Ends early when the peer closes or the server shuts the socket down;
+    // bytes the peer sends meanwhile do not end it.
+    void pause(std::chrono::milliseconds time) override;
     long send(const std::uint8_t* from, std::size_t size) override;
     // Switches Nagle's algorithm off so that small replies leave at once.
     void loginCompleted() override;

@@ -102,8 +102,8 @@ long receiveSome(int socket, void* into, std::size_t size, int flags) {
     return retryInterrupted([&] { return ::recv(socket, into, size, flags); });
 }
 
-long sendSome(int socket, const void* from, std::size_t size) {
-    return retryInterrupted([&] { return ::send(socket, from, size, MSG_NOSIGNAL); });
+long sendSome(int socket, const void* from, std::size_t size, int flags) {
+    return retryInterrupted([&] { return ::send(socket, from, size, flags | MSG_NOSIGNAL); });
 }
 
 bool sendFull(int socket, std::span<const std::uint8_t> bytes) {

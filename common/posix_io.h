@@ -88,8 +88,9 @@ void drainFailOk(int fd);
 // Sockets. Sends never raise SIGPIPE: a peer that has gone gives EPIPE.
 // One receive: the count (0 when the peer closed), or -1 with errno set.
 long receiveSome(int socket, void* into, std::size_t size, int flags = 0);
-// One send: the count that went out, or -1 with errno set.
-long sendSome(int socket, const void* from, std::size_t size);
+// One send: the count that went out, or -1 with errno set. With
+// MSG_DONTWAIT in `flags` it takes what fits and never waits.
+long sendSome(int socket, const void* from, std::size_t size, int flags = 0);
 // Sends every byte; false with errno set.
 bool sendFull(int socket, std::span<const std::uint8_t> bytes);
 // Sends every byte of the pieces through gathering calls; the pieces are

@@ -24,6 +24,8 @@ bench_packages=(
   vim time
   # kovdir's system calls per entry
   strace
+  # the terminal client's VT100 data path against libvterm
+  libvterm-dev
 )
 if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
 

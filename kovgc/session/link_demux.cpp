@@ -29,7 +29,7 @@ constexpr std::array<bool, 256> linkByteTable() {
 constexpr std::array<bool, 256> kLinkBytes = linkByteTable();
 
 // The receive ring is looked at in blocks of up to this many bytes.
-constexpr std::size_t kDemuxBlock = 512;
+constexpr std::size_t kDemuxBlock = 4096;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ std::size_t Demultiplexer::spread(std::span<const std::uint8_t> bytes) {
             // Screen text as it stands, offered in one piece.
             const std::size_t took = std::min(screen_.screenBytes(rest.first(run)), run);
             events_.logBytes(rest.first(took));
-            for (std::size_t i = 0; i < took; ++i) events_.hostOutputSeen();
+            if (took > 0) events_.hostOutputSeen(took);
             at += took;
             if (took < run) return at;
             continue;
@@ -131,14 +131,14 @@ bool Demultiplexer::deliver(std::uint8_t byte) {
     switch (state_.downstream) {
     case link::Channel::Screen:
         if (screen_.screenBytes(std::span<const std::uint8_t>(&byte, 1)) == 0) return false;
-        events_.hostOutputSeen();
+        events_.hostOutputSeen(1);
         return true;
     case link::Channel::Packets:
         if (auto line = packetLine_.feed(byte)) events_.packetLineArrived(*line);
         return true;
     case link::Channel::Printer:
         if (!printer_.store(byte)) return false;
-        events_.hostOutputSeen();
+        events_.hostOutputSeen(1);
         return true;
     case link::Channel::Commands:
         if (auto line = commandLine_.feed(byte))

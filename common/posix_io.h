@@ -115,4 +115,10 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
 // Returns 0 or the errno of the failure (the old file is then untouched).
 int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content, unsigned mode = 0644);
 
+// The same for a file that only its owner may read: always mode 0600, the
+// owner of the file it replaces, or else of the folder it is made in. (Only
+// a process run by root can give a file away; it then writes the file as
+// the user whose file or folder it is, as a service's administrator must.)
+int writePrivateFileAtomically(const std::string& path, std::span<const std::uint8_t> content);
+
 }  // namespace kov

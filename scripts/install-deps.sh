@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
 # Idempotent, and silent when everything is already there. With --bench it
-# also installs the peers the benchmarks compare against.
+# also installs the peers the benchmarks compare against; with --screenshots
+# the tools that take pictures of the windows under Xvfb.
 set -euo pipefail
 
 packages=(
@@ -27,7 +28,12 @@ bench_packages=(
   # the terminal client's VT100 data path against libvterm
   libvterm-dev
 )
+screenshot_packages=(
+  # looking at the windows: scripts/screenshot-nib.sh
+  xvfb imagemagick xdotool openbox
+)
 if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
+if [[ ${1:-} == --screenshots ]]; then packages+=("${screenshot_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "common/settings_store.h"
 #include "kovgc/emulation/display_geometry.h"
 #include "kovgc/emulation/font_fitting.h"
 #include "kovgc/emulation/screen_model.h"
-#include "common/settings_store.h"
 
 namespace kov::gc {
 

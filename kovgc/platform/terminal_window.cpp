@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "kovgc/emulation/display_geometry.h"
 #include "common/cell_widget/qt_key_map.h"
+#include "kovgc/emulation/display_geometry.h"
 #include "kovgc/platform/colour_dialog_qt.h"
 #include "kovgc/platform/help_window.h"
 #include "kovgc/platform/site_dialogs_qt.h"

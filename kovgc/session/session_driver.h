@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
+#include "common/settings_store.h"
 #include "kovgc/emulation/display.h"
 #include "kovgc/emulation/keyboard/keyboard.h"
 #include "kovgc/emulation/screen_input.h"
 #include "kovgc/emulation/screen_model.h"
-#include "common/settings_store.h"
 #include "kovgc/session/addrbook.h"
 #include "kovgc/session/app_settings.h"
 #include "kovgc/session/command_table.h"

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "common/pc_key.h"
 #include "kovgc/emulation/keyboard/key_translator.h"
 #include "kovgc/emulation/keyboard/keyboard_ports.h"
-#include "common/pc_key.h"
 
 namespace kov::gc {
 

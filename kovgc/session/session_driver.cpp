@@ -46,6 +46,7 @@ SessionDriver::SessionDriver(const SessionPorts& ports)
       keyboard_(keyboardSink_, upstreamSink_, *this),
       printer_(link_, ports.outputs, ports.serviceWindow),
       sessionLog_(ports.outputs, ports.serviceWindow),
+      transfer_(link_, ports.window, ports.surface, ports.settings, ports.clock),
       siteSettings_(ports.settings) {}
 
 // --- start-up, in order
@@ -55,6 +56,7 @@ void SessionDriver::start(const StartConfig& config) {
     directories_ = readAppDirectories(settings_, config.fallbackInstallDirectory);
     // POSIX sockets need no start-up, and Qt's spin boxes no initialisation.
     percent_ = loadKovtermIni(directories_.install);
+    transfer_.setDownloadDirectory(directories_.download);
     // The terminal window: colours, fonts, the full size, the title.
     model_.replaceColourTables(gc::loadColourTables(settings_));
     display_.create(config.environment, fontMeasure_, percent_);
@@ -81,7 +83,7 @@ void SessionDriver::tick() {
     for (std::size_t refused = link_.moveKeyboardOutput(); refused > 0; --refused) surface_.beep();
     link_.runSender();
     pumpHostOutput();
-    // The transfer engine's time-outs come with file transfer.
+    transfer_.tick();
     printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);
@@ -160,11 +162,14 @@ void SessionDriver::run(CommandId id) {
     case CommandId::CloseSessionLog: sessionLog_.close(); break;
     case CommandId::PrinterLpt: printer_.setTarget(PrinterTarget::Lpt1); break;
     case CommandId::PrinterFile: printer_.setTarget(PrinterTarget::NumberedFiles); break;
-    // File transfer comes later; its commands are gated like the others and
-    // do nothing yet.
+    // Upload and Download are greyed while not connected.
     case CommandId::Upload:
+        if (connected_) transfer_.upload();
+        break;
     case CommandId::Download:
-    case CommandId::Folder: break;
+        if (connected_) transfer_.download();
+        break;
+    case CommandId::Folder: transfer_.chooseFolder(); break;
     }
 }
 
@@ -237,6 +242,7 @@ void SessionDriver::serverDisconnected() {
     // The receiver thread has ended; reap it.
     if (connector_ != nullptr) connector_->disconnect();
     enableSessionMenus(false);
+    transfer_.disconnected();
     window_.noteBox(link::kDisconnectedNote);
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <utility>
 
 #include "common/ascii_case.h"
 #include "common/host_file_info.h"
@@ -19,6 +21,39 @@ unsigned char typeOf(mode_t mode) {
     if (S_ISDIR(mode)) return DT_DIR;
     if (S_ISREG(mode)) return DT_REG;
     return DT_UNKNOWN;
+}
+
+// Name order of an NTFS folder: compared in upper case; names that differ
+// only in case (possible here, not there) follow in byte order. Compared in
+// place, without upper-case copies of every name.
+bool beforeInFolderOrder(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        auto x = static_cast<unsigned char>(upperAscii(a[i])), y = static_cast<unsigned char>(upperAscii(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+// The first 16 bytes of a name in upper case, as two numbers that order
+// as those bytes do (a shorter name, padded with zero bytes, first). Most
+// names of a folder differ within them, and numbers compare faster than
+// texts; names with equal keys are compared in full.
+struct FolderOrderKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    auto operator<=>(const FolderOrderKey&) const = default;
+};
+
+FolderOrderKey folderOrderKey(std::string_view name) {
+    FolderOrderKey key;
+    for (std::size_t i = 0; i < 16; ++i) {
+        std::uint64_t byte = i < name.size() ? static_cast<unsigned char>(upperAscii(name[i])) : 0;
+        std::uint64_t& half = i < 8 ? key.high : key.low;
+        half = half << 8 | byte;
+    }
+    return key;
 }
 
 }  // namespace
@@ -55,14 +90,12 @@ FileErrorKind HostDirectoryListing::open(const std::string& hostFolder, std::str
         int error = errno;
         ::closedir(reader);
         if (error != 0) return fileErrorKindFromErrno(error);
-        // Name order of an NTFS folder: compared in upper case; names that
-        // differ only in case (possible here, not there) follow in byte order.
-        std::vector<std::pair<std::string, std::size_t>> keys;
+        std::vector<std::pair<FolderOrderKey, std::size_t>> keys;
         keys.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) keys.emplace_back(upperCase(names[i].text), i);
+        for (std::size_t i = 0; i < names.size(); ++i) keys.emplace_back(folderOrderKey(names[i].text), i);
         std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-            if (int order = a.first.compare(b.first); order != 0) return order < 0;
-            return names[a.second].text < names[b.second].text;
+            if (a.first != b.first) return a.first < b.first;
+            return beforeInFolderOrder(names[a.second].text, names[b.second].text);
         });
         std::vector<Name> sorted;
         sorted.reserve(names.size());

@@ -1,6 +1,14 @@
-// The one place where file descriptors are owned and where EINTR and short
+// The one place where the programs call read, write, send, recv, poll and
+// waitpid, where file descriptors are owned, and where EINTR and short
 // transfers are absorbed. Everything above it sees whole reads and writes.
+// A name ending in "FailOk" marks a call whose failure is expected and
+// ignored on purpose (a wake-up byte that finds the pipe full, a drain that
+// finds nothing); every other call reports its failure.
 #pragma once
+
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -12,6 +20,16 @@
 #include <vector>
 
 namespace kov {
+
+// Runs `call` again for as long as a signal interrupts it (-1 with EINTR),
+// and gives back its last result.
+template <class Call>
+auto retryInterrupted(Call call) {
+    for (;;) {
+        auto result = call();
+        if (!(result == -1 && errno == EINTR)) return result;
+    }
+}
 
 class UniqueFd {
 public:
@@ -38,11 +56,52 @@ private:
     int fd_ = -1;
 };
 
+// One read of at most `size` bytes: the count (0 at the end of the input),
+// or -1 with errno set.
+long readSome(int fd, void* buffer, std::size_t size);
 // Reads until `size` bytes have come, the end of the file, or an error.
 // Returns the count read, or -1 with errno set.
 long readFull(int fd, void* buffer, std::size_t size);
 // Writes all `size` bytes. Returns true, or false with errno set.
 bool writeFull(int fd, const void* buffer, std::size_t size);
+
+// Reads at `position` until the span is full, the end of the file or an
+// error: the count read, or -1 with errno set when nothing could be read.
+long readAt(int fd, std::span<std::uint8_t> into, std::uint64_t position);
+// Writes all of the span at `position`; false with errno set (ENOSPC when
+// the file takes no more).
+bool writeAt(int fd, std::span<const std::uint8_t> from, std::uint64_t position);
+
+// One line read a byte at a time, so that nothing after it is taken from the
+// input. The first `keep` bytes are kept in `line`, the rest of a longer line
+// is read and dropped, the "\n" is not kept. False when the input ended or
+// failed before a single byte came.
+bool readLine(int fd, std::string& line, std::size_t keep);
+
+// Writes one wake-up byte (or eventfd count) to a pipe or eventfd that
+// another thread polls. A full pipe already holds a wake-up, so failure is
+// fine. Safe in a signal handler.
+void wakeFailOk(int fd);
+// Reads a non-blocking pipe or eventfd until it is empty.
+void drainFailOk(int fd);
+
+// Sockets. Sends never raise SIGPIPE: a peer that has gone gives EPIPE.
+// One receive: the count (0 when the peer closed), or -1 with errno set.
+long receiveSome(int socket, void* into, std::size_t size, int flags = 0);
+// One send: the count that went out, or -1 with errno set.
+long sendSome(int socket, const void* from, std::size_t size);
+// Sends every byte; false with errno set.
+bool sendFull(int socket, std::span<const std::uint8_t> bytes);
+// Sends every byte of the pieces through gathering calls; the pieces are
+// advanced past what went out. False with errno set.
+bool sendPiecesFull(int socket, std::span<iovec> pieces);
+
+// Waits for events on `fds`; `timeoutMilliseconds` -1 waits without limit.
+// The count of ready descriptors, 0 on timeout, -1 with errno set.
+int pollFor(std::span<pollfd> fds, int timeoutMilliseconds);
+
+// waitpid that an interruption does not end.
+pid_t waitForChild(pid_t child, int* status, int options);
 
 // Reads a whole file of at most `limit` bytes. nullopt with errno set when it
 // cannot be opened or read, or (EFBIG) when it is larger than the limit.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <limits>
 
+#include "common/posix_io.h"
+
 namespace kov {
 namespace {
 
@@ -26,12 +28,9 @@ FileErrorKind setLock(int fd, std::uint64_t start, std::uint64_t count, short ty
     if (count == 0) return FileErrorKind::None;
     struct flock lock {};
     if (!describe(start, count, type, lock)) return FileErrorKind::Other;
-    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EACCES) return FileErrorKind::LockViolation;
-        return fileErrorKindFromErrno(errno);
-    }
-    return FileErrorKind::None;
+    if (retryInterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0) return FileErrorKind::None;
+    if (errno == EAGAIN || errno == EACCES) return FileErrorKind::LockViolation;
+    return fileErrorKindFromErrno(errno);
 }
 
 }  // namespace

@@ -10,3 +10,7 @@ if(TARGET kovdir_tests)
   target_compile_definitions(kovdir_tests PRIVATE KOVDIR_PROGRAM="$<TARGET_FILE:kovdir>")
   add_dependencies(kovdir_tests kovdir)
 endif()
+
+install(TARGETS kovdir RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+kov_install_manual(${CMAKE_CURRENT_SOURCE_DIR}/kovdir.1.in)
+kov_install_completion(kovdir ${CMAKE_CURRENT_SOURCE_DIR}/kovdir.bash)

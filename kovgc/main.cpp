@@ -2,7 +2,7 @@
 //
 //   kovgc                       open "Kov Sites" and connect from there
 //   kovgc HOST[:PORT] [--telnet]  connect to HOST at start
-//   kovgc --help
+//   kovgc --help | --version
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/program_info.h"
+#include "common/qt_settings/qt_settings_store.h"
 #include "kovgc/platform/connection_bridge.h"
-#include "kovgc/platform/qt_settings_store.h"
 #include "kovgc/platform/terminal_window.h"
 #include "kovgc/session/app_settings.h"
 #include "kovgc/session/printer_outputs_posix.h"
@@ -37,15 +38,11 @@ std::string fallbackInstallDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --help needs no display: look for it before Qt starts.
-    std::vector<std::string> raw(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (kov::parseStartOptions(raw).help) {
-        std::fputs(kov::kStartUsage, stdout);
-        return 0;
-    }
+    // --help and --version need no display: look for them before Qt starts.
+    if (auto answered = kov::answerStandardRequest(argc, argv, "kovgc", kov::kStartUsage)) return *answered;
 
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(kov::settings::kOrganisation);
+    QApplication::setOrganizationName(kov::kSettingsOrganisation);
     QApplication::setApplicationName(kov::settings::kProductKey);
     // Qt has taken its own options (-platform and the like) by now.
     const kov::StartOptions options = kov::parseStartOptions(argumentsOf(QApplication::arguments()));
@@ -54,7 +51,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    kov::gui::QtSettingsStore settings;
+    kov::QtSettingsStore settings(kov::settings::kProductKey);
     kov::TickClock clock;
     kov::PosixOutputPorts outputs;
     kov::gui::TerminalWindow window;

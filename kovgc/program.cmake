@@ -13,6 +13,7 @@ add_custom_command(TARGET kovgc POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${kovgc_help} $<TARGET_FILE_DIR:kovgc>/../share/kov/kovgc/Kov-Term)
 install(TARGETS kovgc RUNTIME DESTINATION bin)
 install(FILES ${kovgc_help} DESTINATION share/kov/kovgc)
+kov_install_manual(${CMAKE_CURRENT_LIST_DIR}/kovgc.1.in)
 
 # The built program against the scripted host.
 kov_add_tests(kovgc_program_tests

@@ -39,6 +39,7 @@ inline constexpr char kHubOptionHelp[] =
     "  --address A                listen on A: any (the default), a dotted quad or a host name\n"
     "  --port N                   TCP port, default 2 (0: any free port)\n"
     "  --drive X=FOLDER           drive letter X is the host folder FOLDER (C: is / unless mapped)\n"
-    "  --help                     this text\n";
+    "  --help                     this text\n"
+    "  --version                  the version\n";
 
 }  // namespace kov::hub

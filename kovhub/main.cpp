@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "common/drive_table.h"
+#include "common/program_info.h"
+#include "common/qt_settings/qt_settings_store.h"
 #include "kovhub/hub_options.h"
 #include "kovhub/hub_server.h"
 #include "kovhub/log/data_directory.h"
-#include "kovhub/log/qt_settings_store.h"
 #include "kovhub/ui/admin_commands.h"
 #include "kovhub/ui/net_server_control.h"
 #include "kovhub/ui/property_sheet.h"  // completes the sheet type tray_program.h holds by pointer
@@ -31,6 +32,7 @@
 namespace {
 
 using kov::DriveTable;
+using kov::QtSettingsStore;
 using namespace kov::hub;
 
 // A listener that cannot be set up leaves its event for this long before the program ends.
@@ -44,10 +46,12 @@ public:
     }
 };
 
-void printUsage(std::FILE* stream) {
-    std::fprintf(stream, "%s       kovhub ADMINISTRATION-OPTION\nServing:\n%sAdministration, one option a run:\n%s",
-                 kHubUsage, kHubOptionHelp, adminUsage());
+std::string usageText() {
+    return std::string(kHubUsage) + "       kovhub ADMINISTRATION-OPTION\nServing:\n" + kHubOptionHelp +
+           "Administration, one option a run:\n" + adminUsage();
 }
+
+void printUsage(std::FILE* stream) { std::fputs(usageText().c_str(), stream); }
 
 // The signals that end the server. They are blocked in every thread: headless,
 // the main thread takes them with sigwait; with the icon, the event loop
@@ -75,7 +79,7 @@ bool changeToDataDirectory(const DataDirectory& dataDirectory) {
 // directory other than the one "Path" names it would change files no server
 // reads, so it does not run there.
 int administer(std::span<const std::string> arguments) {
-    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore());
+    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore(kSettingsApplication));
     if (!changeToDataDirectory(dataDirectory)) return 1;
     AdminIo io = consoleAdminIo(serverFilesIn(dataDirectory));
     return runAdminCommand(arguments, io);
@@ -109,7 +113,7 @@ int serve(const HubOptions& options) {
     DriveTable drives;
     for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
 
-    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore());
+    const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore(kSettingsApplication));
     changeToDataDirectory(dataDirectory);  // the server runs on in the current directory
 
     StandardErrorEvents echo;  // outlives the server, whose threads may still log
@@ -143,6 +147,7 @@ int serve(const HubOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto answered = kov::answerStandardRequest(argc, argv, "kovhub", usageText())) return *answered;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isAdminCommandLine(arguments)) return administer(arguments);
 

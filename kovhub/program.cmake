@@ -9,7 +9,7 @@ target_link_libraries(kovhub_server PUBLIC kovhub_files kovhubnet_hub kovhub_acc
 
 if(NOT KOV_FUZZ)
   add_executable(kovhub ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-  target_link_libraries(kovhub PRIVATE kovhub_server kovhub_ui kovhub_settings_qt)
+  target_link_libraries(kovhub PRIVATE kovhub_server kovhub_ui kovcommon_settings_qt)
   include(GNUInstallDirs)
   install(TARGETS kovhub RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -26,8 +26,7 @@ if(NOT KOV_FUZZ)
   # The program beside a notification area: Xvfb with trayer (skipped without them).
   add_test(NAME kovhub_e2e_tray_program
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_tray_program.sh $<TARGET_FILE:kovhub>)
-  set_tests_properties(kovhub_e2e_tray_program PROPERTIES
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "KOV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  set_tests_properties(kovhub_e2e_tray_program PROPERTIES SKIP_RETURN_CODE 77)
+  kov_set_test_environment(kovhub_e2e_tray_program)
 endif()
 include(${CMAKE_CURRENT_SOURCE_DIR}/tests/reliability.cmake)

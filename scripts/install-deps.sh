@@ -18,6 +18,10 @@ packages=(
 bench_packages=(
   # benchmarks: the file server against iperf3 and Samba
   iperf3 samba smbclient
+  # the editor's memory per line against vim's, measured by GNU time
+  vim time
+  # kovdir's system calls per entry
+  strace
 )
 if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
 

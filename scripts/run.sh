@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The suite's main job for a newcomer: the file server. Builds the optimised
 # tree, makes a demo drive under the build folder, and runs kovhub headless
-# in the foreground on 127.0.0.1 at a free high port with accounting off,
-# after printing kovnet commands to try from another terminal. Ctrl-C stops it.
+# in the foreground on 127.0.0.1, port 2002 (PORT=n make run for another),
+# with accounting on and one account, DEMO with the password "demo", after
+# printing kovnet commands to try from another terminal (the README's
+# examples). Ctrl-C stops it.
 #
 # The server reads its data directory from the settings value "Path"; the
 # settings folder (XDG_CONFIG_HOME) is pointed into the build folder, so the
@@ -14,7 +16,7 @@ cmake --build build/release -j "$(nproc)" --target kovhub kovnet
 
 demo=$PWD/build/release/kovhub-demo
 disk=$demo/disk            # drive C: of the nodes
-data=$disk/KOVHUB          # the server's data directory, on that drive
+data=$demo/data            # the server's data directory, beside the drive, not on it
 config=$demo/config        # XDG_CONFIG_HOME for the server
 rm -rf "$demo"
 mkdir -p "$data" "$disk/DOCS" "$disk/SRC/NET" "$disk/DATA" "$config/Pellmor, Inc."
@@ -30,40 +32,41 @@ make_file SRC/MAIN.CPP 930 "2024-03-10 08:05"
 make_file SRC/NET/LINK.CPP 12500 "2024-03-07 14:31"
 head -c $((3 * 1024 * 1024)) /dev/urandom >"$disk/DATA/SAMPLE.BIN"
 
-# KovNet.cfg: one tagged-field record, tag 10 (accounting) = 0, then the end mark.
-printf '\x0a\x01\x00\x00' >"$data/KovNet.cfg"
 printf '[General]\nPath="%s"\n' "$data" >"$config/Pellmor, Inc./Kov-Net.conf"
 
-# A free high port: one where nothing answers a connection.
-port=
-for _ in $(seq 50); do
-  candidate=$((20000 + RANDOM % 40000))
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
-    port=$candidate
-    break
-  fi
-done
-[[ -n $port ]] || { echo "run: no free port found" >&2; exit 1; }
+# The account and the settings, made the way an administrator makes them.
+kovhub=$PWD/build/release/kovhub/kovhub
+export XDG_CONFIG_HOME=$config
+printf 'demo\n' | "$kovhub" --add-account DEMO >/dev/null
+"$kovhub" --set accounting=on >/dev/null
 
-kovnet="build/release/tools/kovnet/kovnet --port $port"
+port=${PORT:-2002}
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+  echo "run: port $port is in use; PORT=n make run picks another" >&2
+  exit 1
+fi
+
 cat <<TRY
 
 kovhub demo: drive C: is $disk
-data directory (KovNet.cfg, Event.Log): $data
+data directory (KOVUAF.WIN, KovNet.cfg, Event.Log): $data
+accounting is on; the account is DEMO, password "demo".
 Try from another terminal, in $PWD:
 
-  $kovnet ping
-  $kovnet dir 'C:\\...\\*.*'
-  $kovnet stat 'C:\\README.TXT'
-  $kovnet open 1 'C:\\README.TXT' --read-only \\; read 1 200 \\; close 1
-  $kovnet get 'C:\\DATA\\SAMPLE.BIN' /tmp/SAMPLE.BIN
-  $kovnet put README.md 'C:\\DOCS\\README.MD'
-  $kovnet mkdir 'C:\\NEW\\DEEP' \\; rename 'C:\\DOCS\\README.MD' 'C:\\NEW\\DEEP\\R.MD'
-  $kovnet disk C: \\; device TTA0: 6 \\; jobs
-  $kovnet load --connections 16 --seconds 3
-  build/release/tools/kovnet/kovnet --help    (every command)
+  export PATH="$PWD/build/release/tools/kovnet:\$PATH" KOVNET_PASSWORD=demo
+  kovnet --port $port --user DEMO ping
+  kovnet --port $port --user DEMO dir 'C:\\...\\*.*'
+  kovnet --port $port --user DEMO stat 'C:\\README.TXT'
+  kovnet --port $port --user DEMO open 1 'C:\\README.TXT' --read-only \\; read 1 200 \\; close 1
+  kovnet --port $port --user DEMO get 'C:\\DATA\\SAMPLE.BIN' /tmp/SAMPLE.BIN
+  kovnet --port $port --user DEMO put README.md 'C:\\DOCS\\README.MD'
+  kovnet --port $port --user DEMO mkdir 'C:\\NEW\\DEEP' \\; rename 'C:\\DOCS\\README.MD' 'C:\\NEW\\DEEP\\R.MD'
+  kovnet --port $port --user DEMO disk C: \\; device TTA0: 6 \\; jobs
+  kovnet --port $port --user DEMO script tools/kovnet/demo.kov
+  kovnet --port $port --user DEMO load --connections 16 --seconds 3
+  kovnet --help    (every command)
 
 Ctrl-C stops the server.
 
 TRY
-XDG_CONFIG_HOME=$config exec "$PWD/build/release/kovhub/kovhub" --headless --address 127.0.0.1 --port "$port" --drive "C=$disk"
+exec "$kovhub" --headless --address 127.0.0.1 --port "$port" --drive "C=$disk"

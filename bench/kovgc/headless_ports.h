@@ -6,7 +6,7 @@
 #include "common/file_status.h"
 #include "kovgc/emulation/display.h"
 #include "kovgc/emulation/font_fitting.h"
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 #include "kovgc/session/printer_menus.h"
 #include "kovgc/session/printer_outputs.h"
 #include "kovgc/session/repaint_collector.h"
@@ -35,7 +35,7 @@ public:
 
 // Every part with its no-op defaults.
 struct HeadlessPorts {
-    gc::SettingsStore settings;
+    SettingsStore settings;
     SessionWindow window;
     TerminalSurface surface;
     gc::DisplayWindow displayWindow;

@@ -86,7 +86,6 @@ TEST_F(HostDirectoryTest, DescribesEachEntrysAttributes) {
 }
 
 TEST(HostFileInfo, ReadOnlyMeansNotWritableByThisProcess) {
-    if (::geteuid() == 0) GTEST_SKIP() << "every file is writable for root";
     TempFolder tree;
     std::string path = tree.file("locked.txt");
     FileMetadata metadata;
@@ -94,7 +93,31 @@ TEST(HostFileInfo, ReadOnlyMeansNotWritableByThisProcess) {
     EXPECT_FALSE(metadata.readOnly);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(readFileMetadata(path, metadata), FileErrorKind::None);
-    EXPECT_TRUE(metadata.readOnly);
+    EXPECT_EQ(metadata.readOnly, processIdentity().user != 0);  // the file is ours; root may write anything
+}
+
+TEST(HostFileInfo, ReadOnlyIsDecidedByTheOwnerGroupOrOthersBits) {
+    const ProcessIdentity user{1000, 100, {20, 30}};
+    const ProcessIdentity root{0, 0, {}};
+    struct Case {
+        const char* what;
+        const ProcessIdentity& identity;
+        std::uint32_t mode, owner, group;
+        bool readOnly;
+    } cases[] = {
+        {"owner with write bit", user, 0644, 1000, 5, false},
+        {"owner without it", user, 0444, 1000, 5, true},
+        {"owner: the group bit does not help", user, 0464, 1000, 100, true},
+        {"owner: the others' bit does not help", user, 0446, 1000, 5, true},
+        {"effective group member", user, 0464, 7, 100, false},
+        {"supplementary group member", user, 0464, 7, 30, false},
+        {"group member: the others' bit does not help", user, 0446, 7, 20, true},
+        {"others", user, 0446, 7, 8, false},
+        {"others without the bit", user, 0664, 7, 8, true},
+        {"a folder by the same rule", user, S_IFDIR | 0555, 1000, 100, true},
+        {"root and no write bit at all", root, 0444, 1000, 100, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readOnlyFor(c.identity, c.mode, c.owner, c.group), c.readOnly) << c.what;
 }
 
 TEST(HostDirectory, ListsAHundredThousandEntriesInOrder) {

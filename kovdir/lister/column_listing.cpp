@@ -5,6 +5,7 @@
 #include "kovdir/lister/date_field.h"
 #include "kovdir/lister/entry_order.h"
 #include "kovdir/lister/number_field.h"
+#include "kovdir/lister/text_width.h"
 
 namespace kov::lister {
 
@@ -16,6 +17,7 @@ constexpr std::string_view kDirectoryMark = "<DIR>";
 
 int shownWidth(int width) { return width > 0 ? width + static_cast<int>(kSeparator.size()) : 0; }
 
+// Blanks after an ASCII text up to a width.
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
@@ -30,12 +32,17 @@ class EntryLine {
 public:
     EntryLine(LineOutput& output, int width) : output_(output), width_(static_cast<std::size_t>(width)) {}
 
-    void add(std::string_view field) {
-        if (fieldsOnLine_ > 0 && text_.size() + field.size() > width_) {
+    // A field of ASCII characters (numbers, sizes, dates).
+    void add(std::string_view field) { add(field, field.size()); }
+    // A field that takes `fieldWidth` characters (a name in UTF-8).
+    void add(std::string_view field, std::size_t fieldWidth) {
+        if (fieldsOnLine_ > 0 && characters_ + fieldWidth > width_) {
             end();
             text_ = kContinuation;
+            characters_ = kContinuation.size();
         }
         text_ += field;
+        characters_ += fieldWidth;
         ++fieldsOnLine_;
     }
     // The two characters before the next field become the attribute marks;
@@ -52,6 +59,7 @@ public:
         text_.erase(last == std::string::npos ? 0 : last + 1);
         if (fieldsOnLine_ > 0 && status_ == kSuccess) status_ = output_.writeLine(text_);
         text_.clear();
+        characters_ = 0;
         fieldsOnLine_ = 0;
     }
     Status status() const { return status_; }
@@ -60,6 +68,7 @@ private:
     LineOutput& output_;
     std::size_t width_;
     std::string text_;
+    std::size_t characters_ = 0;  // the width of text_
     int fieldsOnLine_ = 0;
     Status status_ = kSuccess;
 };
@@ -134,12 +143,17 @@ void ColumnListing::placeEntry(EntryLine& line, const Entry& entry, std::int64_t
     const ColumnWidths& w = settings_.widths;
     if (w.number > 0) line.add(numberField(sequence, w.number) + std::string(kSeparator));
     if (int width = settings_.nameWidth(); width > 0) {
+        const auto room = static_cast<std::size_t>(width);
         std::string name(settings_.groupsByDirectory() ? entry.fileName() : std::string_view(entry.fullName));
-        if (name.size() > static_cast<std::size_t>(width)) {
-            name.resize(static_cast<std::size_t>(width));
-            name.back() = '*';
+        std::size_t characters = characterCount(name);
+        if (characters > room) {
+            // Whole characters only: the last place shows "*".
+            name.resize(bytesOfCharacters(name, room - 1));
+            name += '*';
+            characters = room;
         }
-        line.add(padded(std::move(name), static_cast<std::size_t>(width)) + std::string(kSeparator));
+        name.append(room - characters + kSeparator.size(), ' ');
+        line.add(name, room + kSeparator.size());
     }
     if (std::string sizes = sizeFields(entry); !sizes.empty()) line.add(sizes);
     if (w.date > 0) {
@@ -150,19 +164,23 @@ void ColumnListing::placeEntry(EntryLine& line, const Entry& entry, std::int64_t
 
 // The size columns of one entry: the used size, "/" and the allocated size
 // when both are shown, or "<DIR>" for a directory, filling the room of the
-// shown columns and their separators.
+// shown columns and their separators. A file with both columns is one place
+// shorter: the "/" takes a separator's place and 4 blanks follow its
+// allocated size, not 5.
 std::string ColumnListing::sizeFields(const Entry& entry) const {
     const int used = settings_.widths.used, allocated = settings_.widths.allocated;
     if (used <= 0 && allocated <= 0) return {};
-    const int room = shownWidth(used) + shownWidth(allocated);
+    const bool both = used > 0 && allocated > 0;
+    int room = shownWidth(used) + shownWidth(allocated);
     std::string text;
     if (entry.directory) {
-        int before = used > 0 && allocated > 0 ? (used + allocated) / 2 - 2 : std::max(used, allocated) - 5;
+        int before = both ? (used + allocated) / 2 - 2 : std::max(used, allocated) - 5;
         text = std::string(static_cast<std::size_t>(std::max(0, before)), ' ') + std::string(kDirectoryMark);
     } else {
         if (used > 0) text = numberField(entry.usedSize, used);
-        if (used > 0 && allocated > 0) text += '/';
+        if (both) text += '/';
         if (allocated > 0) text += numberField(entry.allocatedSize, allocated);
+        if (both) --room;
     }
     return padded(std::move(text), static_cast<std::size_t>(room));
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace kov::lister {
 
@@ -20,13 +21,29 @@ constexpr int kRoomSeconds = 9;    // ":ss"
 constexpr int kRoomTenths = 11;    // ".t"
 constexpr int kRoomThousandths = 13;  // "hh" after the tenths
 
+// Digits are written by hand: a listing formats one date per entry, and
+// snprintf took a tenth of a whole listing's time.
+void appendTwoDigits(std::string& out, unsigned value, char leadingZero) {
+    out += value >= 10 ? static_cast<char>('0' + value / 10 % 10) : leadingZero;
+    out += static_cast<char>('0' + value % 10);
+}
+
 std::string datePart(const EntryDate& date, int width) {
-    char text[32];
-    const char* month = kMonthNames[date.month - 1];
-    if (width >= kFourDigitYear)
-        std::snprintf(text, sizeof text, "%2d-%s-%04d", date.day, month, date.year);
-    else
-        std::snprintf(text, sizeof text, "%2d-%s-%02d", date.day, month, (date.year % 100 + 100) % 100);
+    std::string text;
+    appendTwoDigits(text, date.day, ' ');
+    text += '-';
+    text += kMonthNames[date.month - 1];
+    text += '-';
+    if (width >= kFourDigitYear && date.year >= 0 && date.year <= 9999) {
+        appendTwoDigits(text, static_cast<unsigned>(date.year) / 100, '0');
+        appendTwoDigits(text, static_cast<unsigned>(date.year) % 100, '0');
+    } else if (width >= kFourDigitYear) {
+        char year[16];
+        std::snprintf(year, sizeof year, "%04d", date.year);
+        text += year;
+    } else {
+        appendTwoDigits(text, static_cast<unsigned>((date.year % 100 + 100) % 100), '0');
+    }
     return text;
 }
 
@@ -34,13 +51,23 @@ std::string timePart(std::uint32_t milliseconds, int room) {
     if (room < kRoomMinutes) return {};
     unsigned hours = milliseconds / 3600000, minutes = milliseconds / 60000 % 60;
     unsigned seconds = milliseconds / 1000 % 60, fraction = milliseconds % 1000;
-    char text[32];
-    int length = std::snprintf(text, sizeof text, " %2u:%02u", hours, minutes);
-    if (room >= kRoomSeconds) length += std::snprintf(text + length, sizeof text - length, ":%02u", seconds);
-    if (room >= kRoomThousandths)
-        std::snprintf(text + length, sizeof text - length, ".%03u", fraction);
-    else if (room >= kRoomTenths)
-        std::snprintf(text + length, sizeof text - length, ".%u", fraction / 100);
+    std::string text(1, ' ');
+    if (hours >= 100) text += std::to_string(hours / 100);  // not a time of day, but shown whole
+    appendTwoDigits(text, hours % 100, hours >= 100 ? '0' : ' ');
+    text += ':';
+    appendTwoDigits(text, minutes, '0');
+    if (room >= kRoomSeconds) {
+        text += ':';
+        appendTwoDigits(text, seconds, '0');
+    }
+    if (room >= kRoomThousandths) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 100);
+        appendTwoDigits(text, fraction % 100, '0');
+    } else if (room >= kRoomTenths) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 100);
+    }
     return text;
 }
 

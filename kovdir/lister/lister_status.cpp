@@ -19,6 +19,7 @@ constexpr std::array kListerMessages = {
     MessageRow{0x100A0003, "End of current directory (internal status)"},
     MessageRow{0x301E0002, "Integer conversion error"},
     MessageRow{0x30010005, "File does not exist"},
+    MessageRow{0x300100C3, "The current default directory is invalid"},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ inline constexpr Status kEndOfDirectory = 0x100A0003;
 inline constexpr Status kIntegerConversionError = 0x301E0002;
 inline constexpr Status kFileDoesNotExist = 0x30010005;
 inline constexpr Status kInsufficientMemory = 0x30010041;
+inline constexpr Status kCurrentDirectoryInvalid = 0x300100C3;
 
 // kovdir's own rows; the shared system texts follow them.
 std::span<const MessageRow> listerMessages();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/host_path.h"
+#include "common/kov_names.h"
 #include "kovdir/cli/command_line.h"
 #include "kovdir/cli/kovdir_qualifiers.h"
 #include "kovdir/cli/qualifier_parser.h"
@@ -33,6 +34,15 @@ std::string freeSpaceDirectory(const ListingSettings& settings, const DriveTable
     return path.substr(0, path.find_last_of("\\:") + 1);
 }
 
+// Whether the listing starts from the current directory: no file
+// specification, or one without a device.
+bool needsCurrentDirectory(const ListingSettings& settings) {
+    if (settings.fileSpecifications.empty()) return true;
+    for (const std::string& specification : settings.fileSpecifications)
+        if (splitName(specification).device.empty()) return true;
+    return false;
+}
+
 Status runCommand(std::string_view commandText, ProgramServices& services) {
     Console& console = services.console;
     std::vector<cli::Descriptor> parameters = cli::makeDescriptors(cli::kovdir::kParameters);
@@ -54,6 +64,13 @@ Status runCommand(std::string_view commandText, ProgramServices& services) {
     }
 
     const std::string currentDirectory = currentDirectoryInDriveForm(services.drives);
+    if (currentDirectory.empty() && needsCurrentDirectory(settings)) {
+        // Never some other folder in its place: the listing would look right and be wrong.
+        chain.push(kCurrentDirectoryInvalid);
+        chain.print(console);
+        console.flush();
+        return kCurrentDirectoryInvalid;
+    }
     if (settings.fileSpecifications.empty()) settings.fileSpecifications.push_back(currentDirectory);
 
     LineOutput output(console, settings.pause);
@@ -83,9 +100,12 @@ Status runCommand(std::string_view commandText, ProgramServices& services) {
 
 }  // namespace
 
-std::string commandTextFor(std::string_view programName, std::span<const std::string_view> arguments,
+std::string commandTextFor(std::string_view programName, std::span<const CommandArgument> arguments,
                            std::string_view currentDirectory) {
     if (arguments.empty()) {
+        // A current directory without a name is reported by the listing.
+        // The blank keeps the parser from prompting for more of the command.
+        if (currentDirectory.empty()) return "dir ";
         std::string directory(currentDirectory);
         if (!directory.ends_with('\\')) directory += '\\';
         // Quoted, so that blanks, commas or parentheses in it stay part of the name.
@@ -93,13 +113,15 @@ std::string commandTextFor(std::string_view programName, std::span<const std::st
     }
     std::vector<std::string_view> qualifiers;
     std::string files;
-    for (std::string_view argument : arguments) {
-        if (argument.starts_with('/')) {
-            qualifiers.push_back(argument);
-        } else if (!argument.empty()) {
+    for (const CommandArgument& argument : arguments) {
+        if (argument.kind == CommandArgument::Kind::Qualifier) {
+            qualifiers.push_back(argument.text);
+        } else if (!argument.text.empty()) {
             if (!files.empty()) files += ',';
-            files += argument.find_first_of(" \t") == std::string_view::npos ? std::string(argument)
-                                                                              : quotedItem(argument);
+            // Quoted when the parser would cut it: at a blank, or at a "/"
+            // that a file specification after "--" may still hold.
+            files += argument.text.find_first_of(" \t/") == std::string::npos ? argument.text
+                                                                                : quotedItem(argument.text);
         }
     }
     std::string text = cli::joinCommandLine(programName, qualifiers);

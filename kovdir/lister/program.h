@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/command_arguments.h"
 #include "common/drive_table.h"
 #include "common/status.h"
 #include "kovdir/cli/environment.h"
@@ -20,11 +21,12 @@ struct ProgramServices {
     const DriveTable& drives;
 };
 
-// The command text for the program's arguments. Without arguments it is
-// "dir " and the current directory's entries ("C:\home\user\*.*"). Arguments
-// that are not qualifiers are file specifications; several of them make one
-// list, as if separated by commas.
-std::string commandTextFor(std::string_view programName, std::span<const std::string_view> arguments,
+// The command text for the program's arguments, sorted into qualifiers and
+// file specifications (host paths already in drive form). Without arguments
+// it is "dir " and the current directory's entries ("C:\home\user\*.*"), or
+// "dir " alone when the current directory has no name (an empty text).
+// Several file specifications make one list, as if separated by commas.
+std::string commandTextFor(std::string_view programName, std::span<const CommandArgument> arguments,
                            std::string_view currentDirectory);
 
 // Runs the command text; every message has been printed when it returns.

@@ -50,11 +50,9 @@ EntryDate entryDateOf(const FileMetadata& metadata) {
 }  // namespace
 
 std::string currentDirectoryInDriveForm(const DriveTable& drives) {
-    std::string fallback = std::string(1, DriveTable::kCurrentDrive) + ":\\";
     std::vector<char> buffer(PATH_MAX + 1);
-    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return fallback;
-    std::optional<std::string> form = drives.driveForm(buffer.data());
-    return form ? *form : fallback;
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
+    return drives.driveForm(buffer.data()).value_or(std::string());
 }
 
 std::string completeSpecification(const DriveTable& drives, std::string_view fileSpecification,
@@ -144,7 +142,10 @@ bool Scanner::openNextDirectory() {
         }
         std::string prefix = level.prefix + level.subdirectories[level.nextSubdirectory++] + "\\";
         int depth = level.depth + 1;
-        if (openSearch(prefix + std::string(kEveryName), prefix + std::string(kEveryName))) {
+        // A subdirectory that cannot be searched is passed over quietly, as
+        // the directory search does without its flag 0x01.
+        if (search_.open(drives_, prefix + std::string(kEveryName), std::nullopt, search_flags::kIncludeHidden) ==
+            kSuccess) {
             levels_.push_back(Level{std::move(prefix), depth, {}, 0});
             return true;
         }
@@ -152,21 +153,24 @@ bool Scanner::openNextDirectory() {
     return false;
 }
 
-bool Scanner::accept(const SearchEntry& found, Entry& entry) {
+bool Scanner::accept(SearchEntry& found, Entry& entry) {
     std::string_view name = found.name();
     if (name == "." || name == "..") return false;
     const FileMetadata& metadata = found.metadata;
     if (subtree_) {
-        if (metadata.directory) {
-            Level& level = levels_.back();
-            if (!metadata.symbolicLink && level.depth < kDeepestLevel && (!metadata.hidden || settings_.includeHidden))
-                level.subdirectories.emplace_back(name);
+        // Every directory is entered, hidden ones too (the hidden rule picks
+        // the entries listed, not the folders searched). One that is not
+        // entered, at the deepest level or behind a link, is an entry like
+        // any other.
+        Level& level = levels_.back();
+        if (metadata.directory && !metadata.symbolicLink && level.depth < kDeepestLevel) {
+            level.subdirectories.emplace_back(name);
             return false;
         }
         if (!matchNamePattern(namePattern_, name)) return false;
     }
-    entry.setFullName(printable(found.fullName), found.nameOffset);
     entry.directoryPath = directoryOf(found.prefix());
+    entry.setFullName(printable(std::move(found.fullName)), found.nameOffset);
     entry.date = entryDateOf(metadata);
     entry.usedSize = static_cast<std::int64_t>(metadata.size);
     entry.allocatedSize = static_cast<std::int64_t>(metadata.allocatedSize);

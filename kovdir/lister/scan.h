@@ -6,7 +6,9 @@
 // directory forms one group (the search's own recursion enters a
 // subdirectory as soon as it meets it, which would split its parent's
 // entries around it). Subdirectories are entered in name order down to the
-// search's depth limit; hidden ones only with HIDDEN, linked ones never.
+// search's depth limit, hidden ones too; linked ones never. A directory that
+// is not entered is matched and listed like a file; one that cannot be
+// searched is passed over without a message.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +24,9 @@
 
 namespace kov::lister {
 
-// The process's current directory in drive form ("C:\home\user"), or the
-// current drive's root when it lies outside every drive.
+// The process's current directory in drive form ("C:\home\user"), or an
+// empty text when it has no name: deleted, longer than a host path may be,
+// or outside every drive.
 std::string currentDirectoryInDriveForm(const DriveTable& drives);
 
 // A file specification made absolute in drive form against the current
@@ -54,7 +57,8 @@ private:
     bool openNextDirectory();
     bool openSearch(const std::string& path, const std::string& shownName);
     void report(Status status, const std::string& shownName);
-    bool accept(const SearchEntry& found, Entry& entry);
+    // Takes the found entry's name when it keeps the entry.
+    bool accept(SearchEntry& found, Entry& entry);
 
     const ListingSettings& settings_;
     const DriveTable& drives_;

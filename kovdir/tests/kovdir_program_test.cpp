@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,10 +24,9 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs kovdir in `folder` with the arguments, standard input empty, TZ=UTC.
-ProgramRun runKovdir(const std::string& folder, const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {KOVDIR_PROGRAM};
-    words.insert(words.end(), arguments.begin(), arguments.end());
+// Runs a program (the first word, a path) in `folder`, standard input
+// empty, TZ=UTC.
+ProgramRun runProgram(const std::string& folder, std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -57,6 +57,12 @@ ProgramRun runKovdir(const std::string& folder, const std::vector<std::string>& 
     ::waitpid(pid, &status, 0);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun runKovdir(const std::string& folder, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {KOVDIR_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return runProgram(folder, std::move(words));
 }
 
 class KovdirProgram : public ::testing::Test {
@@ -118,6 +124,38 @@ TEST_F(KovdirProgram, SeveralArgumentsAreOneListAndOutputGoesToTheFile) {
     std::string listing((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(listing.find("A.TXT "), std::string::npos);
     EXPECT_NE(listing.find(" 2 files and 1,001 bytes."), std::string::npos);
+}
+
+TEST_F(KovdirProgram, HostPathsAmongTheArguments) {
+    const std::string root = tree.root();
+    const ExitCase cases[] = {
+        {{root, "/B"}, 0, "A.TXT\nB.TXT\nC.TXT\n"},                 // a folder, then a qualifier
+        {{"/B", root + "/*.TXT"}, 0, "A.TXT\nB.TXT\nC.TXT\n"},      // a wildcard in a folder
+        {{root + "/new.txt"}, 0x05, "File does not exist\n"},       // missing, but its folder is there
+        {{root + "/gone/new.txt"}, 0x24, "Invalid qualifier: "},    // its folder is missing too
+        {{"/B", "--", root + "/A.TXT"}, 0, "A.TXT\n"},
+    };
+    for (const ExitCase& c : cases) {
+        ProgramRun run = runKovdir("/", c.arguments);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments.front();
+        EXPECT_TRUE(run.output.starts_with(c.output)) << run.output;
+    }
+    // Headings show the drive form.
+    EXPECT_TRUE(runKovdir("/", {root}).output.starts_with("Directory of " + tree.driveForm() + "\n"));
+}
+
+TEST_F(KovdirProgram, CurrentDirectoryWithoutANameIsAnError) {
+    // The folder is removed under the program: no listing of another folder
+    // (the drive's root) in its place.
+    const std::string removeThenList = "rmdir \"$PWD\" && exec \"$0\" \"$@\"";
+    for (std::vector<std::string> arguments : {std::vector<std::string>{}, {"/B"}, {"*.TXT"}}) {
+        std::vector<std::string> words = {"/bin/sh", "-c", removeThenList, KOVDIR_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::filesystem::create_directory(tree.path("gone"));
+        ProgramRun run = runProgram(tree.path("gone"), words);
+        EXPECT_EQ(run.exitStatus, 0xC3);
+        EXPECT_EQ(run.output, "The current default directory is invalid\n");
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kovdir/lister/free_space.h"
 #include "kovdir/lister/listing_settings.h"
 #include "kovdir/lister/number_field.h"
+#include "kovdir/lister/text_width.h"
 
 namespace kov::lister {
 namespace {
@@ -57,6 +58,10 @@ TEST(DateField, ShowsWhatTheWidthHasRoomFor) {
         EXPECT_EQ(dateField(date, c.width), expected) << "width " << c.width;
     }
     EXPECT_EQ(dateField(EntryDate{25, 12, 2023, 9 * 3600000}, 18), "25-Dec-2023  9:00    ");
+    // Zeros inside the year and the time; the first century's years
+    EXPECT_EQ(dateField(EntryDate{31, 12, 2005, 0}, 24), "31-Dec-2005  0:00:00.000   ");
+    EXPECT_EQ(dateField(EntryDate{31, 12, 2005, 60000 + 5}, 10), "31-Dec-05    ");
+    EXPECT_EQ(dateField(EntryDate{1, 2, 999, 10 * 3600000 + 50}, 22), " 1-Feb-0999 10:00:00.0   ");
     EXPECT_EQ(dateField(EntryDate{}, 18), "No date              ");
 }
 
@@ -91,6 +96,33 @@ TEST(FreeSpaceLine, BytesUpTo31BitsElseBlocks) {
     EXPECT_EQ(freeSpaceLine("C", 2147483647, false), "Drive C: 2,147,483,647 free bytes");
     EXPECT_EQ(freeSpaceLine("C", 2147483648, false), "Drive C: 4,194,304 free blocks");
     EXPECT_EQ(freeSpaceLine("D", 1024, true), "Drive D: 2 free blocks");
+}
+
+TEST(TextWidth, CountsCharactersAndCutsOnlyBetweenThem) {
+    struct Case {
+        const char* what;
+        std::string_view text;
+        std::size_t characters;
+        std::size_t bytesOfTwo;  // what the first two characters take
+    } cases[] = {
+        {"plain", "ABC", 3, 2},
+        {"two-byte letters", "\xC3\x84\xC3\x96x", 3, 4},                  // ÄÖx
+        {"three-byte letters", "\xE6\x97\xA5\xE6\x9C\xAC", 2, 6},         // 日本
+        {"four-byte letter", "\xF0\x9F\x98\x80.", 2, 5},                  // an emoji and "."
+        {"stray continuation bytes", "\x80\x80", 2, 2},
+        {"a sequence cut short", "\xC3", 1, 1},
+        {"lead byte before ASCII", "\xE6" "AB", 3, 2},
+        {"overlong form", "\xC0\xAF", 2, 2},
+        {"overlong three-byte form", "\xE0\x80\xAF", 3, 2},
+        {"surrogate", "\xED\xA0\x80", 3, 2},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", 4, 2},
+        {"no lead byte 0xFF", "\xFF\xFE", 2, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(characterCount(c.text), c.characters) << c.what;
+        EXPECT_EQ(bytesOfCharacters(c.text, 2), c.bytesOfTwo) << c.what;
+    }
+    EXPECT_EQ(bytesOfCharacters("\xC3\x84", 5), 2u);  // fewer characters than asked: all of it
 }
 
 }  // namespace

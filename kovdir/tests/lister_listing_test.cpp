@@ -108,6 +108,39 @@ TEST(ColumnListing, DirectoriesShowDirInTheirSizeColumns) {
               "SUB                    <DIR>              5-Jan-1999 14:07");
 }
 
+TEST(ColumnListing, BothSizeColumnsAreFollowedByFourBlanks) {
+    ListingSettings settings;
+    settings.widths.allocated = 10;
+    Entry marked = file("C:\\D", "Y", 1);
+    marked.hidden = marked.isProtected = true;
+    Lines lines = list(settings, {{file("C:\\D", "X", 7), marked}});
+    // used, "/", allocated, 4 blanks, then the date field (its own leading blank for day 5)
+    EXPECT_EQ(lines[2], "X                       7/         7     5-Jan-1999 14:07");
+    EXPECT_EQ(lines[3], "Y                       1/         1 PH  5-Jan-1999 14:07");
+}
+
+TEST(ColumnListing, NameWidthsCountCharactersNotBytes) {
+    // Two entries of 15 + 13 places make a line of 56: it fits in
+    // characters, although the second name alone takes 22 bytes.
+    ListingSettings settings;
+    settings.widths.date = 0;
+    settings.lineWidth = 56;
+    settings.modes &= ~mode::kTrailer;
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D.TXT";
+    Lines lines = list(settings, {{
+        file("C:\\D", "\xC3\x84RGER.TXT", 5),        // ÄRGER.TXT: 9 characters, 10 bytes
+        file("C:\\D", japanese, 6),                   // 日本語の名前.TXT: 10 characters
+        file("C:\\D", "ABCDEFGHIJ\xC3\x84\xC3\x96", 7),  // 12 characters: fits without a cut
+    }});
+    EXPECT_EQ(lines[2], "\xC3\x84RGER.TXT" + std::string(15, ' ') + "5   " + japanese + std::string(14, ' ') + "6");
+    EXPECT_EQ(lines[3], "ABCDEFGHIJ\xC3\x84\xC3\x96" + std::string(12, ' ') + "7");
+    // Cut to 11 characters and "*", never inside a character.
+    std::string letters;
+    for (int i = 0; i < 13; ++i) letters += "\xC3\x84";
+    settings.lineWidth = 80;
+    EXPECT_EQ(list(settings, {{file("C:\\D", letters, 1)}})[2], letters.substr(0, 22) + "*" + std::string(12, ' ') + "1");
+}
+
 TEST(ColumnListing, AttributeMarksStandBeforeTheDateColumn) {
     ListingSettings settings;
     Entry e = file("C:\\D", "X", 7);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "common/drive_table.h"
 #include "kovdir/lister/program.h"
+#include "kovdir/lister/scan.h"
 #include "kovdir/tests/lister_recording_console.h"
 #include "kovdir/tests/lister_test_tree.h"
 
@@ -124,11 +126,67 @@ TEST_F(ListerScan, SubtreeListsEachDirectoryOnceBeforeItsSubdirectories) {
         "Drive C: ...",
     }));
     EXPECT_EQ(status, 0u);
-    // Excluded everywhere below; hidden folders entered only with HIDDEN.
+    // Excluded everywhere below; hidden folders are entered, their own
+    // entries listed when not hidden themselves.
     EXPECT_EQ(run("/NOFREE /EXCLUDE=*.OBJ /FORMAT=(NODEVICE,NODIRECTORY)", "...\\*.*"),
-              (Lines{"EMPTY.DAT[0]", "OLD.TXT[1,000]", "TODAY.TXT[100]", "INNER.TXT[4]", "LAST.TXT[5]"}));
+              (Lines{"EMPTY.DAT[0]", "OLD.TXT[1,000]", "TODAY.TXT[100]", "CONFIG[6]", "INNER.TXT[4]", "LAST.TXT[5]"}));
     EXPECT_EQ(names("/HIDDEN", "...\\CONFIG"), (Lines{"CONFIG"}));
-    EXPECT_EQ(names("", "...\\CONFIG"), (Lines{"File does not exist"}));
+    EXPECT_EQ(names("", "...\\CONFIG"), (Lines{"CONFIG"}));
+}
+
+// The bare names a subtree listing of another tree gives.
+Lines subtreeNames(const TestTree& other, const std::string& pattern, const std::string& qualifiers = "") {
+    RecordingConsole console;
+    FixedClock clock;
+    cli::Console input;
+    DriveTable drives;
+    ProgramServices services{console, input, clock, drives};
+    runKovdir("dir \"" + other.driveForm() + "\\...\\" + pattern + "\" /B /NOFREE " + qualifiers, services);
+    return console.lines();
+}
+
+TEST(ListerSubtree, HiddenFoldersAreSearchedAndTheHiddenRulePicksTheEntries) {
+    TestTree t;
+    t.file("T.TXT", 1, kMarch10);
+    t.file(".git/X.TXT", 2, kMarch10);
+    t.file(".git/.KEEP.TXT", 3, kMarch10);
+    EXPECT_EQ(subtreeNames(t, "*.TXT"), (Lines{"T.TXT", "X.TXT"}));
+    EXPECT_EQ(subtreeNames(t, "*.TXT", "/HIDDEN"), (Lines{"T.TXT", ".KEEP.TXT", "X.TXT"}));
+    EXPECT_EQ(subtreeNames(t, "*", "/DIRECTORY /HIDDEN"), (Lines{"File does not exist"}));  // entered, not listed
+}
+
+TEST(ListerSubtree, DirectoryNotEnteredAtTheDeepestLevelIsAnEntry) {
+    // A is found at depth 0, J at depth 9: J is matched and listed, not entered.
+    TestTree t;
+    t.file("A/B/C/D/E/F/G/H/I/J/K.TXT", 1, kMarch10);
+    EXPECT_EQ(subtreeNames(t, "J*"), (Lines{"J"}));
+    EXPECT_EQ(subtreeNames(t, "J*", "/NODIRECTORY"), (Lines{"File does not exist"}));
+    EXPECT_EQ(subtreeNames(t, "K.TXT"), (Lines{"File does not exist"}));
+    EXPECT_EQ(subtreeNames(t, "I*"), (Lines{"File does not exist"}));  // entered, so not listed
+}
+
+TEST(ListerSubtree, SubdirectoryThatCannotBeSearchedIsPassedOverQuietly) {
+    TestTree t;
+    t.file("SUB/B.TXT", 1, kMarch10);
+    t.file("TOP.TXT", 2, kMarch10);
+    t.file("UNDER/C.TXT", 3, kMarch10);
+    ListingSettings settings;
+    settings.fileSpecifications = {t.driveForm() + "\\...\\*.TXT"};
+    DriveTable drives;
+    StatusChain chain;
+    Scanner scanner(settings, drives, t.driveForm(), chain);
+    Entry entry;
+    ASSERT_TRUE(scanner.next(entry));
+    EXPECT_EQ(entry.fileName(), "TOP.TXT");
+    // SUB, met before TOP.TXT and waiting to be entered, stops being a
+    // folder: searching it fails (whatever the user id, unlike a mode of 0).
+    std::filesystem::remove_all(t.path("SUB"));
+    t.file("SUB", 0, kMarch10);
+    ASSERT_TRUE(scanner.next(entry));
+    EXPECT_EQ(entry.fileName(), "C.TXT");
+    EXPECT_FALSE(scanner.next(entry));
+    EXPECT_FALSE(scanner.reportedErrors());
+    EXPECT_TRUE(chain.empty());
 }
 
 TEST_F(ListerScan, GrandTotalFreeSpaceAndSingleFile) {
@@ -187,7 +245,7 @@ TEST_F(ListerScan, LayoutQualifiers) {
                                                 "EMPTY.DAT      OLD.TXT        TODAY.TXT      YEST.OBJ"}));
     Lines lines = run("/NUMBER=3 /SIZE=(USED=6,ALLOCATED=8) /NOHEADER /WIDTH=200 /COLUMNS=2 /NODIRECTORY");
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].starts_with("  1   EMPTY.DAT           0/       0     10-Mar-2024 10:00      2   OLD.TXT         1,000/"))
+    EXPECT_TRUE(lines[0].starts_with("  1   EMPTY.DAT           0/       0    10-Mar-2024 10:00      2   OLD.TXT         1,000/"))
         << lines[0];
     EXPECT_EQ(run("/DOWN /BRIEF /COLUMNS=3", "*.*"),
               (Lines{"Directory of " + tree.driveForm(), "", "EMPTY.DAT      SUB            YEST.OBJ",

@@ -9,7 +9,7 @@
 
 #include "kovgc/emulation/colour_tables.h"
 #include "kovgc/emulation/screen_model.h"
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 
 namespace kov::gc {
 

@@ -9,7 +9,7 @@
 #include "kovgc/emulation/display_geometry.h"
 #include "kovgc/emulation/font_fitting.h"
 #include "kovgc/emulation/screen_model.h"
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 
 namespace kov::gc {
 

@@ -12,7 +12,7 @@
 #include <QScreen>
 
 #include "kovgc/emulation/display_geometry.h"
-#include "kovgc/emulation/keyboard/qt_key_map.h"
+#include "common/cell_widget/qt_key_map.h"
 #include "kovgc/platform/colour_dialog_qt.h"
 #include "kovgc/platform/help_window.h"
 #include "kovgc/platform/site_dialogs_qt.h"
@@ -51,7 +51,7 @@ void TerminalWindow::attach(SessionDriver& driver) {
         if (driver_ != nullptr) driver_->clientResized(width, height);
     };
     cellWidget_->onKey = [this](QKeyEvent* event) {
-        if (const std::optional<gc::PcKeyStroke> stroke = gc::pcKeyStrokeFromEvent(*event))
+        if (const std::optional<PcKeyStroke> stroke = pcKeyStrokeFromEvent(*event))
             driver_->keyEvent(stroke->action, stroke->key);
         // Keys belong to the host, never to the window.
         return true;

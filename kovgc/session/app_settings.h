@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 #include "kovgc/session/site_dialogs.h"
 
 namespace kov {
 
 namespace settings {
 inline constexpr const char* kProductKey = "Kov-Term/1.0";
-inline constexpr const char* kOrganisation = "Pellmor, Inc.";
 
 // value               written by
 inline constexpr const char* kPath = "Path";              // the installer only
@@ -27,7 +26,7 @@ inline constexpr std::size_t kValueLimit = 512;
 }  // namespace settings
 
 // The value, empty when missing, cut to 512 bytes.
-std::string readSetting(const gc::SettingsStore& store, std::string_view name);
+std::string readSetting(const SettingsStore& store, std::string_view name);
 
 // The directories read at start-up.
 struct AppDirectories {
@@ -37,17 +36,17 @@ struct AppDirectories {
     std::string download;  // "DLDir"
 };
 
-AppDirectories readAppDirectories(const gc::SettingsStore& store, std::string_view fallbackInstall);
+AppDirectories readAppDirectories(const SettingsStore& store, std::string_view fallbackInstall);
 
 // "LastAddress" for the site dialogs, kept in the settings store.
 class StoredSiteSettings final : public SiteSettings {
 public:
-    explicit StoredSiteSettings(gc::SettingsStore& store) : store_(store) {}
+    explicit StoredSiteSettings(SettingsStore& store) : store_(store) {}
     std::string lastAddress() const override { return readSetting(store_, settings::kLastAddress); }
     void setLastAddress(std::string_view name) override { store_.set(settings::kLastAddress, name); }
 
 private:
-    gc::SettingsStore& store_;
+    SettingsStore& store_;
 };
 
 }  // namespace kov

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/ipv4_address.h"
+#include "common/posix_io.h"
 #include "kovgc/session/link_status.h"
 #include "kovgc/session/session_start.h"
 #include "kovgc/session/site_address.h"
@@ -23,17 +24,6 @@ namespace {
 
 // A host that stops reading cannot hold the GUI thread in a send for longer.
 constexpr timeval kSendTimeout{5, 0};
-
-bool sendAll(int socket, std::span<const std::uint8_t> bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool setBlocking(int socket, bool blocking) {
     int flags = ::fcntl(socket, F_GETFL);
@@ -70,17 +60,14 @@ Connection::~Connection() { disconnect(); }
 void Connection::connect(const ConnectRequest& request) {
     disconnect();
     cancelled_ = false;
-    std::uint64_t drained;
-    while (::read(cancelEvent_.get(), &drained, sizeof drained) > 0) {
-    }
+    drainFailOk(cancelEvent_.get());
     connecter_ = std::thread(&Connection::runConnect, this, request);
 }
 
 void Connection::cancelConnect() {
     if (!connecter_.joinable()) return;
     cancelled_ = true;
-    std::uint64_t one = 1;
-    (void)!::write(cancelEvent_.get(), &one, sizeof one);
+    wakeFailOk(cancelEvent_.get());
     connecter_.join();
 }
 
@@ -103,7 +90,7 @@ void Connection::disconnect() {
 
 bool Connection::sendRaw(std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(mutex_);
-    return socket_ && sendAll(socket_.get(), bytes);
+    return socket_ && sendFull(socket_.get(), bytes);
 }
 
 bool Connection::connected() const {
@@ -154,9 +141,7 @@ ConnectOutcome Connection::openSocket(const ConnectRequest& request, UniqueFd& s
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         if (errno != EINPROGRESS) return {link::kHostUnreachable, errno};
         std::array<pollfd, 2> waits{{{socket.get(), POLLOUT, 0}, {cancelEvent_.get(), POLLIN, 0}}};
-        while (::poll(waits.data(), waits.size(), -1) < 0) {
-            if (errno != EINTR) return {link::kHostUnreachable, errno};
-        }
+        if (pollFor(waits, -1) < 0) return {link::kHostUnreachable, errno};
         if (waits[1].revents != 0) return {link::kCancelled, 0};
         int error = 0;
         socklen_t length = sizeof error;
@@ -167,7 +152,7 @@ ConnectOutcome Connection::openSocket(const ConnectRequest& request, UniqueFd& s
     ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
 
     // The session start record goes before anything the sender produces.
-    if (!request.telnet && !sendAll(socket.get(), buildSessionStart())) return {link::kHostUnreachable, errno};
+    if (!request.telnet && !sendFull(socket.get(), buildSessionStart())) return {link::kHostUnreachable, errno};
     return {kSuccess, 0};
 }
 
@@ -177,13 +162,12 @@ void Connection::runReceiver(int socket) {
     bool lost = false;
     std::atomic<bool>& inFlight = link_.rings().hostBytesInFlight;
     while (gate.waitOpen()) {
-        ssize_t count = ::recv(socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        long count = receiveSome(socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // The host has sent nothing more yet: the tick need not wait for us.
             inFlight.store(false, std::memory_order_release);
-            count = ::recv(socket, chunk.data(), chunk.size(), 0);
+            count = receiveSome(socket, chunk.data(), chunk.size());
         }
-        if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             lost = true;
             break;

@@ -9,7 +9,7 @@
 namespace kov {
 
 FileTransfer::FileTransfer(Link& link, SessionWindow& window, TerminalSurface& surface,
-                           gc::SettingsStore& settings, const TickClock& clock)
+                           SettingsStore& settings, const TickClock& clock)
     : link_(link),
       window_(window),
       surface_(surface),

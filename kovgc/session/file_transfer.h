@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/drive_table.h"
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 #include "kovgc/session/link.h"
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/session/session_window.h"
@@ -38,7 +38,7 @@ class FileTransfer final : private transfer::PacketPort,
                            private transfer::ProgressWindow,
                            private transfer::TransferClock {
 public:
-    FileTransfer(Link& link, SessionWindow& window, TerminalSurface& surface, gc::SettingsStore& settings,
+    FileTransfer(Link& link, SessionWindow& window, TerminalSurface& surface, SettingsStore& settings,
                  const TickClock& clock);
 
     // The download folder read at start-up ("DLDir").
@@ -86,7 +86,7 @@ private:
     Link& link_;
     SessionWindow& window_;
     TerminalSurface& surface_;
-    gc::SettingsStore& settings_;
+    SettingsStore& settings_;
     const TickClock& clock_;
 
     DriveTable drives_;

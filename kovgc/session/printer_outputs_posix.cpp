@@ -126,8 +126,7 @@ public:
         auto deadline = std::chrono::steady_clock::now() + kSpoolerWaitLimit;
         for (;;) {
             int status = 0;
-            pid_t reaped = ::waitpid(child_, &status, WNOHANG);
-            if (reaped < 0 && errno == EINTR) continue;
+            pid_t reaped = waitForChild(child_, &status, WNOHANG);
             if (reaped == child_) {
                 child_ = -1;
                 bool printed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -153,23 +152,21 @@ public:
 
     Status copyTo(OutputSink& file) override {
         std::vector<std::uint8_t> block(64 * 1024);
-        off_t offset = 0;
+        std::uint64_t offset = 0;
         for (;;) {
-            ssize_t count = ::pread(spool_.get(), block.data(), block.size(), offset);
-            if (count < 0 && errno == EINTR) continue;
+            long count = readAt(spool_.get(), block, offset);
             if (count < 0) return statusOfErrno(errno, file_status::kEndOfFile);
             if (count == 0) return kSuccess;
             Status status = file.write(std::span(block.data(), static_cast<std::size_t>(count)));
             if (status != kSuccess) return status;
-            offset += count;
+            offset += static_cast<std::uint64_t>(count);
         }
     }
 
 private:
     void stopChild() {
         ::kill(child_, SIGKILL);
-        while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        waitForChild(child_, nullptr, 0);
         child_ = -1;
     }
 

@@ -248,8 +248,8 @@ void SessionDriver::serverDisconnected() {
 
 // --- keys and the link's events
 
-bool SessionDriver::keyEvent(gc::KeyAction action, gc::PcKey key) {
-    if (key == gc::PcKey::CapsLock && action == gc::KeyAction::Press) capsLock_ = !capsLock_;
+bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
+    if (key == PcKey::CapsLock && action == KeyAction::Press) capsLock_ = !capsLock_;
     return keyboard_.keyEvent(action, key);
 }
 

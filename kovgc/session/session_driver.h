@@ -18,7 +18,7 @@
 #include "kovgc/emulation/keyboard/keyboard.h"
 #include "kovgc/emulation/screen_input.h"
 #include "kovgc/emulation/screen_model.h"
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 #include "kovgc/session/addrbook.h"
 #include "kovgc/session/app_settings.h"
 #include "kovgc/session/command_table.h"
@@ -45,7 +45,7 @@ inline constexpr const char* kHelpFileName = "Kov-Term";
 
 // The window program's parts that the driver works through.
 struct SessionPorts {
-    gc::SettingsStore& settings;
+    SettingsStore& settings;
     SessionWindow& window;
     TerminalSurface& surface;
     gc::DisplayWindow& displayWindow;
@@ -81,7 +81,7 @@ public:
     // A press on the caption or the menu bar.
     void nonClientPress() { gate_.arm(); }
     // A key going down or up; true when the keyboard consumed it.
-    bool keyEvent(gc::KeyAction action, gc::PcKey key);
+    bool keyEvent(KeyAction action, PcKey key);
     // The window's maximise button: full <-> partial size.
     void maximiseRequest() { display_.toggleSize(); }
     void windowMoved(int x, int y) { display_.windowMoved(x, y, starting_); }
@@ -145,7 +145,7 @@ private:
     bool hostOutputDrained();
     bool receiverDelivering();
 
-    gc::SettingsStore& settings_;
+    SettingsStore& settings_;
     SessionWindow& window_;
     TerminalSurface& surface_;
     gc::FontMeasure& fontMeasure_;

@@ -26,23 +26,4 @@ Status parseSiteAddress(std::string_view text, bool telnet, SiteAddress& out) {
     return kSuccess;
 }
 
-std::optional<std::array<std::uint8_t, 4>> parseDottedQuad(std::string_view host) {
-    std::array<std::uint8_t, 4> address{};
-    const char* at = host.data();
-    const char* end = host.data() + host.size();
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        if (i > 0) {
-            if (at == end || *at != '.') return std::nullopt;
-            ++at;
-        }
-        unsigned part = 0;
-        auto [next, error] = std::from_chars(at, end, part);
-        if (error != std::errc() || part > 255) return std::nullopt;
-        address[i] = static_cast<std::uint8_t>(part);
-        at = next;
-    }
-    if (at != end) return std::nullopt;
-    return address;
-}
-
 }  // namespace kov

@@ -22,7 +22,4 @@ struct SiteAddress {
 // decimal number below 65536.
 Status parseSiteAddress(std::string_view text, bool telnet, SiteAddress& out);
 
-// "%d.%d.%d.%d" with four numbers below 256; anything else is a name to look up.
-std::optional<std::array<std::uint8_t, 4>> parseDottedQuad(std::string_view host);
-
 }  // namespace kov

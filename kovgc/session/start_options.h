@@ -19,7 +19,8 @@ inline constexpr const char* kStartUsage =
     "  (no arguments)  open the site list \"Kov Sites\" and connect from there\n"
     "  HOST[:PORT]     connect to HOST at start, in Kov-Term mode (default port 3)\n"
     "  --telnet        connect in Telnet mode instead (default port 23)\n"
-    "  --help          show this text\n";
+    "  --help          show this text\n"
+    "  --version       show the version\n";
 
 struct StartOptions {
     bool help = false;

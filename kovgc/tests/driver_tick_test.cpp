@@ -48,7 +48,7 @@ TEST(TickTest, NotesTheSecondOfTheDay) {
 TEST(TickTest, KovTermKeysAreScanCodesBehindTheKeySelector) {
     DriverRig rig;
     rig.startConnected(false);
-    EXPECT_TRUE(rig.driver->keyEvent(gc::KeyAction::Press, gc::PcKey::A));
+    EXPECT_TRUE(rig.driver->keyEvent(KeyAction::Press, PcKey::A));
     rig.driver->tick();
     EXPECT_EQ(rig.connector.sent, "\xE3\x1E");
 }

@@ -1,4 +1,4 @@
-// Site addresses: host, optional ":port", the mode's default port; dotted quads.
+// Site addresses: host, optional ":port", the mode's default port.
 #include <gtest/gtest.h>
 
 #include "kovgc/session/link_status.h"
@@ -43,13 +43,6 @@ TEST_P(Address, Parses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Address, ::testing::ValuesIn(kAddressCases), RowName());
-
-TEST(DottedQuad, FourNumbersBelow256OnlyElseAName) {
-    EXPECT_EQ(parseDottedQuad("127.0.0.1"), (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
-    EXPECT_EQ(parseDottedQuad("255.255.255.255"), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
-    for (const char* name : {"256.0.0.1", "1.2.3", "1.2.3.4.5", "1.2.3.4x", "a.b.c.d", "1..2.3", "-1.2.3.4", ""})
-        EXPECT_FALSE(parseDottedQuad(name)) << name;
-}
 
 TEST(ConnectingText, NamesTheSiteElseItsAddress) {
     EXPECT_EQ(link::connectingText("Office", "10.0.0.1:23"), "Connecting to Office");

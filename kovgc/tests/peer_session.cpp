@@ -7,8 +7,6 @@ namespace kov::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using gc::KeyAction;
-using gc::PcKey;
 using Clock = std::chrono::steady_clock;
 
 // Faster than the window's 25 ms so that the tests run briskly; the tick

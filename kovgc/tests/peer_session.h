@@ -70,7 +70,7 @@ private:
     bool sendRaw(std::span<const std::uint8_t> bytes) override;
 
     void tickOnce();
-    void key(gc::KeyAction action, gc::PcKey key);
+    void key(KeyAction action, PcKey key);
 
     gc::testing::MapSettings settings_;
     RecordingWindow window_;

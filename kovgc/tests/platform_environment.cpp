@@ -4,12 +4,12 @@
 // settings. The QApplication lives until the tests end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <QApplication>
-#include <QSettings>
 #include <filesystem>
 #include <memory>
+
+#include "common/tests/private_settings_folders.h"
 
 namespace {
 
@@ -22,16 +22,8 @@ public:
         std::string pattern = (root / "kovgc-window-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
-        for (const char* name : {"config", "system", "data", "runtime"}) std::filesystem::create_directory(root_ / name);
-        ::chmod((root_ / "runtime").c_str(), 0700);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        ::setenv("XDG_CONFIG_DIRS", (root_ / "system").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+        kov::testing::usePrivateSettingsFolders(root_);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((root_ / "config").string()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           QString::fromStdString((root_ / "system").string()));
         application_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kovgc/emulation/screen_model.h"
-#include "kovgc/emulation/settings_store.h"
+#include "common/settings_store.h"
 
 namespace kov::gc::testing {
 

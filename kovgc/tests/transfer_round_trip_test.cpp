@@ -5,6 +5,9 @@
 // never left complete-looking.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <random>
 
 #include "kovgc/tests/transfer_temp.h"
@@ -21,6 +24,10 @@ using test::TransferFolder;
 using kovhost::HostTransfer;
 using kovhost::ScriptedHost;
 using kovhost::TransferOptions;
+
+// Generous: a loaded machine with sanitizers is many times slower than a
+// quiet one, and a transfer that stalls fails the test all the same.
+constexpr auto kTransferLimit = 240s;
 
 constexpr std::size_t kSizes[] = {0, 1, 1023, 1024, 1025, 5 * 1024 * 1024};
 
@@ -43,6 +50,15 @@ Bytes fileContent(std::size_t size, unsigned seed) {
 
 class RoundTrip : public ::testing::Test {
 protected:
+    // Host command lines hold at most 78 characters: the files to send are
+    // named relative to the scratch folder, made the current directory.
+    RoundTrip() {
+        char current[PATH_MAX];
+        if (::getcwd(current, sizeof current) != nullptr) saved_ = current;
+        EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
+    }
+    ~RoundTrip() override { (void)!::chdir(saved_.c_str()); }
+
     void connect(TransferOptions options) {
         hostTransfer_ = std::make_unique<HostTransfer>(host_, options);
         host_.setListener(hostTransfer_.get());
@@ -55,11 +71,11 @@ protected:
     // Runs the client until the host has the upload, or until it gives up.
     bool upload(const std::string& name, bool fastTime = false) {
         return session_->runUntil([&] { return hostTransfer_->waitForUpload(name, 0ms) || clientGaveUp(); },
-                                  120s, fastTime);
+                                  kTransferLimit, fastTime);
     }
     bool download(const std::string& name, bool fastTime = false) {
         return session_->runUntil([&] { return hostTransfer_->waitForDownload(name, 0ms) || clientGaveUp(); },
-                                  120s, fastTime);
+                                  kTransferLimit, fastTime);
     }
     bool clientGaveUp() {
         return session_->driver().fileTransfer().engine().state() == transfer::EngineState::Failed;
@@ -72,46 +88,59 @@ protected:
     std::vector<std::string> downloads() { return folder_.names("downloads"); }
 
     TransferFolder folder_;
+    std::string saved_;
     ScriptedHost host_;
     std::unique_ptr<HostTransfer> hostTransfer_;
     std::unique_ptr<TransferSession> session_;
 };
 
-class RoundTripAtLevel : public RoundTrip, public ::testing::WithParamInterface<int> {};
+struct RoundTripCase {
+    int level;
+    std::size_t size;
+};
 
-TEST_P(RoundTripAtLevel, EveryByteEverySizeBothWays) {
-    connect({.level = GetParam()});
-    unsigned seed = 1;
-    for (std::size_t size : kSizes) {
-        SCOPED_TRACE("size " + std::to_string(size));
-        std::string name = "F" + std::to_string(size) + ".BIN";
-        Bytes content = fileContent(size, seed++);
+class RoundTripOf : public RoundTrip, public ::testing::WithParamInterface<RoundTripCase> {};
 
-        folder_.put("up/" + name, content);
-        hostTransfer_->command("SEND " + folder_ / ("up/" + name));
-        ASSERT_TRUE(upload(name));
-        std::optional<kovhost::HostFile> got = hostTransfer_->uploaded(name);
-        ASSERT_TRUE(got && got->complete) << (got ? got->failure : "nothing");
-        EXPECT_TRUE(got->content == content);
+TEST_P(RoundTripOf, EveryByteBothWays) {
+    const auto [level, size] = GetParam();
+    connect({.level = level});
+    std::string name = "F" + std::to_string(size) + ".BIN";
+    Bytes content = fileContent(size, static_cast<unsigned>(size) + level);
 
-        hostTransfer_->offer(name, content);
-        hostTransfer_->command("GET " + name);
-        ASSERT_TRUE(download(name));
-        ASSERT_TRUE(hostTransfer_->downloaded(name)->done) << hostTransfer_->downloaded(name)->failure;
-        EXPECT_TRUE(folder_.get("downloads/" + name) == content);
-    }
-    EXPECT_EQ(downloads().size(), std::size(kSizes)) << "no temporary files left";
+    folder_.put("up/" + name, content);
+    hostTransfer_->command("SEND UP\\" + name);
+    ASSERT_TRUE(upload(name));
+    std::optional<kovhost::HostFile> got = hostTransfer_->uploaded(name);
+    ASSERT_TRUE(got && got->complete) << (got ? got->failure : "nothing");
+    EXPECT_TRUE(got->content == content);
+
+    hostTransfer_->offer(name, content);
+    hostTransfer_->command("GET " + name);
+    ASSERT_TRUE(download(name));
+    ASSERT_TRUE(hostTransfer_->downloaded(name)->done) << hostTransfer_->downloaded(name)->failure;
+    EXPECT_TRUE(folder_.get("downloads/" + name) == content);
+    EXPECT_EQ(downloads(), std::vector<std::string>{name}) << "no temporary file left";
     EXPECT_EQ(session_->driver().fileTransfer().engine().state(), transfer::EngineState::Idle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RoundTripAtLevel, ::testing::Values(0, 3),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+std::vector<RoundTripCase> roundTripCases() {
+    std::vector<RoundTripCase> cases;
+    for (int level : {0, 3})
+        for (std::size_t size : kSizes) cases.push_back({level, size});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSizes, RoundTripOf, ::testing::ValuesIn(roundTripCases()),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Size" +
+                                    std::to_string(info.param.size);
+                         });
 
 TEST_F(RoundTrip, RepeatedPacketsChangeNothing) {
     connect({.level = 3, .repeatEvery = 7});
     Bytes content = fileContent(70000, 9);
     folder_.put("up/R.BIN", content);
-    hostTransfer_->command("SEND " + folder_ / "up/R.BIN");
+    hostTransfer_->command("SEND UP\\R.BIN");
     ASSERT_TRUE(upload("R.BIN"));
     ASSERT_TRUE(hostTransfer_->uploaded("R.BIN")->complete);
     EXPECT_TRUE(hostTransfer_->uploaded("R.BIN")->content == content);
@@ -133,7 +162,7 @@ TEST_F(RoundTrip, LostPacketsGiveWholeFilesOrClearFailures) {
         Bytes content = fileContent(size, seed++);
         folder_.put("up/" + name, content);
         clearFailure();
-        hostTransfer_->command("SEND " + folder_ / ("up/" + name));
+        hostTransfer_->command("SEND UP\\" + name);
         ASSERT_TRUE(upload(name, true)) << "the transfer ends one way or the other";
         std::optional<kovhost::HostFile> got = hostTransfer_->uploaded(name);
         if (got && got->complete) {

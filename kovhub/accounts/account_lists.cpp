@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "kovhub/accounts/dotted_quad.h"
+#include "common/ipv4_address.h"
 
 namespace kov::hub {
 
@@ -108,7 +108,7 @@ EditResult AccountLists::removeAccount(EntryId id) {
 }
 
 EditResult AccountLists::addTrustedAddress(std::string_view dottedQuad, EntryId* id) {
-    auto address = parseDottedQuad(dottedQuad);
+    auto address = parseDottedQuadValue(dottedQuad);
     if (!address || *address == 0) return EditResult::NotAnAddress;
     std::lock_guard lock(lock_);
     trusted_.push_back({*address, false});

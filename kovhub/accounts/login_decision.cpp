@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kovhub/accounts/dotted_quad.h"
+#include "common/ipv4_address.h"
 
 namespace kov::hub {
 

@@ -60,31 +60,4 @@ FileErrorKind createExclusiveFile(ShareTable& shares, const HostPath& path, Open
     return FileErrorKind::None;
 }
 
-long readAt(int fd, std::span<std::uint8_t> into, std::uint64_t position) {
-    std::size_t done = 0;
-    while (done < into.size()) {
-        ssize_t count = ::pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(position + done));
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return done > 0 ? static_cast<long>(done) : -1;
-        if (count == 0) break;
-        done += static_cast<std::size_t>(count);
-    }
-    return static_cast<long>(done);
-}
-
-bool writeAt(int fd, std::span<const std::uint8_t> from, std::uint64_t position) {
-    std::size_t done = 0;
-    while (done < from.size()) {
-        ssize_t count = ::pwrite(fd, from.data() + done, from.size() - done, static_cast<off_t>(position + done));
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return false;
-        if (count == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 }  // namespace kov::hub

@@ -29,10 +29,4 @@ FileErrorKind openSharedFile(ShareTable& shares, const HostPath& path, bool read
 // refused create leaves another opener's data alone.
 FileErrorKind createExclusiveFile(ShareTable& shares, const HostPath& path, OpenedFile& opened);
 
-// Reads at `position` until the span is full, the end of the file or an
-// error: the count read, or -1 with errno set when nothing could be read.
-long readAt(int fd, std::span<std::uint8_t> into, std::uint64_t position);
-// Writes all of the span at `position`; false with errno set.
-bool writeAt(int fd, std::span<const std::uint8_t> from, std::uint64_t position);
-
 }  // namespace kov::hub

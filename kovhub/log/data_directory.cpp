@@ -35,7 +35,7 @@ std::string DataDirectory::currentDirectory() const {
 }
 
 DataDirectory readDataDirectory(const SettingsStore& settings) {
-    return DataDirectory(settings.readString(kDataDirectoryValue));
+    return DataDirectory(settings.get(kDataDirectoryValue).value_or(std::string()));
 }
 
 std::string hostPathOf(std::string_view name, const DriveTable& drives) {

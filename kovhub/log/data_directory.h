@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "common/drive_table.h"
-#include "kovhub/log/settings_store.h"
+#include "common/settings_store.h"
 
 namespace kov::hub {
 
+// The product key of the server's settings, and its value naming the data directory.
+inline constexpr char kSettingsApplication[] = "Kov-Net";
 inline constexpr char kDataDirectoryValue[] = "Path";
 
 class DataDirectory {

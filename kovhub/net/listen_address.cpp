@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <thread>
 
@@ -42,25 +41,6 @@ public:
 HostResolver& systemResolver() {
     static SystemResolver resolver;
     return resolver;
-}
-
-std::optional<Ipv4Address> parseDottedQuad(std::string_view text) {
-    Ipv4Address address{};
-    const char* at = text.data();
-    const char* end = text.data() + text.size();
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        if (i > 0) {
-            if (at == end || *at != '.') return std::nullopt;
-            ++at;
-        }
-        unsigned value = 0;
-        auto [next, error] = std::from_chars(at, end, value);
-        if (error != std::errc{} || next == at || value > 255) return std::nullopt;
-        address[i] = static_cast<std::uint8_t>(value);
-        at = next;
-    }
-    if (at != end) return std::nullopt;
-    return address;
 }
 
 std::optional<Ipv4Address> listenAddress(std::string_view name, HostResolver& resolver) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace kov::net {
+#include "common/ipv4_address.h"
 
-using Ipv4Address = std::array<std::uint8_t, 4>;  // first octet first
+namespace kov::net {
 
 inline constexpr int kResolveTries = 3;
 inline constexpr std::chrono::seconds kResolvePause{5};
@@ -27,18 +27,8 @@ public:
 // The system's resolver and a real sleep.
 HostResolver& systemResolver();
 
-// Four decimal numbers 0..255 separated by dots and nothing else.
-std::optional<Ipv4Address> parseDottedQuad(std::string_view text);
-
 // The address to bind, or nullopt when a host name cannot be resolved (the
 // listener then fails rather than opening every interface in its place).
 std::optional<Ipv4Address> listenAddress(std::string_view name, HostResolver& resolver);
-
-// The address as the socket layer holds it, read as a number: first octet in
-// the lowest byte. This is the form the login decision compares.
-constexpr std::uint32_t socketOrder(const Ipv4Address& address) {
-    return static_cast<std::uint32_t>(address[0]) | static_cast<std::uint32_t>(address[1]) << 8 |
-           static_cast<std::uint32_t>(address[2]) << 16 | static_cast<std::uint32_t>(address[3]) << 24;
-}
 
 }  // namespace kov::net

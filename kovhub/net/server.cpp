@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/posix_io.h"
 #include "kovhub/net/connection.h"
 #include "kovhub/net/socket_transport.h"
 
@@ -85,8 +85,7 @@ void Server::acceptLoop() {
 int Server::acceptNext(std::uint32_t& peerAddress) {
     for (;;) {
         pollfd waits[2] = {{stopRead_.get(), POLLIN, 0}, {listener_.get(), POLLIN, 0}};
-        int ready = ::poll(waits, 2, -1);
-        if (ready < 0 && errno == EINTR) continue;
+        int ready = pollFor(waits, -1);
         if (ready < 0 || waits[0].revents != 0) return -1;
         if (waits[1].revents == 0) continue;
 
@@ -101,7 +100,7 @@ int Server::acceptNext(std::uint32_t& peerAddress) {
         }
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
             pollfd stop{stopRead_.get(), POLLIN, 0};
-            if (::poll(&stop, 1, kAcceptRetryMilliseconds) > 0) return -1;
+            if (pollFor({&stop, 1}, kAcceptRetryMilliseconds) > 0) return -1;
         }
         // Any other failure (the peer gave up before accept, an interruption): go round.
     }
@@ -162,8 +161,7 @@ bool Server::waitForActiveConnections(std::int32_t count, std::chrono::milliseco
 
 void Server::stop() {
     if (acceptThread_.joinable()) {
-        const char wake = 1;
-        (void)!::write(stopWrite_.get(), &wake, 1);
+        wakeFailOk(stopWrite_.get());
         acceptThread_.join();
     }
     {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/ipv4_address.h"
 #include "common/record_file.h"
 #include "kovhub/accounts/account_file.h"
 #include "kovhub/accounts/account_lists.h"
-#include "kovhub/accounts/dotted_quad.h"
 #include "kovhub/log/configuration.h"
 
 namespace {
@@ -46,9 +46,9 @@ void configuration(kov::ByteView input) {
 }
 
 void dottedQuad(kov::ByteView input) {
-    using namespace kov::hub;
+    using namespace kov;
     std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
-    if (auto address = parseDottedQuad(text)) check(parseDottedQuad(formatDottedQuad(*address)) == address);
+    if (auto address = parseDottedQuadValue(text)) check(parseDottedQuadValue(formatDottedQuad(*address)) == address);
 }
 
 }  // namespace

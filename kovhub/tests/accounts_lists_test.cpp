@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ipv4_address.h"
 #include "common/record_file.h"
 #include "kovhub/accounts/account_file.h"
 #include "kovhub/accounts/account_lists.h"
-#include "kovhub/accounts/dotted_quad.h"
 #include "log_test_support.h"
 
 namespace kov::hub {
@@ -24,40 +24,6 @@ std::vector<std::uint32_t> addresses(const AccountLists& lists) {
     std::vector<std::uint32_t> out;
     for (const TrustedAddress& trusted : lists.trustedAddresses()) out.push_back(trusted.address);
     return out;
-}
-
-TEST(DottedQuad, ParsesFourNumbersFirstOctetLowest) {
-    struct Case {
-        const char* text;
-        std::optional<std::uint32_t> address;
-    };
-    const Case cases[] = {
-        {"10.0.0.1", 0x0100000A},
-        {"192.168.1.200", 0xC801A8C0},
-        {"255.255.255.255", 0xFFFFFFFF},
-        {"0.0.0.0", 0},
-        {" 127.0.0.1 ", 0x0100007F},   // blanks around the text
-        {"010.0.0.1", 0x0100000A},     // decimal, leading zero
-        {"256.0.0.1", std::nullopt},   // out of range
-        {"1.2.3", std::nullopt},       // three numbers
-        {"1.2.3.4.5", std::nullopt},   // trailing junk
-        {"1.2.3.4x", std::nullopt},
-        {"-1.2.3.4", std::nullopt},    // no signs
-        {"+1.2.3.4", std::nullopt},
-        {"1..3.4", std::nullopt},
-        {"1. 2.3.4", std::nullopt},
-        {"0001.2.3.4", std::nullopt},  // more than three digits
-        {"99999999999.1.1.1", std::nullopt},
-        {"", std::nullopt},
-        {"host.example", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(parseDottedQuad(c.text), c.address) << '"' << c.text << '"';
-}
-
-TEST(DottedQuad, ShowsLowestByteFirst) {
-    EXPECT_EQ(formatDottedQuad(0x0100000A), "10.0.0.1");
-    EXPECT_EQ(formatDottedQuad(0xFFFFFFFF), "255.255.255.255");
-    EXPECT_EQ(formatDottedQuad(0), "0.0.0.0");
 }
 
 TEST(AccountLists, RefusesWhatDoesNotFitTheFields) {

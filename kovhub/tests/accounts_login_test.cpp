@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "kovhub/accounts/dotted_quad.h"
+#include "common/ipv4_address.h"
 #include "kovhub/accounts/login_decision.h"
 
 namespace kov::hub {

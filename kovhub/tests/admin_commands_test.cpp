@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kovhub/accounts/dotted_quad.h"
+#include "common/ipv4_address.h"
 #include "kovhub/ui/admin_commands.h"
 #include "ui_control_fixture.h"
 
@@ -86,7 +86,9 @@ TEST_F(AdminCommandsTest, FailuresPrintTheMessageAndTheFullStatus) {
 TEST_F(AdminCommandsTest, TrustedAddresses) {
     EXPECT_EQ(run({"--add-trusted", "10.0.0.1"}), 0);
     EXPECT_EQ(out.str(), "10.0.0.1 added to the trusted addresses\n");
-    EXPECT_EQ(run({"--add-trusted", "192.168.001.7"}), 0);
+    // A leading zero reads as octal to other tools: refused, not guessed.
+    EXPECT_EQ(run({"--add-trusted", "192.168.001.7"}), exitStatusOf(control::kNotAnAddress));
+    EXPECT_EQ(run({"--add-trusted", "192.168.1.7"}), 0);
     EXPECT_EQ(run({"--list-trusted"}), 0);
     EXPECT_EQ(out.str(), "10.0.0.1\n192.168.1.7\n");
 
@@ -97,7 +99,7 @@ TEST_F(AdminCommandsTest, TrustedAddresses) {
 
     EXPECT_EQ(run({"--remove-trusted", "10.0.0.1"}), 0);
     EXPECT_EQ(out.str(), "10.0.0.1 removed from the trusted addresses\n");
-    EXPECT_EQ(hub.addressesInFile(), (std::vector<std::uint32_t>{*parseDottedQuad("192.168.1.7")}));
+    EXPECT_EQ(hub.addressesInFile(), (std::vector<std::uint32_t>{*parseDottedQuadValue("192.168.1.7")}));
 }
 
 TEST_F(AdminCommandsTest, RemovingAnAddressListedTwiceRemovesEveryEntry) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "common/posix_io.h"
+#include "common/tests/pseudo_terminal.h"
 #include "kovhub/ui/terminal_password.h"
 
 namespace kov::hub {
@@ -60,36 +61,7 @@ TEST(PasswordFromInput, TakesNothingAfterTheLine) {
     EXPECT_EQ(password, "second");
 }
 
-// A terminal: the test types on the master side of a pseudo-terminal and
-// sees there whatever the terminal echoes.
-struct Terminal {
-    UniqueFd master{::posix_openpt(O_RDWR | O_NOCTTY)};
-    UniqueFd slave;
-    Terminal() {
-        EXPECT_TRUE(master && ::grantpt(master.get()) == 0 && ::unlockpt(master.get()) == 0);
-        slave = UniqueFd(::open(::ptsname(master.get()), O_RDWR | O_NOCTTY));
-        EXPECT_TRUE(slave);
-    }
-    bool echoing() const {
-        termios settings{};
-        ::tcgetattr(slave.get(), &settings);
-        return (settings.c_lflag & ECHO) != 0;
-    }
-    // Types `input` once echo is off, as a person does after the prompt.
-    std::thread typeAfterEchoOff(std::string input) {
-        return std::thread([this, input] {
-            for (long spins = 0; echoing() && spins < 100'000'000; ++spins) std::this_thread::yield();
-            EXPECT_TRUE(writeFull(master.get(), input.data(), input.size()));
-        });
-    }
-    std::string echoed() const {
-        ::fcntl(master.get(), F_SETFL, O_NONBLOCK);
-        std::string out;
-        char bytes[256];
-        for (ssize_t got; (got = ::read(master.get(), bytes, sizeof bytes)) > 0;) out.append(bytes, static_cast<std::size_t>(got));
-        return out;
-    }
-};
+using Terminal = kov::testing::PseudoTerminal;
 
 TEST(PasswordFromTerminal, AskedTwiceWithoutEcho) {
     struct Case {

@@ -31,9 +31,6 @@ for name in XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_DATA_HOME XDG_RUNTIME_DIR; do
     export "$name=$work/xdg/$name"
 done
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# The session bus library that Qt's icon code loads keeps a buffer to the end.
-echo "leak:libdbus-1.so" >"$work/leaks.supp"
-export LSAN_OPTIONS="suppressions=$work/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Waits up to 30 s for a command to succeed.
 await() {

@@ -13,9 +13,10 @@ namespace {
 class FakeSettings : public SettingsStore {
 public:
     std::map<std::string, std::string, std::less<>> values;
-    std::string readString(std::string_view name) const override {
+    std::optional<std::string> get(std::string_view name) const override {
         auto found = values.find(name);
-        return found == values.end() ? std::string() : found->second;
+        if (found == values.end()) return std::nullopt;
+        return found->second;
     }
 };
 

@@ -34,12 +34,6 @@ TEST(ListenAddress, AnyAndDottedQuadsNeedNoResolver) {
     EXPECT_TRUE(resolver.asked.empty());
 }
 
-TEST(ListenAddress, DottedQuadIsFourNumbersUpTo255AndNothingElse) {
-    const char* notQuads[] = {"", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1.2.3.4x", "1..3.4", "-1.2.3.4", " 1.2.3.4"};
-    for (const char* text : notQuads) EXPECT_FALSE(parseDottedQuad(text)) << text;
-    EXPECT_EQ(parseDottedQuad("127.0.0.1"), (Ipv4Address{127, 0, 0, 1}));
-}
-
 TEST(ListenAddress, HostNameIsAskedThreeTimesWithPausesBetween) {
     ScriptedResolver late({std::nullopt, std::nullopt, Ipv4Address{192, 0, 2, 7}});
     EXPECT_EQ(listenAddress("nodehost", late), (Ipv4Address{192, 0, 2, 7}));
@@ -51,10 +45,6 @@ TEST(ListenAddress, HostNameIsAskedThreeTimesWithPausesBetween) {
     EXPECT_FALSE(listenAddress("nodehost", never));
     EXPECT_EQ(never.asked.size(), 3u);
     EXPECT_EQ(never.pauses.size(), 2u);
-}
-
-TEST(ListenAddress, SocketOrderPutsTheFirstOctetLowest) {
-    EXPECT_EQ(socketOrder({10, 0, 0, 1}), 0x0100000Au);
 }
 
 }  // namespace

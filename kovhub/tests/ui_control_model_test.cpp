@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kovhub/accounts/dotted_quad.h"
+#include "common/ipv4_address.h"
 #include "kovhub/ui/accounts_page_model.h"
 #include "kovhub/ui/control_page_model.h"
 #include "kovhub/ui/events_page_model.h"
@@ -293,7 +293,8 @@ TEST(IpAddressesPage, AddRules) {
         {"10.0.0", control::kNotAnAddress},
         {"10.0.0.256", control::kNotAnAddress},
         {"host.example", control::kNotAnAddress},
-        {"010.000.000.001", control::kAddressTrusted},  // the same address written otherwise
+        {"010.000.000.001", control::kNotAnAddress},  // leading zeros: octal to other tools
+        {"10.0.0.1", control::kAddressTrusted},
         {"192.168.1.7", kSuccess},
     };
     HubFixture hub;
@@ -325,11 +326,11 @@ TEST(IpAddressesPage, RemovedAddressesLeaveServiceAtOnceAndTheFileOnAccept) {
     std::vector<EntryId> selected = {page.rows()[0].id, page.rows()[2].id};
     EXPECT_EQ(page.remove(selected).message, "10.0.0.1, 10.0.0.3 removed from the trusted addresses");
     EXPECT_EQ(rowTexts(page), (std::vector<std::string>{"10.0.0.2"}));
-    EXPECT_FALSE(hub.lists.isTrusted(*parseDottedQuad("10.0.0.1")));
+    EXPECT_FALSE(hub.lists.isTrusted(*parseDottedQuadValue("10.0.0.1")));
     EXPECT_EQ(hub.addressesInFile().size(), 3u);
 
     ASSERT_TRUE(page.accept().ok());
-    EXPECT_EQ(hub.addressesInFile(), (std::vector<std::uint32_t>{*parseDottedQuad("10.0.0.2")}));
+    EXPECT_EQ(hub.addressesInFile(), (std::vector<std::uint32_t>{*parseDottedQuadValue("10.0.0.2")}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kovhub/accounts/dotted_quad.h"
+#include "common/ipv4_address.h"
 #include "kovhub/ui/accounts_page_model.h"
 
 namespace kov::hub {
@@ -19,7 +19,7 @@ void IpAddressesPageModel::readRows() {
 }
 
 control::Outcome IpAddressesPageModel::add(std::string_view text) {
-    std::optional<std::uint32_t> address = parseDottedQuad(text);
+    std::optional<std::uint32_t> address = parseDottedQuadValue(text);
     if (!address || *address == 0) return control::failure(control::kNotAnAddress, {std::string(text)});
     std::string shown = formatDottedQuad(*address);
     // A second entry would keep the address trusted after the first is removed.
@@ -46,7 +46,7 @@ control::Outcome IpAddressesPageModel::remove(std::span<const EntryId> ids) {
 }
 
 control::Outcome IpAddressesPageModel::find(std::string_view text, EntryId& id) const {
-    std::optional<std::uint32_t> address = parseDottedQuad(text);
+    std::optional<std::uint32_t> address = parseDottedQuadValue(text);
     if (!address || *address == 0) return control::failure(control::kNotAnAddress, {std::string(text)});
     std::string shown = formatDottedQuad(*address);
     for (const TrustedAddressRow& row : rows_) {

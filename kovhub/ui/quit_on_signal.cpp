@@ -16,8 +16,7 @@ volatile std::sig_atomic_t signalWrite = -1;
 
 extern "C" void wakeEventLoop(int) {
     int saved = errno;
-    char byte = 1;
-    if (signalWrite >= 0) (void)!::write(signalWrite, &byte, 1);
+    if (signalWrite >= 0) wakeFailOk(signalWrite);
     errno = saved;
 }
 
@@ -30,9 +29,7 @@ QuitOnSignal::QuitOnSignal() {
     signalWrite = sockets[1];
     notifier_ = new QSocketNotifier(read_.get(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        char bytes[16];
-        while (::read(read_.get(), bytes, sizeof bytes) > 0) {
-        }
+        drainFailOk(read_.get());
         QCoreApplication::quit();
     });
     struct sigaction action {};

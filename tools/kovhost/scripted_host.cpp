@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,8 +13,7 @@ namespace kov::kovhost {
 
 ScriptedHost::~ScriptedHost() {
     if (stopEvent_) {
-        std::uint64_t one = 1;
-        (void)!::write(stopEvent_.get(), &one, sizeof one);
+        wakeFailOk(stopEvent_.get());
     }
     if (server_.joinable()) server_.join();
 }
@@ -44,10 +42,7 @@ int ScriptedHost::listen(std::uint16_t port) {
 void ScriptedHost::serve() {
     for (;;) {
         std::array<pollfd, 2> waits{{{listener_.get(), POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
-        if (::poll(waits.data(), waits.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
+        if (pollFor(waits, -1) < 0) return;
         if (waits[1].revents != 0) return;
         UniqueFd accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!accepted) continue;
@@ -72,18 +67,14 @@ bool ScriptedHost::readClient(int reading) {
     std::array<std::uint8_t, 4096> chunk;
     for (;;) {
         std::array<pollfd, 2> reads{{{reading, POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
-        int ready = ::poll(reads.data(), reads.size(), follower_ ? kFollowerIdleMs : -1);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        int ready = pollFor(reads, follower_ ? kFollowerIdleMs : -1);
+        if (ready < 0) return false;
         if (reads[1].revents != 0) return false;
         if (ready == 0) {
             follower_->idle();
             continue;
         }
-        ssize_t count = ::recv(reading, chunk.data(), chunk.size(), 0);
-        if (count < 0 && errno == EINTR) continue;
+        long count = receiveSome(reading, chunk.data(), chunk.size());
         {
             std::lock_guard lock(mutex_);
             if (count <= 0) {
@@ -118,15 +109,7 @@ bool ScriptedHost::waitForClientClosed(std::chrono::milliseconds limit) {
 
 bool ScriptedHost::send(std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(sendMutex_);
-    if (!client_) return false;
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t count = ::send(client_.get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        sent += static_cast<std::size_t>(count);
-    }
-    return true;
+    return client_ && sendFull(client_.get(), bytes);
 }
 
 std::vector<std::uint8_t> ScriptedHost::received() const {

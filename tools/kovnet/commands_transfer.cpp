@@ -126,20 +126,24 @@ Status runPut(Session& session, const Invocation& invocation) {
     UniqueFd file(::open(local.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) return localFailure(session, "cannot open", local);
     struct stat status {};
-    if (::fstat(file.get(), &status) == 0 && static_cast<std::uint64_t>(status.st_size) >= kPositionLimit)
-        return tooLarge(session, local);
+    if (::fstat(file.get(), &status) != 0) return localFailure(session, "cannot read", local);
+    if (static_cast<std::uint64_t>(status.st_size) >= kPositionLimit) return tooLarge(session, local);
+    // The first piece is read before the remote file is made, so that a
+    // local file that cannot be read (a folder, an I/O error) leaves the
+    // server untouched.
+    std::vector<std::uint8_t> piece(kPieceSize);
+    long count = readFull(file.get(), piece.data(), piece.size());
+    if (count < 0) return localFailure(session, "cannot read", local);
     if (Status created = session.ask(createRequest(kTransferChannel, remote, {})).status; created != kSuccess)
         return created;
 
     NetClient& client = session.client();
-    std::vector<std::uint8_t> piece(kPieceSize);
     std::uint64_t position = 0;
     std::uint32_t inFlight = 0;
     bool ended = false;
     Status failure = kSuccess;
     for (;;) {
-        while (!ended && inFlight < kPiecesInFlight) {
-            const long count = readFull(file.get(), piece.data(), piece.size());
+        for (; !ended && inFlight < kPiecesInFlight; count = readFull(file.get(), piece.data(), piece.size())) {
             if (count < 0) failure = localFailure(session, "cannot read", local);
             if (count <= 0 || position + static_cast<std::uint64_t>(count) > kPositionLimit) {
                 if (count > 0) failure = tooLarge(session, local);

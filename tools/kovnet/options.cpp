@@ -1,5 +1,8 @@
 #include "tools/kovnet/options.h"
 
+#include <algorithm>
+#include <array>
+
 #include "tools/kovnet/command_table.h"
 
 namespace kov::kovnet {
@@ -25,6 +28,13 @@ std::optional<netclient::PasswordHash> parseHash(std::string_view text) {
     return hash;
 }
 
+// The connection options; each takes a value.
+constexpr std::array<std::string_view, 5> kConnectionOptions = {"--host", "--port", "--user", "--password", "--hash"};
+
+bool isConnectionOption(std::string_view name) {
+    return std::find(kConnectionOptions.begin(), kConnectionOptions.end(), name) != kConnectionOptions.end();
+}
+
 // One connection option and its value; false with a message in `error`.
 bool takeConnectionOption(Options& options, std::string_view name, std::string_view value, std::string& error) {
     if (name == "--host") {
@@ -46,9 +56,6 @@ bool takeConnectionOption(Options& options, std::string_view name, std::string_v
             error = "a hash is 64 hexadecimal digits";
             return false;
         }
-    } else {
-        error = "unknown option " + std::string(name);
-        return false;
     }
     return true;
 }
@@ -73,17 +80,26 @@ std::optional<std::vector<Invocation>> parseCommands(std::span<const std::string
 std::optional<Options> parseOptions(const std::vector<std::string_view>& arguments, std::string& error) {
     Options options;
     std::size_t i = 0;
-    for (; i < arguments.size() && arguments[i].starts_with("--"); ++i) {
+    for (; i < arguments.size() && arguments[i].starts_with("-"); ++i) {
         std::string_view name = arguments[i];
         std::string_view value;
-        if (auto equals = name.find('='); equals != std::string_view::npos) {
+        const std::size_t equals = name.find('=');
+        if (equals != std::string_view::npos) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            error = "option " + std::string(name) + " needs a value";
+        }
+        // Named before its value is looked for: "--verbose" at the end is
+        // an unknown option, not one that lacks a value.
+        if (!isConnectionOption(name)) {
+            error = "unknown option " + std::string(name);
             return std::nullopt;
+        }
+        if (equals == std::string_view::npos) {
+            if (i + 1 == arguments.size()) {
+                error = "option " + std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            value = arguments[++i];
         }
         if (!takeConnectionOption(options, name, value, error)) return std::nullopt;
     }
@@ -107,6 +123,10 @@ std::string usage() {
     std::string text =
         "usage: kovnet [--host NAME] [--port N] [--user NAME] [--password TEXT | --hash HEX]\n"
         "              COMMAND [WORDS] [\\; COMMAND [WORDS]]...\n"
+        "       kovnet --help | --version\n"
+        "The host is 127.0.0.1 and the port 2 unless given. Without --password or\n"
+        "--hash the password is the value of KOVNET_PASSWORD, else kovnet asks for\n"
+        "it on a terminal when --user names a user (--password shows it to ps).\n"
         "commands:\n";
     for (const CommandSpec& spec : commandTable()) {
         text += "  ";

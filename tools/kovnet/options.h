@@ -1,6 +1,8 @@
 // The command line of kovnet:
 //   kovnet [--host NAME] [--port N] [--user NAME] [--password TEXT | --hash HEX]
 //          COMMAND [WORDS] [; COMMAND [WORDS]]...
+// Without --password or --hash the password comes from KOVNET_PASSWORD, or
+// is asked for on a terminal when --user names a user (password.h).
 // The connection options come first; then one or more commands, separated
 // by ";" words, all run on one connection in order (so that a channel
 // opened by one is there for the next). The commands are in the table of
@@ -25,7 +27,7 @@ struct Options {
     std::string host = "127.0.0.1";
     std::uint16_t port = kDefaultPort;
     std::string user;
-    std::optional<std::string> password;          // hashed before the login
+    std::optional<std::string> password;          // hashed before the login; none: empty
     std::optional<netclient::PasswordHash> hash;  // given as is
     std::vector<Invocation> commands;
 };

@@ -9,8 +9,10 @@ namespace kov::kovnet {
 std::optional<Status> connectAndLogin(netclient::NetClient& client, const ConnectionSettings& settings,
                                       std::string& problem) {
     if (int error = client.connect(settings.host, settings.port); error != 0) {
-        problem = "cannot connect to " + settings.host + " port " + std::to_string(settings.port) + ": " +
-                  std::strerror(error);
+        problem = error == netclient::NetClient::kHostNotFound
+                      ? "unknown host " + settings.host + " (" + client.lookupProblem() + ")"
+                      : "cannot connect to " + settings.host + " port " + std::to_string(settings.port) + ": " +
+                            std::strerror(error);
         return std::nullopt;
     }
     auto login = client.login(settings.user, settings.hash);

@@ -18,7 +18,12 @@ int NetClient::connect(const std::string& host, std::uint16_t port) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) return EHOSTUNREACH;
+    if (int lookup = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); lookup != 0 || found == nullptr) {
+        lookupProblem_ = lookup == 0            ? "it has no IPv4 address"
+                         : lookup == EAI_SYSTEM ? std::strerror(errno)
+                                                : ::gai_strerror(lookup);
+        return kHostNotFound;
+    }
     UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     int error = 0;
     if (!socket || ::connect(socket.get(), found->ai_addr, found->ai_addrlen) != 0) error = errno;
@@ -36,16 +41,7 @@ void NetClient::setReceiveTimeout(std::chrono::seconds limit) {
     ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value);
 }
 
-bool NetClient::sendBytes(std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::send(socket_.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+bool NetClient::sendBytes(std::span<const std::uint8_t> bytes) { return sendFull(socket_.get(), bytes); }
 
 namespace {
 
@@ -109,8 +105,7 @@ std::optional<Reply> NetClient::call(const Request& request) {
 bool NetClient::serverClosed() {
     std::uint8_t sink[4096];
     for (;;) {
-        ssize_t n = ::recv(socket_.get(), sink, sizeof sink, 0);
-        if (n < 0 && errno == EINTR) continue;
+        long n = receiveSome(socket_.get(), sink, sizeof sink);
         if (n > 0) continue;
         return n == 0 || errno == ECONNRESET;
     }

@@ -19,9 +19,11 @@ inline constexpr std::uint32_t kMaxReplyLength = 64u * 1024 * 1024;
 
 class NetClient {
 public:
-    // Connects to an IPv4 host name or dotted quad. 0, or an errno value
-    // (EHOSTUNREACH when the name does not resolve).
+    // Connects to an IPv4 host name or dotted quad. 0, an errno value, or
+    // kHostNotFound when the name does not resolve (lookupProblem() says why).
     int connect(const std::string& host, std::uint16_t port);
+    static constexpr int kHostNotFound = -1;
+    const std::string& lookupProblem() const { return lookupProblem_; }
     bool connected() const { return static_cast<bool>(socket_); }
     void close() { socket_.reset(); }
     // Bounds every later read: a reply that does not come within it counts as none.
@@ -48,6 +50,7 @@ public:
 
 private:
     UniqueFd socket_;
+    std::string lookupProblem_;
 };
 
 }  // namespace kov::netclient

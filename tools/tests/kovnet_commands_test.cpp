@@ -87,6 +87,21 @@ TEST_F(KovnetCommands, PutAndGetCarryAFileOfSeveralPiecesUnchanged) {
     EXPECT_NE(get.out.find(": 3158073 bytes in "), std::string::npos) << get.out;
 }
 
+TEST_F(KovnetCommands, PutOfWhatCannotBeReadLeavesTheServerUntouched) {
+    const std::string folder = localPath("a-folder");
+    std::filesystem::create_directory(folder);
+    for (const std::string& local : {folder, localPath("missing.bin")}) {
+        Outcome put = kovnet({"put", local, "C:\\COPY.BIN"});
+        EXPECT_NE(put.exitStatus, 0);
+        EXPECT_EQ(put.errors.rfind("kovnet: cannot ", 0), 0u) << put.errors;
+        EXPECT_FALSE(std::filesystem::exists(root.at("disk/COPY.BIN"))) << local;
+    }
+    // An empty file is no failure: it makes an empty remote file.
+    Outcome empty = kovnet({"put", root.file("empty.bin", ""), "C:\\EMPTY.BIN"});
+    EXPECT_EQ(empty.exitStatus, 0) << empty.errors;
+    EXPECT_EQ(diskContent("EMPTY.BIN"), "");
+}
+
 TEST_F(KovnetCommands, GetOfAWholeNumberOfPiecesAndOfAnEmptyFile) {
     for (std::size_t size : {std::size_t{0}, std::size_t{1024 * 1024}}) {
         const std::string content = patternedBytes(size);

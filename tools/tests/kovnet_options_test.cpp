@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/tests/pseudo_terminal.h"
+#include "tools/kovnet/password.h"
+
 namespace kov::kovnet {
 namespace {
 
@@ -65,6 +71,71 @@ TEST(KovnetOptions, BadCommandLinesAreRefused) {
         for (std::string_view word : arguments) line += std::string(word) + " ";
         EXPECT_FALSE(parse(arguments)) << line;
     }
+}
+
+TEST(KovnetOptions, AnUnknownOptionIsNamedAsUnknown) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--verbose"}, "unknown option --verbose"},           // last word: not "needs a value"
+        {{"--verbose", "login"}, "unknown option --verbose"},  // the command is not taken as its value
+        {{"--bogus=1", "login"}, "unknown option --bogus"},
+        {{"-p", "2002", "login"}, "unknown option -p"},        // one dash
+        {{"--port", "2002", "--passwd", "x", "login"}, "unknown option --passwd"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseOptions(c.arguments, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// Where the password comes from when the command line has none.
+TEST(KovnetPassword, CommandLineThenEnvironmentThenATerminalPrompt) {
+    auto options = [](std::vector<std::string_view> words) {
+        words.push_back("ping");
+        return *parse(words);
+    };
+    std::FILE* prompt = std::tmpfile();
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    UniqueFd notATerminal(pipeFds[0]), pipeWrite(pipeFds[1]);
+
+    Options given = options({"--user", "SMITH", "--password", "x"});
+    EXPECT_TRUE(completePassword(given, "fromenv", notATerminal.get(), prompt));
+    EXPECT_EQ(given.password, "x");  // the command line wins
+
+    Options fromEnvironment = options({"--user", "SMITH"});
+    EXPECT_TRUE(completePassword(fromEnvironment, "fromenv", notATerminal.get(), prompt));
+    EXPECT_EQ(fromEnvironment.password, "fromenv");
+
+    // Not a terminal: nothing is asked and nothing read.
+    Options none = options({"--user", "SMITH"});
+    EXPECT_TRUE(completePassword(none, nullptr, notATerminal.get(), prompt));
+    EXPECT_EQ(none.password, std::nullopt);
+    EXPECT_EQ(std::ftell(prompt), 0);
+    std::fclose(prompt);
+
+    // A terminal: asked with echo off, and echo is back afterwards.
+    testing::PseudoTerminal terminal;
+    std::FILE* shown = ::fdopen(::dup(terminal.slave.get()), "w");
+    Options asked = options({"--user", "SMITH"});
+    std::thread typist = terminal.typeAfterEchoOff("s3cret\r\n");
+    EXPECT_TRUE(completePassword(asked, nullptr, terminal.slave.get(), shown));
+    typist.join();
+    std::fclose(shown);
+    EXPECT_EQ(asked.password, "s3cret");
+    EXPECT_TRUE(terminal.echoing());
+    const std::string echoed = terminal.echoed();
+    EXPECT_NE(echoed.find("Password for SMITH: "), std::string::npos) << echoed;
+    EXPECT_EQ(echoed.find("s3cret"), std::string::npos) << echoed;
+
+    // No user: an anonymous login, nothing asked even on a terminal.
+    Options anonymous = options({});
+    EXPECT_TRUE(completePassword(anonymous, nullptr, terminal.slave.get(), stderr));
+    EXPECT_EQ(anonymous.password, std::nullopt);
 }
 
 TEST(KovnetOptions, RawRequestWithBuffersCoversTheirArgumentWords) {

@@ -5,7 +5,7 @@
 
 #include "kovgc/emulation/keyboard/key_sequences.h"
 #include "kovgc/emulation/keyboard/key_table.h"
-#include "kovgc/emulation/keyboard/pc_key.h"
+#include "common/pc_key.h"
 
 namespace kov::gc {
 

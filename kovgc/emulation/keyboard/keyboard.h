@@ -8,7 +8,7 @@
 
 #include "kovgc/emulation/keyboard/key_translator.h"
 #include "kovgc/emulation/keyboard/keyboard_ports.h"
-#include "kovgc/emulation/keyboard/pc_key.h"
+#include "common/pc_key.h"
 
 namespace kov::gc {
 

@@ -1,0 +1,43 @@
+#!/bin/sh
+# What `cmake --install` puts in place: every program, a manual page for each
+# that man can format without a warning, and the bash completions, which load
+# and complete. Run by CTest: install_test.sh BUILD-DIR SCRATCH-DIR.
+set -eu
+build=$1
+prefix=$2/install-prefix
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+fail() { echo "install: $*" >&2; status=1; }
+
+for program in kovdir kovgc kovhub kovnet; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
+  page=$prefix/share/man/man1/$program.1
+  [ -f "$page" ] || { fail "man1/$program.1 missing"; continue; }
+  grep -q '@[A-Z_]*@' "$page" && fail "$program.1 has an unfilled @VARIABLE@"
+  if command -v groff >/dev/null 2>&1; then
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "$program.1 does not format"
+    [ -z "$warnings" ] || fail "$program.1: $warnings"
+  fi
+done
+"$prefix/bin/kovdir" --version | grep -q "^kovdir (Kov suite) [0-9]" || fail "kovdir --version"
+
+for program in kovdir kovnet; do
+  script=$prefix/share/bash-completion/completions/$program
+  [ -f "$script" ] || { fail "completion for $program missing"; continue; }
+done
+completed=$(bash -c '
+  . "$1/share/bash-completion/completions/kovdir"
+  . "$1/share/bash-completion/completions/kovnet"
+  COMP_WORDS=(kovdir /NOHEA); COMP_CWORD=1; _kovdir; echo "${COMPREPLY[*]}"
+  COMP_WORDS=(kovnet --port 2 pu); COMP_CWORD=3; _kovnet; echo "${COMPREPLY[*]}"
+  COMP_WORDS=(kovnet ping "\;" dir x --d); COMP_CWORD=5; _kovnet; echo "${COMPREPLY[*]}"
+' completion "$prefix")
+expected="/NOHEADER
+put
+--default --directories"
+[ "$completed" = "$expected" ] || fail "completions gave: $completed"
+
+rm -rf "$prefix"
+exit $status

@@ -1,0 +1,58 @@
+// What `kovdir --help` prints: the command line and every qualifier in the
+// order of the qualifier table, one line each.
+#pragma once
+
+namespace kov::lister {
+
+inline constexpr char kKovdirHelp[] =
+    "Usage: kovdir [FILE-SPECIFICATION[,...]]... [/QUALIFIER[=VALUE]]...\n"
+    "\n"
+    "Lists directories in the Kov-32 manner. File specifications use \"\\\" and\n"
+    "drive forms (C:\\dir\\*.TXT, \"\\...\\\" for a whole subtree) and may hold the\n"
+    "wildcards *, % and ?; without one, the current directory is listed. Quote them\n"
+    "so that the shell leaves backslashes and parentheses alone. Qualifiers may be\n"
+    "cut to the letters before the \"*\" below and negated with NO (/NOHEADER).\n"
+    "\n"
+    "Selection:\n"
+    "  /BE*FORE[=TIME]      entries dated before TIME (default today 00:00)\n"
+    "  /SIN*CE[=TIME]       entries dated at or after TIME (default today 00:00)\n"
+    "  /DA*TE[=TIME]        entries of that date (default today)\n"
+    "  /NE*W                entries dated today\n"
+    "  /DIR*ECTORY          directories only (/NODIRECTORY: none)\n"
+    "  /ARC*HIVE            entries with the archive attribute (/NOARCHIVE: without)\n"
+    "  /HID*DEN             hidden entries too (names that begin with \".\")\n"
+    "  /EX*CLUDE=(SPEC,...) leave out what matches\n"
+    "  /MINSIZE=N           entries that take at least N bytes\n"
+    "Order:\n"
+    "  /SO*RT[=(KEY,...)]   sort keys: NAME, TYPE, DATE_CREATED, SIZE_USED,\n"
+    "                       SIZE_ALLOCATED, DIRECTORY\n"
+    "  /OR*DER=(KEY,...)    keys placed before those of /SORT\n"
+    "  /R*EVERSE, /DE*SCENDING  the order reversed\n"
+    "Layout:\n"
+    "  /B                   bare: name and type, one per line\n"
+    "  /BR*IEF, /FA*ST, /W  names only, in columns, no trailer\n"
+    "  /FO*RMAT[=(PART,...)] one entry a line with the chosen parts: NODE,\n"
+    "                       DEVICE, DIRECTORY, NAME, TYPE, SIZE\n"
+    "  /A*CROSS, /DO*WN     fill lines across (the default) or columns down\n"
+    "  /C*OLUMNS=N          at most N entries a line\n"
+    "  /WI*DTH=N            line width (default 80, at least 40)\n"
+    "  /NA*ME[=N]           width of the name column\n"
+    "  /CR*EATION_DATE[=N]  width of the date column (default 18)\n"
+    "  /SIZ*E[=(KEY,...)]   size columns: USED, ALLOCATED\n"
+    "  /BL*OCKS             sizes in 512-byte blocks\n"
+    "  /NU*MBER[=N]         a column with each entry's number\n"
+    "  /L*OWCASE            names in lower case\n"
+    "  /H*EADER, /TR*AILER  heading and totals of each directory (both on)\n"
+    "  /TO*TAL, /G*RAND     only the totals of each directory, or the grand total\n"
+    "  /FR*EE               only the free-space line (/NOFREE: none)\n"
+    "Output:\n"
+    "  /OU*TPUT[=FILE]      into FILE (default DIRECT.LST) instead of the screen\n"
+    "  /P*AUSE              wait for a key after every 22 lines\n"
+    "\n"
+    "  --help               this text\n"
+    "  --version            the version\n"
+    "\n"
+    "The exit status is 0 on success, else the low 8 bits of the final status\n"
+    "(1 when those are 0); the message printed names the failure.\n";
+
+}  // namespace kov::lister

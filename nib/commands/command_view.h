@@ -1,0 +1,55 @@
+// What the editing functions ask of the screen, the message and prompt
+// lines and the clock. The editor implements it over its display; tests use
+// a recording fake. Every member has a harmless default.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+
+namespace nib {
+
+class CommandView {
+public:
+    virtual ~CommandView() = default;
+
+    virtual void showMessage(kov::Status /*code*/) {}
+    // A text (not a code) on the message line.
+    virtual void showText(std::string_view /*text*/) {}
+    virtual void beep() {}
+    // Reads a line at a prompt; nullopt when cancelled or empty.
+    virtual std::optional<std::string> prompt(int /*historyIndex*/, std::string_view /*text*/) {
+        return std::nullopt;
+    }
+
+    // The editing location moved: bring the window to it and place the cursor.
+    virtual void followLocation() {}
+    // Scrolls the window `lines` rows (negative: the other way).
+    virtual void scrollWindow(std::int32_t /*lines*/) {}
+    virtual void redrawScreen() {}
+    virtual void setTabStops(int /*width*/) {}
+    virtual int tabWidth() const { return 8; }
+    // The window's first column shows column `column`.
+    virtual void shiftToColumn(int /*column*/) {}
+    // Text rows of the current buffer's window and the first line shown.
+    virtual std::int32_t windowLines() const { return 23; }
+    virtual std::int32_t windowColumns() const { return 80; }
+    virtual std::int32_t topLineShown() const { return 1; }
+
+    // The current buffer's input and output file names (empty: none).
+    virtual std::string inputFileName() { return {}; }
+    virtual std::string outputFileName() { return {}; }
+    // The local date and time.
+    virtual std::tm now() {
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        return local;
+    }
+};
+
+}  // namespace nib

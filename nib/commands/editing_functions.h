@@ -1,0 +1,114 @@
+// The editing functions the dispatcher runs, one per function code (the
+// table in function_table.cpp says which). Each takes the count.
+#pragma once
+
+#include "nib/commands/editor_commands.h"
+
+namespace nib {
+
+// Cursor motion (motion_functions.cpp).
+void cursorRight(EditorCommands& commands, Count count);
+void cursorLeft(EditorCommands& commands, Count count);
+void cursorUp(EditorCommands& commands, Count count);
+void cursorDown(EditorCommands& commands, Count count);
+void homeOfLine(EditorCommands& commands, Count count);
+void startOfCurrentLine(EditorCommands& commands, Count count);
+void endOfLine(EditorCommands& commands, Count count);
+void endOfCurrentLine(EditorCommands& commands, Count count);
+void endOfLineInDirection(EditorCommands& commands, Count count);
+void lineStartUp(EditorCommands& commands, Count count);
+void lineStartDown(EditorCommands& commands, Count count);
+void lineInDirection(EditorCommands& commands, Count count);
+void setAdvance(EditorCommands& commands, Count count);
+void setBackup(EditorCommands& commands, Count count);
+void topOfBuffer(EditorCommands& commands, Count count);
+void bottomOfBuffer(EditorCommands& commands, Count count);
+void byWord(EditorCommands& commands, Count count);
+void byCharacter(EditorCommands& commands, Count count);
+void sectionInDirection(EditorCommands& commands, Count count);
+void sectionDown(EditorCommands& commands, Count count);
+void sectionUp(EditorCommands& commands, Count count);
+void pageInDirection(EditorCommands& commands, Count count);
+void fullPageDown(EditorCommands& commands, Count count);
+void fullPageUp(EditorCommands& commands, Count count);
+void scrollWindow(EditorCommands& commands, Count count);
+void redrawScreen(EditorCommands& commands, Count count);
+void goToLine(EditorCommands& commands, Count count);
+void goToPercent(EditorCommands& commands, Count count);
+void toWindowLine(EditorCommands& commands, Count count);
+void rememberLocation(EditorCommands& commands, Count count);
+void returnToLocation(EditorCommands& commands, Count count);
+void findCharacter(EditorCommands& commands, Count count);
+void findMatchingBracket(EditorCommands& commands, Count count);
+
+// Deleting and undeleting (delete_functions.cpp).
+void rubOut(EditorCommands& commands, Count count);
+void deleteCharacters(EditorCommands& commands, Count count);
+void deleteToLineBelow(EditorCommands& commands, Count count);
+void deleteFromLineEnd(EditorCommands& commands, Count count);
+void deleteLines(EditorCommands& commands, Count count);
+void deleteToEndOfLines(EditorCommands& commands, Count count);
+void deleteToStartOfLines(EditorCommands& commands, Count count);
+void deleteWords(EditorCommands& commands, Count count);
+void deletePreviousWord(EditorCommands& commands, Count count);
+void deleteUpToInLine(EditorCommands& commands, Count count);
+void deleteUpToAcrossLines(EditorCommands& commands, Count count);
+void deleteUpToInLineThenInsert(EditorCommands& commands, Count count);
+void deleteUpToAcrossLinesThenInsert(EditorCommands& commands, Count count);
+void deleteNextOccurrence(EditorCommands& commands, Count count);
+void deleteToWindowTop(EditorCommands& commands, Count count);
+void deleteToWindowBottom(EditorCommands& commands, Count count);
+void deleteEverything(EditorCommands& commands, Count count);
+void undeleteLines(EditorCommands& commands, Count count);
+void undeleteCharacters(EditorCommands& commands, Count count);
+void undeleteWords(EditorCommands& commands, Count count);
+void deleteCharactersThenInsert(EditorCommands& commands, Count count);
+void deleteToLineEndThenInsert(EditorCommands& commands, Count count);
+void deleteWordsThenInsert(EditorCommands& commands, Count count);
+
+// Typing (typing_functions.cpp).
+void insertTyped(EditorCommands& commands, Count count);
+void overstrikeTyped(EditorCommands& commands, Count count);
+void insertNextKey(EditorCommands& commands, Count count);
+void insertBlanks(EditorCommands& commands, Count count);
+void exchangeCharacters(EditorCommands& commands, Count count);
+void returnKey(EditorCommands& commands, Count count);
+void openLine(EditorCommands& commands, Count count);
+void newLineMatchingIndentation(EditorCommands& commands, Count count);
+void addLineBelow(EditorCommands& commands, Count count);
+void addLineBelowThenInsert(EditorCommands& commands, Count count);
+void insertCharacterCode(EditorCommands& commands, Count count);
+void insertCharacterCodeTyped(EditorCommands& commands, Count count);
+
+// Text layout and line changes (text_functions.cpp).
+void fillParagraph(EditorCommands& commands, Count count);
+void fillToCharacter(EditorCommands& commands, Count count);
+void centerLines(EditorCommands& commands, Count count);
+void changeCaseFunction(EditorCommands& commands, Count count);
+void upperCaseFunction(EditorCommands& commands, Count count);
+void lowerCaseFunction(EditorCommands& commands, Count count);
+void duplicateCharacterLeft(EditorCommands& commands, Count count);
+void duplicateCharacterAbove(EditorCommands& commands, Count count);
+void duplicateLine(EditorCommands& commands, Count count);
+void indentLikeLineAbove(EditorCommands& commands, Count count);
+void restoreLine(EditorCommands& commands, Count count);
+
+// Settings, insertions, modes and key definitions (setting_functions.cpp).
+void setTabStops(EditorCommands& commands, Count count);
+void setWordWrap(EditorCommands& commands, Count count);
+void setWordCharacters(EditorCommands& commands, Count count);
+void shiftView(EditorCommands& commands, Count count);
+void insertExpansion(EditorCommands& commands, Count count);
+void showPosition(EditorCommands& commands, Count count);
+void notImplemented(EditorCommands& commands, Count count);
+void overstrikeForCount(EditorCommands& commands, Count count);
+void keypadOverstrike(EditorCommands& commands, Count count);
+void keypadInsert(EditorCommands& commands, Count count);
+void commandMode(EditorCommands& commands, Count count);
+void toggleTyping(EditorCommands& commands, Count count);
+void leaveCommandKeys(EditorCommands& commands, Count count);
+void enterCommandKeys(EditorCommands& commands, Count count);
+void repeatPrompt(EditorCommands& commands, Count count);
+void defineKey(EditorCommands& commands, Count count);
+
+}  // namespace nib

@@ -1,0 +1,161 @@
+#include "nib/commands/editing_helpers.h"
+
+#include <utility>
+
+#include "nib/engine/editor_status.h"
+#include "nib/engine/navigation.h"
+#include "nib/engine/ranges.h"
+#include "nib/engine/text_operations.h"
+
+namespace nib::edit {
+
+Position here() {
+    const EditingLocation& location = ::nib::location();
+    return {location.record, location.buffer->currentLine, location.offset};
+}
+
+TextBuffer& buffer() { return *::nib::location().buffer; }
+
+bool stepForward(Position& position) {
+    if (position.offset < position.record->length) {
+        ++position.offset;
+        return true;
+    }
+    Record* next = nextRecord(buffer(), position.record);
+    if (next == nullptr) {
+        return false;
+    }
+    position = {next, position.line + 1, 0};
+    return true;
+}
+
+bool stepBack(Position& position) {
+    if (position.offset > 0) {
+        --position.offset;
+        return true;
+    }
+    Record* previous = prevRecord(position.record);
+    if (previous == nullptr) {
+        return false;
+    }
+    position = {previous, position.line - 1, previous->length};
+    return true;
+}
+
+void moveTo(EditorCommands& commands, const Position& position) {
+    setLocation(position.record, position.line, position.offset);
+    commands.view().followLocation();
+}
+
+Position lineStart(LineNumber line) {
+    Record* record = line >= 1 ? recordAtLine(line) : nullptr;
+    return {record, line, 0};
+}
+
+WordClass wordClass(const CommandSettings& settings, char c) {
+    if (c == '\n' || settings.separatorCharacters.find(c) != std::string::npos) {
+        return WordClass::Separator;
+    }
+    if (settings.tokenCharacters.find(c) != std::string::npos) {
+        return WordClass::Token;
+    }
+    return WordClass::Word;
+}
+
+Position nextWord(const CommandSettings& settings, Position from, bool forward) {
+    Position p = from;
+    auto cls = [&](const Position& at) { return wordClass(settings, at.character()); };
+    if (forward) {
+        // Past the rest of this word, then past the separators.
+        if (cls(p) == WordClass::Token) {
+            stepForward(p);
+        } else if (cls(p) == WordClass::Word) {
+            while (cls(p) == WordClass::Word && stepForward(p)) {
+            }
+        }
+        while (cls(p) == WordClass::Separator && stepForward(p)) {
+        }
+        return p;
+    }
+    // Back over separators to the previous word, then to its start.
+    if (!stepBack(p)) {
+        return p;
+    }
+    while (cls(p) == WordClass::Separator) {
+        if (!stepBack(p)) return p;
+    }
+    if (cls(p) == WordClass::Word) {
+        Position before = p;
+        while (stepBack(before) && cls(before) == WordClass::Word) {
+            p = before;
+        }
+    }
+    return p;
+}
+
+bool report(EditorCommands& commands, kov::Status status) {
+    if (status != kov::kSuccess) {
+        commands.view().showMessage(status);
+        return false;
+    }
+    return true;
+}
+
+kov::Status deleteInto(EditorCommands& commands, int reserved, Position from, Position to) {
+    if (to.line < from.line || (to.line == from.line && to.offset < from.offset)) {
+        std::swap(from, to);
+    }
+    if (from == to) {
+        return kov::kSuccess;
+    }
+    TextBuffer* target = reservedBuffer(reserved);
+    const kov::Status status = moveRange(from.line, from.offset, to.line, to.offset, *target, true, true);
+    if (status == kov::kSuccess) {
+        Position start = lineStart(from.line);
+        start.offset = from.offset;
+        moveTo(commands, start);
+    }
+    report(commands, status);
+    return status;
+}
+
+std::string textBetween(Position from, const Position& to) {
+    std::string text;
+    while (!(from == to)) {
+        text += from.character();
+        if (!stepForward(from)) break;
+    }
+    return text;
+}
+
+// Inserts `ch` `count` times at the editing location and moves past it,
+// wrapping words at the word-wrap column.
+void insertCharacter(EditorCommands& c, char ch, std::int64_t count) {
+    if (count <= 0) return;
+    if (count > kMaxRecordLength) {
+        // No line holds that much; refuse before building the text.
+        report(c, status::kRecordTooLong);
+        return;
+    }
+    EditingLocation& here = location();
+    if (editSettings().wrapColumn == 0) {
+        const std::string text(static_cast<std::size_t>(count), ch);
+        Record* record = here.record;
+        const std::uint16_t offset = here.offset;
+        if (!edit::report(c, insertText(text, offset, false, record))) return;
+        setLocation(record, here.buffer->currentLine, static_cast<std::uint16_t>(offset + text.size()));
+    } else {
+        for (std::int64_t i = 0; i < count; ++i) {
+            // Word wrap may carry the location to the next line; it keeps
+            // the location's line number true as it does.
+            Record* record = here.record;
+            std::uint16_t offset = here.offset;
+            if (!edit::report(c, insertCharWrapped(ch, offset, record))) return;
+            setLocation(record, here.buffer->currentLine, static_cast<std::uint16_t>(offset + 1));
+        }
+    }
+    c.view().followLocation();
+}
+
+
+}  // namespace nib::edit

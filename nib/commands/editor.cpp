@@ -1,0 +1,200 @@
+#include "nib/commands/editor.h"
+
+#include <filesystem>
+
+#include "nib/engine/display/buffer_view.h"
+#include "nib/engine/editing_location.h"
+#include "nib/engine/navigation.h"
+
+namespace nib {
+
+namespace {
+
+// What the display asks of the rest of the editor; the file and program
+// layers add their answers as they arrive.
+class EditorDisplayHost : public DisplayHost {
+public:
+    std::string currentDirectory() override {
+        std::error_code error;
+        return std::filesystem::current_path(error).string();
+    }
+};
+
+}  // namespace
+
+// The key translation's view of the editor: keys come from the keyboard
+// (programs join later), the screen is brought up to date before the
+// editing thread waits, and the keystroke clears the message line.
+class Editor::Host : public TranslationHost {
+public:
+    explicit Host(Editor& editor) : editor_(editor) {}
+
+    std::optional<KeyEvent> readKeyEvent() override {
+        placeCursor(editor_.display_);
+        editor_.screen_.flush();
+        std::optional<KeyEvent> key = editor_.keys_.readKey();
+        if (key && editor_.messages_.keepCount() > 0) editor_.messages_.clearAfterKeystroke();
+        return key;
+    }
+    void showMessage(std::uint32_t code) override { editor_.messages_.showMessage(code); }
+    void bell() override { editor_.screen_.beep(); }
+    bool readingPrompt() const override { return prompting > 0; }
+    void showPrompt(const std::string& text) override {
+        const int current = editor_.screen_.currentWindow();
+        TextBuffer* owner = nullptr;
+        if (const ScreenWindow* w = editor_.screen_.window(current)) owner = w->owner;
+        if (editor_.screen_.selectWindow(editor_.display_.promptWindow(), nullptr) != kov::kSuccess) return;
+        editor_.screen_.moveCursor(1, 1);
+        editor_.screen_.writeLine({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        if (current >= 0) editor_.screen_.selectWindow(current, owner);
+    }
+    void clearPrompt() override { showPrompt({}); }
+    void modeChanged() override {
+        if (editor_.translator_) {
+            editor_.display_.refreshModeIndicator(editor_.translator_->shiftState(),
+                                                  editor_.translator_->typingFunction(), false);
+        }
+    }
+
+    int prompting = 0;
+
+private:
+    Editor& editor_;
+};
+
+// The prompt line reads whole functions through the key translation and
+// runs the ones it accepts through the dispatcher.
+class Editor::Functions : public FunctionKeys {
+public:
+    explicit Functions(Editor& editor) : editor_(editor) {}
+
+    FunctionStep nextFunction() override {
+        const std::optional<Translated> step = editor_.translator_->nextFunction();
+        if (!step) return {.code = 0, .count = 1, .key = {}, .inputEnded = true};
+        return {step->code, step->count.value, editor_.translator_->lastKey()};
+    }
+    void dispatch(int code, std::int32_t count) override {
+        editor_.commands_->dispatch(static_cast<FunctionCode>(code), {count, count != 1});
+    }
+    void enterPrompt() override {
+        saved_.push_back(editor_.translator_->modes());
+        ++editor_.host_->prompting;
+        editor_.translator_->setModes({kKeypadState, fn::kInsertTyped});
+    }
+    void leavePrompt() override {
+        if (saved_.empty()) return;
+        --editor_.host_->prompting;
+        editor_.translator_->setModes(saved_.back());
+        saved_.pop_back();
+    }
+
+private:
+    Editor& editor_;
+    std::vector<KeyTranslator::Modes> saved_;
+};
+
+// The editing functions' view: messages, prompts and the window that
+// follows the editing location.
+class Editor::View : public CommandView {
+public:
+    explicit View(Editor& editor) : editor_(editor) {}
+
+    void showMessage(kov::Status code) override { editor_.messages_.showMessage(code); }
+    void showText(std::string_view text) override { editor_.messages_.showText(text, 1); }
+    void beep() override { editor_.screen_.beep(); }
+    std::optional<std::string> prompt(int historyIndex, std::string_view text) override {
+        if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
+        return std::string(editor_.prompt_.arguments().view());
+    }
+
+    void followLocation() override {
+        EditingLocation& here = location();
+        TextBuffer& buffer = *here.buffer;
+        Record* record = here.record;
+        const LineNumber target = buffer.currentLine;
+        const std::uint16_t offset = here.offset;
+        const LineNumber shown = buffer.topLine + buffer.cursorRow - 1;
+        if (shown != target) {
+            // Let the window move from the line it shows, scrolling or
+            // redrawing as a move of that many lines does.
+            if (Record* from = recordAtLine(shown)) {
+                setLocation(from, shown, 0);
+                moveLines(editor_.display_, target - shown);
+                setLocation(record, target, offset);
+            } else {
+                buffer.topLine = std::max<LineNumber>(1, target - buffer.windowLines / 2);
+                buffer.cursorRow = target - buffer.topLine + 1;
+                redrawBuffer(editor_.display_, buffer);
+            }
+        }
+        checkHorizontalShift(editor_.display_);
+        placeCursor(editor_.display_);
+    }
+    void scrollWindow(std::int32_t lines) override { moveLines(editor_.display_, lines, {.noMargin = true}); }
+    void redrawScreen() override {
+        editor_.screen_.touchScreen();
+        redrawBuffer(editor_.display_, *location().buffer);
+    }
+    void setTabStops(int width) override {
+        if (const kov::Status status = editor_.screen_.setTabStops(width)) editor_.messages_.showMessage(status);
+        redrawBuffer(editor_.display_, *location().buffer);
+    }
+    void shiftToColumn(int column) override { nib::shiftToColumn(editor_.display_, *location().buffer, column); }
+    std::int32_t windowLines() const override { return location().buffer->windowLines; }
+    std::int32_t windowColumns() const override { return location().buffer->windowColumns; }
+    std::int32_t topLineShown() const override { return location().buffer->topLine; }
+
+private:
+    Editor& editor_;
+};
+
+// Until programs arrive, recorded definitions are kept but not run.
+class Editor::Programs : public ProgramRecorder {
+public:
+    void recordProgram(char, const std::string&) override {}
+};
+
+Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
+    : screen_(window),
+      displayHost_(std::make_unique<EditorDisplayHost>()),
+      display_(screen_, *displayHost_),
+      keys_(keys),
+      messages_(display_, keys_),
+      host_(std::make_unique<Host>(*this)),
+      translator_(std::make_unique<KeyTranslator>(keyMap_, *host_)),
+      functions_(std::make_unique<Functions>(*this)),
+      prompt_(display_, messages_, *functions_),
+      hooks_(display_, messages_),
+      view_(std::make_unique<View>(*this)),
+      programs_(std::make_unique<Programs>()),
+      commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, *programs_)) {
+    resetTextModel();
+    setEngineHooks(&hooks_);
+    screen_.initScreen(0, options.columns);
+    screen_.setColourMode(options.colour);
+    display_.settings().verbose = options.verbose;
+    primary_ = createBuffer(options.verbose ? "MAIN" : "A", true);
+    pasteBuffer() = createBuffer(options.verbose ? "PASTE" : "P", false);
+    switchToBuffer(primary_);
+    display_.layOut(*primary_);
+    display_.refreshModeIndicator(translator_->shiftState(), translator_->typingFunction(), true);
+}
+
+Editor::~Editor() {
+    setEngineHooks(nullptr);
+    resetTextModel();
+}
+
+void Editor::runFunction(FunctionCode code, Count count) {
+    commands_->dispatch(code, count);
+    screen_.flush();
+}
+
+void Editor::run() {
+    while (std::optional<Translated> step = translator_->nextFunction()) {
+        commands_->dispatch(step->code, step->count);
+    }
+    screen_.flush();
+}
+
+}  // namespace nib

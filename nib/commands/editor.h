@@ -1,0 +1,67 @@
+// One editor: the screen and display over a window seam, the message and
+// prompt lines, the key translation and the editing functions, wired
+// together; run() is the editing thread's loop. Plain C++: the window and
+// the keyboard come in through EditorWindow and KeySource.
+#pragma once
+
+#include <memory>
+
+#include "nib/commands/editor_commands.h"
+#include "nib/engine/display/display_hooks.h"
+#include "nib/engine/display/editor_display.h"
+#include "nib/engine/display/key_source.h"
+#include "nib/engine/display/message_line.h"
+#include "nib/engine/display/prompt_line.h"
+#include "nib/engine/screen/screen_manager.h"
+
+namespace nib {
+
+struct EditorOptions {
+    int columns = kDefaultScreenColumns;
+    bool colour = true;
+    bool verbose = true;  // "MAIN" and "PASTE" rather than "A" and "P"
+};
+
+class Editor {
+public:
+    Editor(EditorWindow& window, KeySource& keys, EditorOptions options = {});
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Reads keys and runs their functions until input ends.
+    void run();
+    // Runs one function as if it had been typed (start-up, tests).
+    void runFunction(FunctionCode code, Count count = {});
+
+    EditorCommands& commands() { return *commands_; }
+    KeyTranslator& translator() { return *translator_; }
+    EditorDisplay& display() { return display_; }
+    MessageLine& messages() { return messages_; }
+    ScreenManager& screen() { return screen_; }
+    TextBuffer* primaryBuffer() const { return primary_; }
+
+private:
+    class Host;
+    class Functions;
+    class View;
+    class Programs;
+
+    ScreenManager screen_;
+    std::unique_ptr<DisplayHost> displayHost_;
+    EditorDisplay display_;
+    KeySource& keys_;
+    MessageLine messages_;
+    std::unique_ptr<Host> host_;
+    KeyMap keyMap_;
+    std::unique_ptr<KeyTranslator> translator_;
+    std::unique_ptr<Functions> functions_;
+    PromptLine prompt_;
+    DisplayHooks hooks_;
+    std::unique_ptr<View> view_;
+    std::unique_ptr<Programs> programs_;
+    std::unique_ptr<EditorCommands> commands_;
+    TextBuffer* primary_ = nullptr;
+};
+
+}  // namespace nib

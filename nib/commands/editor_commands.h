@@ -1,0 +1,79 @@
+// The dispatcher and the state the editing functions share. Every function
+// code from 0x19 to 0x137 runs through dispatch(); codes the editor has no
+// function for do nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "nib/commands/command_view.h"
+#include "nib/commands/function_codes.h"
+#include "nib/commands/key_definition.h"
+#include "nib/commands/key_map.h"
+#include "nib/commands/key_translation.h"
+#include "nib/engine/text_buffer.h"
+
+namespace nib {
+
+// Settings of the editing functions (the SET commands change them too).
+struct CommandSettings {
+    bool forward = true;          // the direction of ADVANCE and BACKUP
+    bool commandModeSwitch = false;  // "Command mode": ESC and ENTER enter the command keys
+    bool searchEndPast = false;   // "Search end": a character search stops past its target
+    bool applicationKeypad = true;   // "Appl. keypad"
+    // Word characters: tokens are words of their own, separators divide words.
+    std::string tokenCharacters{".,\t"};
+    std::string separatorCharacters{" \0", 2};
+};
+
+// Lines moved by SECT and its relatives.
+inline constexpr std::int32_t kSectionLines = 16;
+// Token and separator lists hold at most this many characters.
+inline constexpr std::size_t kWordListLength = 10;
+
+class EditorCommands {
+public:
+    EditorCommands(KeyTranslator& keys, KeyMap& keyMap, CommandView& view, ProgramRecorder& programs);
+
+    void dispatch(FunctionCode code, Count count);
+
+    // The text argument of the next function: the rest of a command line,
+    // or the text of a menu item. Taken (and cleared) by the function.
+    void setArgument(std::string text) { argument_ = std::move(text); }
+    // The argument, or the line typed at `promptText` when there is none.
+    std::optional<std::string> argumentOrPrompt(int historyIndex, std::string_view promptText);
+
+    CommandSettings& settings() { return settings_; }
+    KeyTranslator& keys() { return keys_; }
+    KeyMap& keyMap() { return keyMap_; }
+    KeyDefinitions& definitions() { return definitions_; }
+    CommandView& view() { return view_; }
+    ProgramRecorder& programs() { return programs_; }
+    bool teaching = false;  // set by teach mode
+
+    // The text the current line had when the cursor came to it (0x93).
+    struct LineMemory {
+        TextBuffer* buffer = nullptr;
+        LineNumber line = 0;
+        std::string text;
+    };
+    LineMemory& lineMemory() { return lineMemory_; }
+
+private:
+    void rememberLine();
+
+    KeyTranslator& keys_;
+    KeyMap& keyMap_;
+    CommandView& view_;
+    ProgramRecorder& programs_;
+    KeyDefinitions definitions_;
+    CommandSettings settings_;
+    std::optional<std::string> argument_;
+    LineMemory lineMemory_;
+};
+
+// One editing function: its code runs it with the count.
+using EditingFunction = void (*)(EditorCommands&, Count);
+
+}  // namespace nib

@@ -1,0 +1,90 @@
+// Which editing function each function code runs. Codes not listed do
+// nothing when dispatched (search, select and paste, programs, buffers and
+// files arrive with their own functions).
+#include "nib/commands/function_table.h"
+
+#include <array>
+
+#include "nib/commands/editing_functions.h"
+
+namespace nib {
+
+namespace {
+
+struct FunctionRow {
+    FunctionCode code;
+    EditingFunction function;
+};
+
+// clang-format off
+constexpr FunctionRow kFunctions[] = {
+    // Cursor motion
+    {0x1A, cursorRight},          {0x1B, cursorLeft},
+    {0x1C, cursorUp},             {0x1D, cursorDown},
+    {0x22, homeOfLine},           {0x102, startOfCurrentLine},
+    {0xFD, endOfLine},            {0x101, endOfCurrentLine},
+    {0x25, endOfLineInDirection}, // EOLN
+    {0x2A, lineStartUp},          {0x2B, lineStartDown},
+    {0x2C, lineInDirection},      // LINE
+    {0x2D, setAdvance},           {0x2E, setBackup},
+    {0x31, topOfBuffer},          {0x32, bottomOfBuffer},
+    {0x40, byWord},               {0x66, byCharacter},
+    {0x64, sectionInDirection},   {0x100, sectionDown},   {0xA6, sectionUp},
+    {0x6E, pageInDirection},      {0x77, fullPageDown},   {0x78, fullPageUp},
+    {0x87, scrollWindow},         {0x9F, redrawScreen},
+    {0x46, goToLine},             {0xF8, goToPercent},    {0x8C, toWindowLine},
+    {0x80, rememberLocation},     {0x81, returnToLocation},
+    {0x61, findCharacter},        {0xE6, findMatchingBracket},
+    // Deleting and undeleting
+    {0x1F, rubOut},               {0x20, deleteCharacters},
+    {0x26, deleteToLineBelow},    {0x29, deleteFromLineEnd},
+    {0x27, deleteLines},          {0x28, deleteToEndOfLines},
+    {0x43, deleteToStartOfLines},
+    {0x41, deleteWords},          {0x42, deletePreviousWord},
+    {0x7D, deleteUpToInLine},     {0xA9, deleteUpToInLine},
+    {0xDA, deleteUpToAcrossLines},
+    {0x8D, deleteUpToInLineThenInsert}, {0xE0, deleteUpToAcrossLinesThenInsert},
+    {0x9C, deleteNextOccurrence}, {0x9D, deleteNextOccurrence},
+    {0xA2, deleteToWindowTop},    {0xA3, deleteToWindowBottom},
+    {0xDE, deleteToWindowTop},    {0xDF, deleteToWindowBottom},
+    {0x3C, deleteEverything},
+    {0x71, undeleteLines},        {0x72, undeleteCharacters},  {0x73, undeleteWords},
+    // Typing and text
+    {0x1E, insertTyped},          {0x5F, overstrikeTyped},
+    {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},
+    {0x21, returnKey},            {0x2F, openLine},            {0xA8, newLineMatchingIndentation},
+    {0x30, addLineBelow},         {0x5A, addLineBelowThenInsert},
+    {0x67, insertCharacterCode},  {0x90, insertCharacterCodeTyped},
+    {0x6F, fillParagraph},        {0x92, fillToCharacter},     {0xBD, centerLines},
+    {0x74, changeCaseFunction},   {0x79, upperCaseFunction},   {0x7A, lowerCaseFunction},
+    {0x7B, duplicateCharacterLeft}, {0xAA, duplicateCharacterAbove}, {0x7C, duplicateLine},
+    {0x7F, deleteCharactersThenInsert}, {0x86, deleteToLineEndThenInsert},
+    {0x8F, deleteWordsThenInsert},      {0x76, deleteToLineEndThenInsert},
+    {0xA7, indentLikeLineAbove},  {0x93, restoreLine},
+    {0xD7, setTabStops},          {0xD8, setWordWrap},         {0xE3, setWordCharacters},
+    {0xBB, shiftView},            {0xE8, insertExpansion},     {0xF9, showPosition},
+    // Modes, counts and key definitions
+    {0x5B, overstrikeForCount},   {0x5C, keypadOverstrike},    {0x5E, keypadInsert},
+    {0x8E, commandMode},          {0xB5, toggleTyping},
+    {0xB7, leaveCommandKeys},     {0xB8, enterCommandKeys},
+    {0x6D, repeatPrompt},         {0xBA, defineKey},
+    // Not available on this platform
+    {0xB1, notImplemented},       {0xEB, notImplemented},
+};
+// clang-format on
+
+constexpr std::array<EditingFunction, fn::kLastDispatched + 1> buildTable() {
+    std::array<EditingFunction, fn::kLastDispatched + 1> table{};
+    for (const FunctionRow& row : kFunctions) table[row.code] = row.function;
+    return table;
+}
+constexpr std::array<EditingFunction, fn::kLastDispatched + 1> kTable = buildTable();
+
+}  // namespace
+
+EditingFunction editingFunction(FunctionCode code) {
+    if (code < fn::kFirstDispatched || code > fn::kLastDispatched) return nullptr;
+    return kTable[code];
+}
+
+}  // namespace nib

@@ -1,0 +1,91 @@
+// Random key-event streams through the key translation and every editing
+// function over a small buffer: no crash, and after every function the
+// editing location is inside its record and on the line it claims.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+
+#include "nib/commands/editor_commands.h"
+#include "nib/engine/editing_location.h"
+#include "nib/engine/navigation.h"
+#include "nib/engine/text_operations.h"
+
+namespace {
+
+class EventSource : public nib::TranslationHost {
+public:
+    std::optional<nib::KeyEvent> readKeyEvent() override {
+        if (events.empty()) return std::nullopt;
+        const nib::KeyEvent event = events.front();
+        events.pop_front();
+        return event;
+    }
+    std::deque<nib::KeyEvent> events;
+};
+
+class AnsweringView : public nib::CommandView {
+public:
+    std::optional<std::string> prompt(int, std::string_view) override { return std::string("3"); }
+};
+
+class NoPrograms : public nib::ProgramRecorder {
+public:
+    void recordProgram(char, const std::string&) override {}
+};
+
+// Counts are held to this size so that a run ends quickly: repeating a
+// new line a billion times is the editor's job, not the fuzzer's.
+constexpr std::int32_t kCountLimit = 40;
+
+void checkLocation() {
+    const nib::EditingLocation& here = nib::location();
+    if (here.buffer == nullptr || here.record == nullptr) __builtin_trap();
+    if (here.offset > here.record->length) __builtin_trap();
+    if (nib::recordAtLine(here.buffer->currentLine) != here.record) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    nib::resetTextModel();
+    nib::TextBuffer* main = nib::createBuffer("MAIN", true);
+    nib::switchToBuffer(main);
+    nib::Record* record = main->topRecord;
+    nib::insertText("one two, three", 0, false, record);
+    nib::Record* tail = nullptr;
+    nib::splitRecord(*main, record, 1, 4, tail);
+
+    EventSource source;
+    for (std::size_t i = 0; i + 1 < size && source.events.size() < 200; i += 2) {
+        const std::uint8_t kind = data[i] % 8;
+        const std::uint8_t code = data[i + 1];
+        if (kind < 4) {
+            source.events.push_back(nib::typedKey(code));
+        } else if (kind < 6) {
+            source.events.push_back(nib::namedKey(static_cast<std::uint16_t>(0x180 + code % 0x3E)));
+        } else if (kind == 6) {
+            source.events.push_back({static_cast<std::uint8_t>(2 + code % 3), static_cast<std::uint16_t>(code)});
+        } else {
+            source.events.push_back(nib::functionKey(static_cast<std::uint16_t>(0x19 + code)));
+        }
+    }
+    nib::KeyMap keyMap;
+    nib::KeyTranslator translator(keyMap, source);
+    AnsweringView view;
+    NoPrograms programs;
+    nib::EditorCommands commands(translator, keyMap, view, programs);
+    while (std::optional<nib::Translated> step = translator.nextFunction()) {
+        nib::Count count = step->count;
+        if (count.value > kCountLimit) count.value = kCountLimit;
+        if (count.value < -kCountLimit) count.value = -kCountLimit;
+        if (translator.pendingCount() && std::abs(translator.pendingCount()->value) > kCountLimit) {
+            translator.setPendingCount({kCountLimit, true});
+        }
+        commands.dispatch(step->code, count);
+        checkLocation();
+    }
+    nib::editSettings() = {};
+    nib::resetTextModel();
+    return 0;
+}

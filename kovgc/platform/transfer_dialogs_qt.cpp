@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "kovgc/session/file_transfer.h"
-#include "kovgc/session/session_window.h"
+#include "kovgc/session/window_seam.h"
 
 namespace kov::gui {
 

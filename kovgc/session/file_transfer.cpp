@@ -8,9 +8,10 @@
 
 namespace kov {
 
-FileTransfer::FileTransfer(Link& link, SessionWindow& window, TerminalSurface& surface,
-                           SettingsStore& settings, const TickClock& clock)
-    : link_(link),
+FileTransfer::FileTransfer(Sender& sender, const ReceivePath& receive, SessionWindow& window,
+                           TerminalSurface& surface, SettingsStore& settings, const TickClock& clock)
+    : sender_(sender),
+      receive_(receive),
       window_(window),
       surface_(surface),
       settings_(settings),
@@ -30,12 +31,12 @@ void FileTransfer::transmit(std::span<const std::uint8_t> packet, bool selfAckno
 }
 
 void FileTransfer::feedSender() {
-    while (!waiting_.empty() && !link_.packetSending()) {
+    while (!waiting_.empty() && !sender_.packetSending()) {
         WaitingPacket next = std::move(waiting_.front());
         waiting_.pop_front();
-        if (link_.queuePacket(next.bytes, next.selfAcknowledge) != kSuccess) continue;  // longer than a packet can be
+        if (sender_.queuePacket(next.bytes, next.selfAcknowledge) != kSuccess) continue;  // longer than a packet can be
         // Within the sender's own run the packet waits for its next run.
-        if (!insideSender_) link_.runSender();
+        if (!insideSender_) sender_.run();
     }
 }
 
@@ -57,12 +58,14 @@ void FileTransfer::tick() {
     feedSender();
     // Packets go out as fast as the socket takes them, within the tick's
     // budget and while nothing waits to be received, rather than one burst
-    // a tick.
-    if (!link_.packetSending()) return;
+    // a tick. A socket that takes no more ends the round: the sender keeps
+    // the rest for the next tick.
+    if (!sender_.packetSending()) return;
     const auto deadline = clock_.now() + kTickSendBudget;
-    while (link_.packetSending() && link_.rings().receive.empty() && clock_.now() < deadline) {
-        link_.runSender();
+    while (sender_.packetSending() && receive_.ring.empty() && clock_.now() < deadline) {
+        sender_.run();
         feedSender();
+        if (sender_.unsentBytes() > 0) break;
     }
 }
 

@@ -1,6 +1,6 @@
 // File transfer in the session: the transfer engine and its services
-// wired to the link (packet lines, host command lines, the encoding level,
-// host output seen, the sender), to the tick and to the window (title,
+// wired to the data path (packet lines, host command lines, the encoding
+// level, host output seen, the sender), to the tick and to the window (title,
 // beep, the Upload, Download and Folder commands and their dialogs).
 // GUI thread only.
 #pragma once
@@ -14,9 +14,9 @@
 
 #include "common/drive_table.h"
 #include "common/settings_store.h"
-#include "kovgc/session/link.h"
-#include "kovgc/session/repaint_collector.h"
-#include "kovgc/session/session_window.h"
+#include "kovgc/session/receive_path.h"
+#include "kovgc/session/sender.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/tick_clock.h"
 #include "kovgc/transfer/current_directory_posix.h"
 #include "kovgc/transfer/host_commands.h"
@@ -38,8 +38,9 @@ class FileTransfer final : private transfer::PacketPort,
                            private transfer::ProgressWindow,
                            private transfer::TransferClock {
 public:
-    FileTransfer(Link& link, SessionWindow& window, TerminalSurface& surface, SettingsStore& settings,
-                 const TickClock& clock);
+    // `receive` is read only: packets go out while nothing waits there.
+    FileTransfer(Sender& sender, const ReceivePath& receive, SessionWindow& window, TerminalSurface& surface,
+                 SettingsStore& settings, const TickClock& clock);
 
     // The download folder read at start-up ("DLDir").
     void setDownloadDirectory(std::string folder) { control_.setDownloadDirectory(std::move(folder)); }
@@ -70,7 +71,7 @@ private:
     void transmit(std::span<const std::uint8_t> packet, bool selfAcknowledge) override;
     // ProgressWindow
     void setTitle(std::string_view title) override { window_.setTitle(title); }
-    void clearTypingActivity() override { link_.clearTypingActivity(); }
+    void clearTypingActivity() override { sender_.clearTypingActivity(); }
     void beep() override { surface_.beep(); }
     // TransferClock
     double seconds() const override;
@@ -83,7 +84,8 @@ private:
         bool selfAcknowledge;
     };
 
-    Link& link_;
+    Sender& sender_;
+    const ReceivePath& receive_;
     SessionWindow& window_;
     TerminalSurface& surface_;
     SettingsStore& settings_;

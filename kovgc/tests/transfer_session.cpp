@@ -21,7 +21,7 @@ TransferSession::TransferSession(const std::string& downloadDirectory) {
     driver_ = std::make_unique<SessionDriver>(SessionPorts{settings_, window_, surface_, displayWindow_, measure_,
                                                            clock_, outputs_, serviceWindow_});
     ConnectionEvents& events = *this;
-    connection_ = std::make_unique<Connection>(driver_->link(), events);
+    connection_ = std::make_unique<Connection>(driver_->dataPath().receivePath(), events);
     Connector& connector = *this;
     driver_->attachConnector(connector);
 }

@@ -19,9 +19,9 @@ namespace nib {
 // Settings of the editing functions (the SET commands change them too).
 struct CommandSettings {
     bool forward = true;          // the direction of ADVANCE and BACKUP
-    bool commandModeSwitch = false;  // "Command mode": ESC and ENTER enter the command keys
+    bool commandModeSwitch = true;   // "Command mode": ESC and ENTER enter the command keys
     bool searchEndPast = false;   // "Search end": a character search stops past its target
-    bool applicationKeypad = true;   // "Appl. keypad"
+    bool applicationKeypad = false;  // "Appl. keypad" (the key map starts as listed either way)
     // Word characters: tokens are words of their own, separators divide words.
     std::string tokenCharacters{".,\t"};
     std::string separatorCharacters{" \0", 2};

@@ -3,6 +3,7 @@
 #include "nib/engine/display/editor_display.h"
 #include "nib/engine/display/key_source.h"
 #include "nib/engine/editing_location.h"
+#include "nib/engine/display/buffer_view.h"
 #include "nib/engine/text_operations.h"
 #include "nib/tests/harness/editor_harness.h"
 
@@ -10,6 +11,8 @@ namespace nib {
 namespace {
 
 using testing::EditorHarness;
+using testing::RecordingWindow;
+using testing::TestHost;
 
 WindowInfo infoOf(EditorHarness& editor, int window) {
     WindowInfo info;
@@ -137,6 +140,49 @@ TEST(EditorLayout, EditingMarksTheTitleModified) {
     EXPECT_EQ(insertText("x", 0, false, record), kov::kSuccess);
     EXPECT_EQ(editor.row(1).substr(0, 12), "\xC4\xC4(mod) MAIN");
     EXPECT_EQ(editor.row(2), "xabc");
+}
+
+// Lines read from a list, as the file layer reads them from a file.
+class ListedInput : public InputRecords {
+public:
+    explicit ListedInput(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    bool readRecord(std::string& text) override {
+        if (next_ == lines_.size()) return false;
+        text = lines_[next_++];
+        return true;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+TEST(EditorLayout, TheTitleLosesTheInputFileWhenTheWindowHasReadItAll) {
+    EditorHarness editor({.borders = true});
+    TextBuffer& b = *editor.primary;
+    b.inputFile = std::make_unique<ListedInput>(std::vector<std::string>{"second", "third"});
+    b.flags |= TextBuffer::kInputOpen;
+    editor.host.inputNames["MAIN"] = "A.TXT";
+    editor.display.refreshTitle(b);
+    EXPECT_EQ(editor.row(1).substr(0, 12), "\xC4\xC4MAIN:A.TXT");
+    redrawBuffer(editor.display, b);  // the rows read the lines they show
+    EXPECT_EQ(editor.row(3), "second");
+    EXPECT_EQ(editor.row(4), "third");
+    EXPECT_EQ(editor.row(1), std::string(2, '\xC4') + "MAIN" + std::string(74, '\xC4'));
+}
+
+TEST(EditorLayout, ReservedBuffersMadeBeforeTheLayoutUseThePromptWindow) {
+    EditorHarness editor;
+    EXPECT_EQ(reservedBuffer(kUndeleteLine)->window, editor.display.promptWindow());
+    RecordingWindow window;
+    TestHost host;
+    ScreenManager screen(window);
+    EditorDisplay display(screen, host);
+    TextBuffer* early = reservedBuffer(kCountBuffer);  // the hooks still speak to the harness
+    early->window = -1;
+    ASSERT_EQ(display.layOut(*editor.primary), kov::kSuccess);
+    EXPECT_EQ(early->window, display.promptWindow());
+    EXPECT_EQ(early->windowLines, 1);
 }
 
 TEST(EditorLayout, BufferMenusListBuffersAndReservedOnesApart) {

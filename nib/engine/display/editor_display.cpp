@@ -30,6 +30,9 @@ kov::Status EditorDisplay::layOut(TextBuffer& primary) {
         return s;
     screen_.setWindowColours(messageWindow_, kMessageColours);
     screen_.setWindowColours(indicatorWindow_, kIndicatorColours);
+    // Reserved buffers made before there was a prompt window use it now.
+    for (TextBuffer* b = firstBuffer(); b != nullptr; b = b->next)
+        if (b->isReserved()) bindPromptWindow(*b);
     return openBufferWindow(primary, 1, rows - 2, 1, columns);
 }
 

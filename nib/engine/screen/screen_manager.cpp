@@ -188,7 +188,6 @@ kov::Status ScreenManager::setWindowColours(int index, const WindowColours& colo
 kov::Status ScreenManager::selectWindow(int index, TextBuffer* owner) {
     if (kov::Status s = checkIndex(index)) return s;
     ScreenWindow& w = *slots_[static_cast<std::size_t>(index)];
-    if (ScreenWindow* old = window(current_)) old->savedAttribute = video::kNormal;
     current_ = index;
     w.owner = owner;
     if (w.flags & window_flag::kCovered) raise(index);

@@ -63,7 +63,6 @@ struct ScreenWindow {
     std::uint32_t flags = 0;
     TextBuffer* owner = nullptr;
     WindowColours colours;
-    std::uint8_t savedAttribute = video::kNormal;
     std::string title;
     std::uint64_t raisedAt = 0;      // stacking order: higher lies on top
 

@@ -127,10 +127,13 @@ public:
 
     void step(Script& s);
     void check() {
-        for (TextBuffer* b = firstBuffer(); b != nullptr; b = b->next) {
+        std::size_t buffers = 0;
+        for (TextBuffer* b = firstBuffer(); b != nullptr; b = b->next, ++buffers) {
             checkBuffer(*b);
             if (auto it = model_.find(b); it != model_.end()) require(linesOf(*b) == it->second);
         }
+        require(buffers == 4);
+        for (const Marker& m : markers()) require(findBuffer(m.buffer->nameView()) == m.buffer);
     }
 
 private:
@@ -342,9 +345,20 @@ void Session::step(Script& s) {
         }
         break;
     }
-    case 14:
-        switchToBuffer(otherBuffer(s));
+    case 14: {
+        const std::uint8_t b = s.byte();
+        if ((b & 0x80) != 0 && &current() != undelete_) {
+            // The undelete buffer goes and comes back empty on its next use.
+            model_.erase(undelete_);
+            deleteBuffer(undelete_);
+            undelete_ = reservedBuffer(kUndeleteLine);
+            model_[undelete_] = linesOf(*undelete_);
+        } else {
+            TextBuffer* choices[] = {main_, paste_, undelete_, file_};
+            switchToBuffer(choices[b % 4]);
+        }
         break;
+    }
     case 15: {
         const std::uint8_t b = s.byte();
         editSettings().wrapColumn = b % 3 == 0 ? 0 : b % 24;

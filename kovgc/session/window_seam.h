@@ -1,17 +1,46 @@
-// The window operations the session driver needs, declared here so that the
-// driver runs without a window system: the Qt window implements them, tests
-// record them. Every member does nothing (or declines) by default.
+// The window seam: every operation the terminal client's core asks of its
+// window, in one place. The Qt window program implements them, the tests
+// record them, and the core runs without a window system. Every member
+// does nothing (or declines) by default.
+//
+//   TerminalSurface  redraw cells from the screen model, caret, beep
+//   SessionWindow    message boxes, title, menu bar, connecting window,
+//                    dialogs, the 25 ms tick, quitting
+//   ServiceWindow    the printer's and the session log's menu items, notes
+//                    about printer output
+//   gc::DisplayWindow, gc::FontMeasure (emulation/display.h,
+//                    emulation/font_fitting.h): fonts and window placement,
+//                    which the display logic below the session drives
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "kovgc/emulation/attribute_design.h"
+#include "kovgc/emulation/display.h"
+#include "kovgc/emulation/font_fitting.h"
+#include "kovgc/emulation/screen_view.h"
 #include "kovgc/session/command_table.h"
 #include "kovgc/session/site_dialogs.h"
 
 namespace kov {
+
+// Drawing: what the repaint collector hands the window once per tick.
+class TerminalSurface {
+public:
+    virtual ~TerminalSurface() = default;
+    // Redraw these cells (rows and columns of the line buffers) from the model.
+    virtual void updateCells(const gc::CellRect& cells) { (void)cells; }
+    virtual void updateAll() {}
+    virtual void placeCaret(int row, int column) {
+        (void)row;
+        (void)column;
+    }
+    virtual void showCaret(bool shown) { (void)shown; }
+    virtual void beep() {}
+};
 
 inline constexpr const char* kErrorTitle = "Error";
 inline constexpr const char* kNoteTitle = "Note";
@@ -59,6 +88,8 @@ public:
     }
     // "Screen Attribute Design", modal, driving the dialog model.
     virtual void designColours(gc::AttributeDesign& design) { (void)design; }
+    // Shows the help file at its contents.
+    virtual void openHelp(const std::string& path) { (void)path; }
     // "Select file to upload", an open-file dialog starting in `folder`
     // (empty: the current directory); the chosen path, or none for Cancel.
     virtual std::optional<std::string> chooseUploadFile(const std::string& folder) {
@@ -70,8 +101,6 @@ public:
     // "Select download directory", a save-file dialog starting in the current
     // directory; the chosen path (a file in the folder), or none for Cancel.
     virtual std::optional<std::string> chooseDownloadFolder() { return std::nullopt; }
-    // Shows the help file at its contents.
-    virtual void openHelp(const std::string& path) { (void)path; }
 
     // Runs the command as soon as the message loop runs (the start-up "Sites").
     virtual void postCommand(CommandId id) { (void)id; }
@@ -80,6 +109,33 @@ public:
     virtual void stopTick() {}
     // Ends the message loop with this exit code.
     virtual void quit(int exitCode) { (void)exitCode; }
+};
+
+
+// The items carry the window's menu identifiers.
+enum class ServiceMenuItem : int {
+    OpenSessionLog = 40015,
+    CloseSessionLog = 40016,
+    PrinterLpt = 40018,
+    PrinterFile = 40019,
+};
+
+class ServiceWindow {
+public:
+    virtual ~ServiceWindow() = default;
+
+    virtual void enableMenuItem(ServiceMenuItem item, bool enabled) {
+        (void)item;
+        (void)enabled;
+    }
+    virtual void checkMenuItem(ServiceMenuItem item, bool checked) {
+        (void)item;
+        (void)checked;
+    }
+    // The printer was not there or refused a job: the job went into this file.
+    virtual void printerJobKept(std::string_view path) { (void)path; }
+    // Printer output that could be neither printed nor kept; the run's total.
+    virtual void printerBytesDiscarded(std::uint64_t total) { (void)total; }
 };
 
 }  // namespace kov

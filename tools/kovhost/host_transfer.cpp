@@ -74,6 +74,11 @@ std::vector<std::string> HostTransfer::messages() const {
     return messages_;
 }
 
+std::size_t HostTransfer::bytesSent() const {
+    std::lock_guard lock(mutex_);
+    return bytesSent_;
+}
+
 unsigned HostTransfer::packetsDropped() const {
     std::lock_guard lock(mutex_);
     return droppedCount_;
@@ -110,11 +115,16 @@ void HostTransfer::clientBytes(std::span<const std::uint8_t> bytes) {
 
 void HostTransfer::flush(const std::vector<Bytes>& outbox) {
     if (outbox.empty()) return;
-    for (const Bytes& wire : outbox) host_.send(wire);
+    std::size_t sent = 0;
+    for (const Bytes& wire : outbox) {
+        host_.send(wire);
+        sent += wire.size();
+    }
     // An answer is awaited from the moment the packet is out, which for a
     // long file is well after it was made.
     std::lock_guard lock(mutex_);
     outgoing_.sentAt = Clock::now();
+    bytesSent_ += sent;
 }
 
 void HostTransfer::idle() {

@@ -60,6 +60,8 @@ public:
     // "X" packets from the client.
     std::vector<std::string> messages() const;
     unsigned packetsDropped() const;
+    // Link bytes the host has sent so far.
+    std::size_t bytesSent() const;
 
     // HostListener, on the host's thread.
     void clientBytes(std::span<const std::uint8_t> bytes) override;
@@ -117,6 +119,7 @@ private:
     std::vector<std::string> messages_;
     unsigned packetCount_ = 0;
     unsigned droppedCount_ = 0;
+    std::size_t bytesSent_ = 0;
 
     // Host thread only.
     bool inPackets_ = false;

@@ -127,7 +127,7 @@ private:
     void logByte(std::uint8_t byte) override { sessionLog_.logByte(byte); }
     void logBytes(std::span<const std::uint8_t> bytes) override { sessionLog_.logBytes(bytes); }
     void servicePrinter() override { printer_.service(clock_.now()); }
-    void hostOutputSeen() override { transfer_.hostOutputSeen(); }
+    void hostOutputSeen(std::size_t) override { transfer_.hostOutputSeen(); }
     void packetLineArrived(std::span<const std::uint8_t> line) override { transfer_.packetLine(line); }
     void commandLineArrived(std::string_view line) override { transfer_.commandLine(line); }
     void encodingLevelChanged(int level) override { transfer_.encodingLevel(level); }

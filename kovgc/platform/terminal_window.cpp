@@ -18,6 +18,7 @@
 #include "kovgc/platform/colour_dialog_qt.h"
 #include "kovgc/platform/help_window.h"
 #include "kovgc/platform/site_dialogs_qt.h"
+#include "kovgc/platform/transfer_dialogs_qt.h"
 #include "kovgc/platform/system_keyboard.h"
 
 namespace kov::gui {
@@ -125,6 +126,18 @@ gc::DisplayEnvironment TerminalWindow::displayEnvironment() const {
 }
 
 // --- the driver's window operations
+
+std::optional<std::string> TerminalWindow::chooseUploadFile(const std::string& folder) {
+    return runFileDialog(*makeUploadDialog(this, folder));
+}
+
+std::optional<std::string> TerminalWindow::askDownloadName() {
+    DownloadNameDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.name();
+}
+
+std::optional<std::string> TerminalWindow::chooseDownloadFolder() { return runFileDialog(*makeFolderDialog(this)); }
 
 void TerminalWindow::errorBox(std::string_view text) {
     QMessageBox box(QMessageBox::Critical, kErrorTitle, qt(text), QMessageBox::Ok);

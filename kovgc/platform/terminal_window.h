@@ -53,6 +53,9 @@ public:
     std::optional<SiteRecord> chooseSite(SitesDialog& dialog) override;
     void designColours(gc::AttributeDesign& design) override;
     void openHelp(const std::string& path) override;
+    std::optional<std::string> chooseUploadFile(const std::string& folder) override;
+    std::optional<std::string> askDownloadName() override;
+    std::optional<std::string> chooseDownloadFolder() override;
     void postCommand(CommandId id) override;
     void startTick() override;
     void stopTick() override;

@@ -13,11 +13,13 @@ target_link_libraries(kovgc_datapath PUBLIC kovgc_session kovgc_emulation)
 # the keyboard. Plain C++; the window program supplies the window operations.
 add_library(kovgc_driver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/app_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_transfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kovterm_ini.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/start_options.cpp
 )
-target_link_libraries(kovgc_driver PUBLIC kovgc_datapath kovgc_session kovgc_printer kovgc_emulation kovgc_keyboard)
+target_link_libraries(kovgc_driver PUBLIC
+  kovgc_datapath kovgc_session kovgc_printer kovgc_emulation kovgc_keyboard kovgc_transfer_posix)
 
 set(driver_tests ${CMAKE_CURRENT_LIST_DIR}/../tests)
 kov_add_tests(kovgc_driver_tests

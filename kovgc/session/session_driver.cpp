@@ -40,6 +40,7 @@ SessionDriver::SessionDriver(const SessionPorts& ports)
       keyboard_(keyboardRing_, characterSink_, *this),
       printer_(dataPath_.printerRing(), ports.outputs, ports.serviceWindow),
       sessionLog_(ports.outputs, ports.serviceWindow),
+      transfer_(dataPath_.sender(), dataPath_.receivePath(), ports.window, ports.surface, ports.settings, ports.clock),
       siteSettings_(ports.settings) {}
 
 // --- start-up, in order
@@ -49,6 +50,7 @@ void SessionDriver::start(const StartConfig& config) {
     directories_ = readAppDirectories(settings_, config.fallbackInstallDirectory);
     // POSIX sockets need no start-up, and Qt's spin boxes no initialisation.
     percent_ = loadKovtermIni(directories_.install);
+    transfer_.setDownloadDirectory(directories_.download);
     // The terminal window: colours, fonts, the full size, the title.
     model_.replaceColourTables(gc::loadColourTables(settings_));
     display_.create(config.environment, fontMeasure_, percent_);
@@ -76,7 +78,7 @@ void SessionDriver::tick() {
     gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
     sender.run();
     dataPath_.pump(clock_, clock_.now() + kTickWorkBudget);
-    // The transfer engine's time-outs come with file transfer.
+    transfer_.tick();
     printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);
@@ -105,11 +107,14 @@ void SessionDriver::run(CommandId id) {
     case CommandId::CloseSessionLog: sessionLog_.close(); break;
     case CommandId::PrinterLpt: printer_.setTarget(PrinterTarget::Lpt1); break;
     case CommandId::PrinterFile: printer_.setTarget(PrinterTarget::NumberedFiles); break;
-    // File transfer comes later; its commands are gated like the others and
-    // do nothing yet.
+    // Upload and Download are greyed while not connected.
     case CommandId::Upload:
+        if (connected_) transfer_.upload();
+        break;
     case CommandId::Download:
-    case CommandId::Folder: break;
+        if (connected_) transfer_.download();
+        break;
+    case CommandId::Folder: transfer_.chooseFolder(); break;
     }
 }
 
@@ -182,6 +187,7 @@ void SessionDriver::serverDisconnected() {
     // The receiver thread has ended; reap it.
     if (connector_ != nullptr) connector_->disconnect();
     enableSessionMenus(false);
+    transfer_.disconnected();
     window_.noteBox(link::kDisconnectedNote);
 }
 

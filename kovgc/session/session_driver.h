@@ -24,6 +24,7 @@
 #include "kovgc/session/command_table.h"
 #include "kovgc/session/connector.h"
 #include "kovgc/session/data_path.h"
+#include "kovgc/session/file_transfer.h"
 #include "kovgc/session/printer_service.h"
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/session/ring_ports.h"
@@ -114,6 +115,7 @@ public:
     gc::Display& display() { return display_; }
     PrinterService& printer() { return printer_; }
     SessionLog& sessionLog() { return sessionLog_; }
+    FileTransfer& fileTransfer() { return transfer_; }
 
     // Greys or enables the menu positions that follow the connection.
     void enableSessionMenus(bool connected);
@@ -125,6 +127,11 @@ private:
     void logByte(std::uint8_t byte) override { sessionLog_.logByte(byte); }
     void logBytes(std::span<const std::uint8_t> bytes) override { sessionLog_.logBytes(bytes); }
     void servicePrinter() override { printer_.service(clock_.now()); }
+    void hostOutputSeen(std::size_t) override { transfer_.hostOutputSeen(); }
+    void packetLineArrived(std::span<const std::uint8_t> line) override { transfer_.packetLine(line); }
+    void commandLineArrived(std::string_view line) override { transfer_.commandLine(line); }
+    void encodingLevelChanged(int level) override { transfer_.encodingLevel(level); }
+    void packetSelfAcknowledged() override { transfer_.selfAcknowledged(); }
     // KeyboardSession
     bool capsLockOn() const override { return capsLock_; }
     void beep() override { surface_.beep(); }
@@ -156,6 +163,7 @@ private:
     gc::Keyboard keyboard_;
     PrinterService printer_;
     SessionLog sessionLog_;
+    FileTransfer transfer_;
 
     std::optional<AddressBook> addressBook_;
     StoredSiteSettings siteSettings_;

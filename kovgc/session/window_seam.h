@@ -46,6 +46,13 @@ inline constexpr const char* kErrorTitle = "Error";
 inline constexpr const char* kNoteTitle = "Note";
 inline constexpr const char* kConfirmTitle = "Please confirm";
 inline constexpr const char* kProgramTitle = "Kov-Term";
+// File transfer dialogs and their message.
+inline constexpr const char* kUploadDialogTitle = "Select file to upload";
+inline constexpr const char* kUploadFilter = "All files (*.*)";
+inline constexpr const char* kDownloadDialogTitle = "File to download";
+inline constexpr const char* kFolderDialogTitle = "Select download directory";
+inline constexpr const char* kFolderFilter = "*";
+inline constexpr const char* kUnableToCreateDirectory = "Unable to create directory";
 
 class SessionWindow {
 public:
@@ -83,6 +90,17 @@ public:
     virtual void designColours(gc::AttributeDesign& design) { (void)design; }
     // Shows the help file at its contents.
     virtual void openHelp(const std::string& path) { (void)path; }
+    // "Select file to upload", an open-file dialog starting in `folder`
+    // (empty: the current directory); the chosen path, or none for Cancel.
+    virtual std::optional<std::string> chooseUploadFile(const std::string& folder) {
+        (void)folder;
+        return std::nullopt;
+    }
+    // "File to download": one text field of up to 100 characters; none for Cancel.
+    virtual std::optional<std::string> askDownloadName() { return std::nullopt; }
+    // "Select download directory", a save-file dialog starting in the current
+    // directory; the chosen path (a file in the folder), or none for Cancel.
+    virtual std::optional<std::string> chooseDownloadFolder() { return std::nullopt; }
 
     // Runs the command as soon as the message loop runs (the start-up "Sites").
     virtual void postCommand(CommandId id) { (void)id; }

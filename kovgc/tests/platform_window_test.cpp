@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 
 #include "driver_fakes.h"
 #include "kovgc/platform/terminal_window.h"
+#include "kovgc/platform/transfer_dialogs_qt.h"
 
 namespace kov::gui {
 namespace {
@@ -116,6 +118,30 @@ TEST_F(WindowTest, KeysReachTheKeyboardAsScanCodes) {
     std::vector<std::uint8_t> queued;
     for (std::uint8_t byte = 0; driver.dataPath().sender().takeKeyByte(byte);) queued.push_back(byte);
     EXPECT_EQ(queued, (std::vector<std::uint8_t>{0x1E}));
+}
+
+}  // namespace
+}  // namespace kov::gui
+
+namespace kov::gui {
+namespace {
+
+TEST(TransferDialogs, TitlesFiltersAndLimits) {
+    std::unique_ptr<QFileDialog> upload = makeUploadDialog(nullptr, "/");
+    EXPECT_EQ(upload->windowTitle(), "Select file to upload");
+    EXPECT_EQ(upload->nameFilters(), QStringList{"All files (*.*)"});
+    EXPECT_EQ(upload->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(upload->directory().path(), "/");
+
+    std::unique_ptr<QFileDialog> folder = makeFolderDialog(nullptr);
+    EXPECT_EQ(folder->windowTitle(), "Select download directory");
+    EXPECT_EQ(folder->nameFilters(), QStringList{"*"});
+    EXPECT_EQ(folder->acceptMode(), QFileDialog::AcceptSave);
+
+    DownloadNameDialog name(nullptr);
+    EXPECT_EQ(name.windowTitle(), "File to download");
+    name.field()->setText(QString(150, 'x'));
+    EXPECT_EQ(name.name(), std::string(100, 'x'));
 }
 
 }  // namespace

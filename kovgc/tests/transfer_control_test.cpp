@@ -73,6 +73,7 @@ public:
         open = false;
     }
     bool isOpen() const override { return open; }
+    Status makeFolders(std::string_view) override { return kSuccess; }
     std::vector<std::string> created;
     bool open = false;
     int completed = 0;

@@ -64,6 +64,14 @@ TEST_F(PosixFiles, DownloadFolderIsMadeOneLevelOnly) {
     EXPECT_FALSE(std::filesystem::exists(folder / "x"));
 }
 
+TEST_F(PosixFiles, MakeFoldersMakesEveryLevel) {
+    EXPECT_EQ(files.makeFolders(folder / "a/b/c"), kSuccess);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a/b/c"));
+    EXPECT_EQ(files.makeFolders(folder / "a/b"), kSuccess) << "an existing level is fine";
+    folder.put("file", bytesOf("x"));
+    EXPECT_NE(files.makeFolders(folder / "file/d"), kSuccess);
+}
+
 TEST_F(PosixFiles, BatchIsSearchedInThePatternsFolderAndSkipsFolders) {
     folder.put("data/b.txt", bytesOf("bb"));
     folder.put("data/a.txt", bytesOf("a"));

@@ -1,6 +1,7 @@
 #include "kovgc/transfer/data_encoding.h"
 
 #include <algorithm>
+#include <array>
 
 #include "kovgc/transfer/encoding_tables.h"
 
@@ -33,7 +34,8 @@ bool reservedCharacter(std::uint8_t byte) {
 class Encoder {
 public:
     Encoder(int level, std::vector<std::uint8_t>& out, std::size_t limit)
-        : binary_(level >= kBinaryLevel), table_(tableFor(level)), out_(out), limit_(limit) {}
+        : binary_(level >= kBinaryLevel), table_(tableFor(level)), out_(out),
+          limit_(std::min(limit > out.size() ? limit - out.size() : 0, kEncodedLimit)) {}
 
     bool run(std::span<const std::uint8_t> bytes) {
         std::size_t at = 0;
@@ -56,10 +58,12 @@ public:
     }
 
 private:
+    bool hasEntry(std::uint8_t byte) const { return table_.characterOf[byte] <= 0xFF; }
+
     bool mustEscape(std::uint8_t byte) const {
         bool control = binary_ ? (byte == kNUL || byte == kLF || byte == kCR || byte == kXON || byte == kXOFF)
                                : (byte < 0x20 && byte != kHT);
-        return control || byte >= 0xE0 || reservedCharacter(byte) || (shifted_ && table_.character(byte));
+        return control || byte >= 0xE0 || reservedCharacter(byte) || (shifted_ && hasEntry(byte));
     }
 
     bool item(std::uint8_t byte) {
@@ -68,7 +72,7 @@ private:
                 if (!put(kShiftIn)) return false;
                 shifted_ = true;
             }
-            if (auto character = table_.character(byte)) return put(*character);
+            if (hasEntry(byte)) return put(static_cast<std::uint8_t>(table_.characterOf[byte]));
             return put(static_cast<std::uint8_t>(kDigitZero + (byte >> 4))) &&
                    put(static_cast<std::uint8_t>(kDigitZero + (byte & 0x0F)));
         }
@@ -80,47 +84,58 @@ private:
     }
 
     bool put(std::uint8_t byte) {
-        if (out_.size() >= limit_) return false;
-        out_.push_back(byte);
+        if (written_ >= limit_) return false;
+        buffer_[written_++] = byte;
         return true;
     }
+
+public:
+    // What was written, added to the caller's output.
+    void finish() { out_.insert(out_.end(), buffer_.begin(), buffer_.begin() + static_cast<long>(written_)); }
+
+private:
 
     bool binary_;
     const SubstituteTable& table_;
     std::vector<std::uint8_t>& out_;
     std::size_t limit_;
     bool shifted_ = false;
+    // Written here first, byte by byte, then appended in one piece.
+    std::array<std::uint8_t, kEncodedLimit> buffer_;
+    std::size_t written_ = 0;
 };
+
+Status fail(std::vector<std::uint8_t>& out) {
+    out.clear();
+    return kUndecodable;
+}
 
 }  // namespace
 
 Status encodeData(int level, std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out,
                   std::size_t limit) {
-    std::size_t before = out.size();
-    if (Encoder(level, out, limit).run(bytes)) return kSuccess;
-    out.resize(before);
-    return kEncodedTooLong;
+    Encoder encoder(level, out, limit);
+    if (!encoder.run(bytes)) return kEncodedTooLong;
+    encoder.finish();
+    return kSuccess;
 }
 
 Status decodeData(int level, std::span<const std::uint8_t> encoded, std::vector<std::uint8_t>& out) {
     const SubstituteTable& table = tableFor(level);
-    out.clear();
+    // Written through a pointer into room for a whole packet: the decoder
+    // runs for every packet byte, in builds without optimisation too.
+    out.resize(kDecodedLimit);
+    std::uint8_t* const begin = out.data();
+    std::uint8_t* write = begin;
     bool shifted = false;
     std::size_t repeat = 1;
     bool repeatPending = false;
-    auto emit = [&](std::span<const std::uint8_t> item) {
-        if (out.size() + item.size() * repeat > kDecodedLimit) return false;
-        for (std::size_t copy = 0; copy < repeat; ++copy) out.insert(out.end(), item.begin(), item.end());
-        repeat = 1;
-        repeatPending = false;
-        return true;
-    };
     for (std::size_t at = 0; at < encoded.size(); ++at) {
         std::uint8_t character = encoded[at];
         if (character == kRepeat) {
-            if (repeatPending || at + 1 >= encoded.size()) return kUndecodable;
+            if (repeatPending || at + 1 >= encoded.size()) return fail(out);
             int count = encoded[++at] - kCountBias;
-            if (count < static_cast<int>(kShortestRun) || count > static_cast<int>(kLongestRun)) return kUndecodable;
+            if (count < static_cast<int>(kShortestRun) || count > static_cast<int>(kLongestRun)) return fail(out);
             repeat = static_cast<std::size_t>(count);
             repeatPending = true;
             continue;
@@ -129,29 +144,32 @@ Status decodeData(int level, std::span<const std::uint8_t> encoded, std::vector<
             shifted = character == kShiftIn;
             continue;
         }
-        std::uint8_t single[1];
-        std::span<const std::uint8_t> item;
-        static constexpr std::uint8_t kLineEndBytes[] = {kCR, kLF};
+        // One item: a byte, or CR LF.
+        std::uint8_t first;
+        bool lineEnd = false;
         if (!shifted) {
-            if (character == kLineEnd) item = kLineEndBytes;
-            else {
-                single[0] = character == kTab ? kHT : character;
-                item = single;
-            }
+            lineEnd = character == kLineEnd;
+            first = lineEnd ? kCR : character == kTab ? kHT : character;
         } else if (character >= kDigitZero && character <= kDigitLast) {
-            if (at + 1 >= encoded.size()) return kUndecodable;
+            if (at + 1 >= encoded.size()) return fail(out);
             std::uint8_t low = encoded[++at];
-            if (low < kDigitZero || low > kDigitLast) return kUndecodable;
-            single[0] = static_cast<std::uint8_t>((character - kDigitZero) << 4 | (low - kDigitZero));
-            item = single;
+            if (low < kDigitZero || low > kDigitLast) return fail(out);
+            first = static_cast<std::uint8_t>((character - kDigitZero) << 4 | (low - kDigitZero));
         } else if (auto byte = table.byte(character)) {
-            single[0] = *byte;
-            item = single;
+            first = *byte;
         } else {
-            return kUndecodable;
+            return fail(out);
         }
-        if (!emit(item)) return kUndecodable;
+        std::size_t itemSize = lineEnd ? 2 : 1;
+        if (static_cast<std::size_t>(write - begin) + itemSize * repeat > kDecodedLimit) return fail(out);
+        for (std::size_t copy = 0; copy < repeat; ++copy) {
+            *write++ = first;
+            if (lineEnd) *write++ = kLF;
+        }
+        repeat = 1;
+        repeatPending = false;
     }
+    out.resize(static_cast<std::size_t>(write - begin));
     if (repeatPending) return kUndecodable;  // a count with nothing to repeat
     return kSuccess;
 }

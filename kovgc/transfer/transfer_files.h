@@ -40,6 +40,9 @@ public:
     // Closes the open file; a download not completed is removed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+
+    // Makes every missing folder of `path` (the download folder the user chose).
+    virtual Status makeFolders(std::string_view path) = 0;
 };
 
 }  // namespace kov::transfer

@@ -129,6 +129,21 @@ Status PosixTransferFiles::complete() {
     return good ? kSuccess : kWriteIncomplete;
 }
 
+Status PosixTransferFiles::makeFolders(std::string_view path) {
+    std::string made;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string_view::npos) end = path.size();
+        made.assign(path.substr(0, end));
+        at = end + 1;
+        if (made.empty()) continue;  // the root
+        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) return kCreateFailed;
+    }
+    struct stat info {};
+    return ::stat(made.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kSuccess : kCreateFailed;
+}
+
 void PosixTransferFiles::close() {
     file_.reset();
     if (downloadFolder_) {

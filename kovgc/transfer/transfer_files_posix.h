@@ -26,6 +26,7 @@ public:
     Status complete() override;
     void close() override;
     bool isOpen() const override { return static_cast<bool>(file_); }
+    Status makeFolders(std::string_view path) override;
 
 private:
     // The next regular file of the batch's listing.

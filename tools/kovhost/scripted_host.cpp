@@ -40,7 +40,6 @@ int ScriptedHost::listen(std::uint16_t port) {
 
 // Accepts a client, reads it until it closes, then waits for the next one.
 void ScriptedHost::serve() {
-    std::array<std::uint8_t, 4096> chunk;
     for (;;) {
         std::array<pollfd, 2> waits{{{listener_.get(), POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
         if (pollFor(waits, -1) < 0) return;
@@ -58,21 +57,36 @@ void ScriptedHost::serve() {
             clientClosed_ = false;
         }
         changed_.notify_all();
-        for (;;) {
-            std::array<pollfd, 2> reads{{{reading, POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
-            if (pollFor(reads, -1) < 0) return;
-            if (reads[1].revents != 0) return;
-            long count = receiveSome(reading, chunk.data(), chunk.size());
+        if (!readClient(reading)) return;
+    }
+}
+
+bool ScriptedHost::readClient(int reading) {
+    // A follower is woken while the client is quiet, for its time-outs.
+    constexpr int kFollowerIdleMs = 20;
+    std::array<std::uint8_t, 4096> chunk;
+    for (;;) {
+        std::array<pollfd, 2> reads{{{reading, POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
+        int ready = pollFor(reads, follower_ ? kFollowerIdleMs : -1);
+        if (ready < 0) return false;
+        if (reads[1].revents != 0) return false;
+        if (ready == 0) {
+            follower_->idle();
+            continue;
+        }
+        long count = receiveSome(reading, chunk.data(), chunk.size());
+        {
             std::lock_guard lock(mutex_);
             if (count <= 0) {
                 clientOpen_ = false;
                 clientClosed_ = true;
                 changed_.notify_all();
-                break;
+                return true;
             }
             received_.insert(received_.end(), chunk.begin(), chunk.begin() + count);
-            changed_.notify_all();
         }
+        changed_.notify_all();
+        if (follower_) follower_->clientBytes(std::span(chunk.data(), static_cast<std::size_t>(count)));
     }
 }
 

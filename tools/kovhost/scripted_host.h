@@ -15,12 +15,24 @@
 
 namespace kov::kovhost {
 
+// Follows the client's bytes as they come, on the host's own thread, and is
+// called every few milliseconds while the client is quiet.
+class HostListener {
+public:
+    virtual ~HostListener() = default;
+    virtual void clientBytes(std::span<const std::uint8_t> bytes) = 0;
+    virtual void idle() {}
+};
+
 class ScriptedHost {
 public:
     ScriptedHost() = default;
     ~ScriptedHost();
     ScriptedHost(const ScriptedHost&) = delete;
     ScriptedHost& operator=(const ScriptedHost&) = delete;
+
+    // Set before listen(); it must outlive the host's thread.
+    void setListener(HostListener* follower) { follower_ = follower; }
 
     // Listens on 127.0.0.1 (port 0: a free one). Returns 0 or an errno.
     int listen(std::uint16_t port = 0);
@@ -39,8 +51,11 @@ public:
 
 private:
     void serve();
+    // Reads the client until it closes; false when the host is stopping.
+    bool readClient(int reading);
     bool waitUntil(std::chrono::milliseconds limit, auto ready);
 
+    HostListener* follower_ = nullptr;
     UniqueFd listener_;
     UniqueFd stopEvent_;
     std::uint16_t port_ = 0;

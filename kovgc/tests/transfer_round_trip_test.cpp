@@ -1,0 +1,222 @@
+// Files through the whole client and the scripted host over 127.0.0.1:
+// uploads started by the host's SEND, downloads by its GET and by the
+// menu, at both encoding levels, byte for byte; and with the host losing
+// or repeating packets, where a file is either whole or clearly failed and
+// never left complete-looking.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <random>
+
+#include "kovgc/tests/transfer_temp.h"
+#include "kovgc/transfer/transfer_engine.h"
+#include "tools/kovhost/host_transfer.h"
+#include "transfer_session.h"
+
+namespace kov::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using kovhost::Bytes;
+using test::TransferFolder;
+using kovhost::HostTransfer;
+using kovhost::ScriptedHost;
+using kovhost::TransferOptions;
+
+// Generous: a loaded machine with sanitizers is many times slower than a
+// quiet one, and a transfer that stalls fails the test all the same.
+constexpr auto kTransferLimit = 240s;
+
+constexpr std::size_t kSizes[] = {0, 1, 1023, 1024, 1025, 5 * 1024 * 1024};
+
+// Every byte value first, then bytes at random with runs among them.
+Bytes fileContent(std::size_t size, unsigned seed) {
+    Bytes content(size);
+    std::mt19937 random(seed);
+    for (std::size_t i = 0; i < size;) {
+        if (i < 256) {
+            content[i] = static_cast<std::uint8_t>(i);
+            ++i;
+            continue;
+        }
+        std::size_t run = random() % 8 == 0 ? 1 + random() % 200 : 1;
+        std::uint8_t byte = static_cast<std::uint8_t>(random());
+        for (; run > 0 && i < size; --run) content[i++] = byte;
+    }
+    return content;
+}
+
+class RoundTrip : public ::testing::Test {
+protected:
+    // Host command lines hold at most 78 characters: the files to send are
+    // named relative to the scratch folder, made the current directory.
+    RoundTrip() {
+        char current[PATH_MAX];
+        if (::getcwd(current, sizeof current) != nullptr) saved_ = current;
+        EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
+    }
+    ~RoundTrip() override { (void)!::chdir(saved_.c_str()); }
+
+    void connect(TransferOptions options) {
+        hostTransfer_ = std::make_unique<HostTransfer>(host_, options);
+        host_.setListener(hostTransfer_.get());
+        ASSERT_EQ(host_.listen(), 0);
+        session_ = std::make_unique<TransferSession>(folder_ / "downloads");
+        ASSERT_TRUE(session_->start(host_.port()));
+        ASSERT_TRUE(host_.waitForClient(5s));
+        hostTransfer_->announceLevel();
+    }
+    // Runs the client until the host has the upload, or until it gives up.
+    bool upload(const std::string& name, bool fastTime = false) {
+        return session_->runUntil([&] { return hostTransfer_->waitForUpload(name, 0ms) || clientGaveUp(); },
+                                  kTransferLimit, fastTime);
+    }
+    bool download(const std::string& name, bool fastTime = false) {
+        return session_->runUntil([&] { return hostTransfer_->waitForDownload(name, 0ms) || clientGaveUp(); },
+                                  kTransferLimit, fastTime);
+    }
+    bool clientGaveUp() {
+        return session_->driver().fileTransfer().engine().state() == transfer::EngineState::Failed;
+    }
+    void clearFailure() {
+        // The next transfer starts from whatever state the last left.
+        (void)session_->runUntil([] { return false; }, 50ms);
+    }
+    // No temporary download file is left behind.
+    std::vector<std::string> downloads() { return folder_.names("downloads"); }
+
+    TransferFolder folder_;
+    std::string saved_;
+    ScriptedHost host_;
+    std::unique_ptr<HostTransfer> hostTransfer_;
+    std::unique_ptr<TransferSession> session_;
+};
+
+struct RoundTripCase {
+    int level;
+    std::size_t size;
+};
+
+class RoundTripOf : public RoundTrip, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTripOf, EveryByteBothWays) {
+    const auto [level, size] = GetParam();
+    connect({.level = level});
+    std::string name = "F" + std::to_string(size) + ".BIN";
+    Bytes content = fileContent(size, static_cast<unsigned>(size) + level);
+
+    folder_.put("up/" + name, content);
+    hostTransfer_->command("SEND UP\\" + name);
+    ASSERT_TRUE(upload(name));
+    std::optional<kovhost::HostFile> got = hostTransfer_->uploaded(name);
+    ASSERT_TRUE(got && got->complete) << (got ? got->failure : "nothing");
+    EXPECT_TRUE(got->content == content);
+
+    hostTransfer_->offer(name, content);
+    hostTransfer_->command("GET " + name);
+    ASSERT_TRUE(download(name));
+    ASSERT_TRUE(hostTransfer_->downloaded(name)->done) << hostTransfer_->downloaded(name)->failure;
+    EXPECT_TRUE(folder_.get("downloads/" + name) == content);
+    EXPECT_EQ(downloads(), std::vector<std::string>{name}) << "no temporary file left";
+    EXPECT_EQ(session_->driver().fileTransfer().engine().state(), transfer::EngineState::Idle);
+}
+
+std::vector<RoundTripCase> roundTripCases() {
+    std::vector<RoundTripCase> cases;
+    for (int level : {0, 3})
+        for (std::size_t size : kSizes) cases.push_back({level, size});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSizes, RoundTripOf, ::testing::ValuesIn(roundTripCases()),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Size" +
+                                    std::to_string(info.param.size);
+                         });
+
+TEST_F(RoundTrip, RepeatedPacketsChangeNothing) {
+    connect({.level = 3, .repeatEvery = 7});
+    Bytes content = fileContent(70000, 9);
+    folder_.put("up/R.BIN", content);
+    hostTransfer_->command("SEND UP\\R.BIN");
+    ASSERT_TRUE(upload("R.BIN"));
+    ASSERT_TRUE(hostTransfer_->uploaded("R.BIN")->complete);
+    EXPECT_TRUE(hostTransfer_->uploaded("R.BIN")->content == content);
+
+    hostTransfer_->offer("R.BIN", content);
+    hostTransfer_->command("GET R.BIN");
+    ASSERT_TRUE(download("R.BIN"));
+    EXPECT_TRUE(hostTransfer_->downloaded("R.BIN")->done);
+    EXPECT_TRUE(folder_.get("downloads/R.BIN") == content);
+}
+
+TEST_F(RoundTrip, LostPacketsGiveWholeFilesOrClearFailures) {
+    connect({.level = 3, .dropEvery = 20, .retryAfter = 200ms});
+    unsigned seed = 20;
+    int whole = 0, failed = 0;
+    for (std::size_t size : {std::size_t{1}, std::size_t{1025}, std::size_t{30000}, std::size_t{5 * 1024 * 1024}}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        std::string name = "L" + std::to_string(size) + ".BIN";
+        Bytes content = fileContent(size, seed++);
+        folder_.put("up/" + name, content);
+        clearFailure();
+        hostTransfer_->command("SEND UP\\" + name);
+        ASSERT_TRUE(upload(name, true)) << "the transfer ends one way or the other";
+        std::optional<kovhost::HostFile> got = hostTransfer_->uploaded(name);
+        if (got && got->complete) {
+            EXPECT_TRUE(got->content == content);
+            ++whole;
+        } else {
+            ++failed;
+        }
+
+        hostTransfer_->offer(name, content);
+        clearFailure();
+        hostTransfer_->command("GET " + name);
+        ASSERT_TRUE(download(name, true));
+        std::vector<std::uint8_t> stored = folder_.get("downloads/" + name);
+        if (std::filesystem::exists(folder_ / ("downloads/" + name))) {
+            EXPECT_TRUE(stored == content) << "a file under its name is the whole file";
+            ++whole;
+        } else {
+            ++failed;
+        }
+    }
+    EXPECT_GT(hostTransfer_->packetsDropped(), 0u);
+    EXPECT_GT(failed, 0) << "a lost data packet is noticed";
+    for (const std::string& name : downloads()) EXPECT_FALSE(name.starts_with('.')) << "temporary file left: " << name;
+}
+
+TEST_F(RoundTrip, MenuDownloadLandsInTheDownloadFolderAndBeeps) {
+    connect({.level = 0});
+    Bytes content = fileContent(3000, 5);
+    hostTransfer_->offer("MENU.TXT", content);
+    session_->window().downloadName = "MENU.TXT";
+    session_->menu(CommandId::Download);
+    ASSERT_TRUE(download("MENU.TXT"));
+    EXPECT_TRUE(folder_.get("downloads/MENU.TXT") == content);
+    EXPECT_GT(session_->beeps(), 0) << "the user started it from the menu";
+    EXPECT_TRUE(session_->window().saw("title Downloading menu.txt"));
+    EXPECT_TRUE(session_->window().saw("title Kov-Term"));
+}
+
+TEST_F(RoundTrip, MenuUploadRemembersTheFile) {
+    connect({.level = 3});
+    Bytes content = fileContent(2000, 6);
+    folder_.put("up/menu up.bin", content);
+    session_->window().uploadFile = folder_ / "up/menu up.bin";
+    session_->menu(CommandId::Upload);
+    ASSERT_TRUE(upload("menu up.bin"));
+    EXPECT_TRUE(hostTransfer_->uploaded("menu up.bin")->content == content);
+    EXPECT_EQ(session_->settings().values["LastUpload"], folder_ / "up/menu up.bin");
+
+    session_->window().uploadFile = folder_ / "up/missing.bin";
+    session_->menu(CommandId::Upload);
+    EXPECT_EQ(session_->window().uploadStartFolders.back(), folder_ / "up/");
+    EXPECT_TRUE(session_->window().saw("error Unable to open file"));
+}
+
+}  // namespace
+}  // namespace kov::testing

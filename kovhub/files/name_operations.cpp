@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "common/file_status.h"
 #include "common/kov_names.h"
@@ -38,6 +39,16 @@ int renameWithoutReplacing(const ConfinedName& from, const ConfinedName& to) {
     return ::renameat(from.folder.get(), from.name.c_str(), to.folder.get(), to.name.c_str()) == 0 ? 0 : errno;
 }
 
+// A place in the share table beside the openers of the named file, held
+// while it is deleted or renamed: refused (false) while a create holds the
+// file alone, whose opening allows no sharing.
+bool shareForNameChange(ShareTable& shares, const ConfinedName& name, std::optional<ShareTable::Lease>& lease) {
+    struct stat info {};
+    if (::fstatat(name.folder.get(), name.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return true;
+    lease = shares.acquire(FileIdentity{info.st_dev, info.st_ino}, ShareMode::Shared);
+    return lease.has_value();
+}
+
 bool sameName(const ConfinedName& a, const ConfinedName& b) {
     struct stat one {}, other {};
     return a.name == b.name && ::fstat(a.folder.get(), &one) == 0 && ::fstat(b.folder.get(), &other) == 0 &&
@@ -59,7 +70,9 @@ Status deleteName(OperationCall& call) {
     FileErrorKind kind =
         resolveNodeName(call.services, mergedName(name, defaultName, kMergeRoom), LastLink::Keep, path);
     if (!directory) {
-        if (kind != FileErrorKind::None || ::unlinkat(path.folder.get(), path.name.c_str(), 0) != 0)
+        std::optional<ShareTable::Lease> share;
+        if (kind != FileErrorKind::None || !shareForNameChange(call.services.shares, path, share) ||
+            ::unlinkat(path.folder.get(), path.name.c_str(), 0) != 0)
             return kCannotDelete;
         return kSuccess;
     }
@@ -87,6 +100,10 @@ Status rename(OperationCall& call) {
         return kRenameImpossible;
     // Renaming a file onto its own name must not delete it on the way.
     if (sameName(from, to)) return kSuccess;
+    std::optional<ShareTable::Lease> fromShare, toShare;
+    if (!shareForNameChange(call.services.shares, from, fromShare) ||
+        !shareForNameChange(call.services.shares, to, toShare))
+        return kRenameImpossible;
 
     int error = renameWithoutReplacing(from, to);
     if (error == 0) return kSuccess;

@@ -305,5 +305,29 @@ TEST_F(FilesTest, ExclusiveCreateAndSharedOpensMeetInTheShareTable) {
     EXPECT_EQ(open(2, "TWO.DAT", 0, other.get()), kSuccess);
 }
 
+// A file that a create holds alone can be neither deleted nor renamed by
+// another channel; a shared open allows both.
+TEST_F(FilesTest, DeleteAndRenameAskTheShareTable) {
+    auto other = connect();
+    ASSERT_EQ(create(1, "HELD.DAT"), kSuccess);
+    Request remove(FunctionCode::Delete);
+    remove.text(1, "HELD.DAT");
+    EXPECT_EQ(remove.perform(operations, *other), kCannotDelete);
+    Request move(FunctionCode::Rename);
+    move.text(1, "HELD.DAT").text(3, "C:\\MOVED.DAT");
+    EXPECT_EQ(move.perform(operations, *other), kRenameImpossible);
+    Request over(FunctionCode::Rename);
+    root.file("OTHER.DAT", "o");
+    over.text(1, "OTHER.DAT").text(3, "C:\\HELD.DAT");
+    EXPECT_EQ(over.perform(operations, *other), kRenameImpossible);
+    EXPECT_TRUE(exists("HELD.DAT"));
+
+    root.file("SHARED.DAT", "s");
+    ASSERT_EQ(open(2, "SHARED.DAT"), kSuccess);
+    Request shared(FunctionCode::Rename);
+    shared.text(1, "SHARED.DAT").text(3, "C:\\RENAMED.DAT");
+    EXPECT_EQ(shared.perform(operations, *other), kSuccess);
+}
+
 }  // namespace
 }  // namespace kov::hub::testing

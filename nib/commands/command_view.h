@@ -25,6 +25,16 @@ public:
     virtual std::optional<std::string> prompt(int /*historyIndex*/, std::string_view /*text*/) {
         return std::nullopt;
     }
+    // The same, but an empty line is an answer (nullopt only when cancelled).
+    virtual std::optional<std::string> promptAllowingEmpty(int historyIndex, std::string_view text) {
+        return prompt(historyIndex, text);
+    }
+    // How the last prompt line was ended: the ADVANCE and BACKUP keys set
+    // the direction of a search.
+    enum class PromptEnd { Other, Advance, Backup };
+    virtual PromptEnd lastPromptEnd() const { return PromptEnd::Other; }
+    // A text on the prompt line (a question answered by one key).
+    virtual void showPrompt(std::string_view /*text*/) {}
 
     // The editing location moved: bring the window to it and place the cursor.
     virtual void followLocation() {}

@@ -66,6 +66,20 @@ void deleteCharactersThenInsert(EditorCommands& commands, Count count);
 void deleteToLineEndThenInsert(EditorCommands& commands, Count count);
 void deleteWordsThenInsert(EditorCommands& commands, Count count);
 
+// Search, substitute and replace (search_functions.cpp).
+void findText(EditorCommands& commands, Count count);
+void patternSearch(EditorCommands& commands, Count count);
+void findNext(EditorCommands& commands, Count count);
+void findPastTarget(EditorCommands& commands, Count count);
+void searchAndDelete(EditorCommands& commands, Count count);
+void deleteToSearch(EditorCommands& commands, Count count);
+void distanceToSearch(EditorCommands& commands, Count count);
+void compareWithSearch(EditorCommands& commands, Count count);
+void substitute(EditorCommands& commands, Count count);
+void replaceFunction(EditorCommands& commands, Count count);
+void substituteNext(EditorCommands& commands, Count count);
+void substituteAgain(EditorCommands& commands, Count count);
+
 // Typing (typing_functions.cpp).
 void insertTyped(EditorCommands& commands, Count count);
 void overstrikeTyped(EditorCommands& commands, Count count);

@@ -10,6 +10,10 @@ namespace nib {
 
 namespace {
 
+// Keypad 4 and 5 (ADVANCE and BACKUP) as the prompt line sees them.
+constexpr std::uint16_t kKeypad4 = 0x90;
+constexpr std::uint16_t kKeypad5 = 0x91;
+
 // What the display asks of the rest of the editor; the file and program
 // layers add their answers as they arrive.
 class EditorDisplayHost : public DisplayHost {
@@ -106,6 +110,17 @@ public:
         if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
         return std::string(editor_.prompt_.arguments().view());
     }
+    std::optional<std::string> promptAllowingEmpty(int historyIndex, std::string_view text) override {
+        if (!editor_.prompt_.promptInput(historyIndex, text, false, true)) return std::nullopt;
+        return std::string(editor_.prompt_.arguments().view());
+    }
+    PromptEnd lastPromptEnd() const override {
+        const KeyEvent key = editor_.prompt_.endingKey();
+        if (key == KeyEvent{key_kind::kNamedKey, kKeypad4}) return PromptEnd::Advance;
+        if (key == KeyEvent{key_kind::kNamedKey, kKeypad5}) return PromptEnd::Backup;
+        return PromptEnd::Other;
+    }
+    void showPrompt(std::string_view text) override { editor_.host_->showPrompt(std::string(text)); }
 
     void followLocation() override {
         EditingLocation& here = location();

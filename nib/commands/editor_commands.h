@@ -12,6 +12,7 @@
 #include "nib/commands/key_definition.h"
 #include "nib/commands/key_map.h"
 #include "nib/commands/key_translation.h"
+#include "nib/commands/search/buffer_search.h"
 #include "nib/engine/text_buffer.h"
 
 namespace nib {
@@ -20,7 +21,13 @@ namespace nib {
 struct CommandSettings {
     bool forward = true;          // the direction of ADVANCE and BACKUP
     bool commandModeSwitch = false;  // "Command mode": ESC and ENTER enter the command keys
-    bool searchEndPast = false;   // "Search end": a character search stops past its target
+    bool searchEndPast = false;   // "Search end": a search stops past its target
+    bool searchExact = false;     // "Search exact": letter case counts
+    bool searchBounded = false;   // "Search bounded": no search past a line with ^L
+    bool replaceMatch = true;     // "Replace match": replacements take the target's case
+    bool cutRemove = true;        // "Cut remove": CUT removes the range
+    bool cutAppend = false;       // "Cut append": CUT appends to the paste buffer
+    bool pasteStay = false;       // "Paste stay": PASTE leaves the location before the text
     bool applicationKeypad = true;   // "Appl. keypad"
     // Word characters: tokens are words of their own, separators divide words.
     std::string tokenCharacters{".,\t"};
@@ -41,8 +48,11 @@ public:
     // The text argument of the next function: the rest of a command line,
     // or the text of a menu item. Taken (and cleared) by the function.
     void setArgument(std::string text) { argument_ = std::move(text); }
-    // The argument, or the line typed at `promptText` when there is none.
-    std::optional<std::string> argumentOrPrompt(int historyIndex, std::string_view promptText);
+    // The argument, or the line typed at `promptText` when there is none
+    // (an empty line counts only with `allowEmpty`).
+    std::optional<std::string> argumentOrPrompt(int historyIndex, std::string_view promptText,
+                                                bool allowEmpty = false);
+    bool hasArgument() const { return argument_.has_value(); }
 
     CommandSettings& settings() { return settings_; }
     KeyTranslator& keys() { return keys_; }
@@ -50,6 +60,7 @@ public:
     KeyDefinitions& definitions() { return definitions_; }
     CommandView& view() { return view_; }
     ProgramRecorder& programs() { return programs_; }
+    SearchContext& search() { return search_; }
     bool teaching = false;  // set by teach mode
 
     // The text the current line had when the cursor came to it (0x93).
@@ -71,6 +82,7 @@ private:
     CommandSettings settings_;
     std::optional<std::string> argument_;
     LineMemory lineMemory_;
+    SearchContext search_;
 };
 
 // One editing function: its code runs it with the count.

@@ -1,6 +1,6 @@
 // Which editing function each function code runs. Codes not listed do
-// nothing when dispatched (search, select and paste, programs, buffers and
-// files arrive with their own functions).
+// nothing when dispatched (programs, buffers and files arrive with their
+// own functions).
 #include "nib/commands/function_table.h"
 
 #include <array>
@@ -49,6 +49,12 @@ constexpr FunctionRow kFunctions[] = {
     {0xDE, deleteToWindowTop},    {0xDF, deleteToWindowBottom},
     {0x3C, deleteEverything},
     {0x71, undeleteLines},        {0x72, undeleteCharacters},  {0x73, undeleteWords},
+    // Search, substitute and replace
+    {0x62, findText},             {0xEC, patternSearch},       {0x63, findNext},
+    {0x99, findPastTarget},       {0x9A, searchAndDelete},
+    {0xA5, deleteToSearch},       {0xDB, deleteToSearch},      {0xA4, distanceToSearch},
+    {0xFF, compareWithSearch},    {0xC8, substitute},
+    {0x70, replaceFunction},      {0x75, substituteNext},      {0xF7, substituteAgain},
     // Typing and text
     {0x1E, insertTyped},          {0x5F, overstrikeTyped},
     {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},

@@ -88,6 +88,7 @@ MatchOutcome PatternMatcher::matchAt(const TextPoint& start, MatchResult& result
     result.start = marks_[0].value_or(start);
     result.end = marks_[1].value_or(end);
     result.cursor = marks_[2];
+    result.matchEnd = end;
     return MatchOutcome::Match;
 }
 

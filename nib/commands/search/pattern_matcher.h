@@ -40,6 +40,7 @@ struct MatchResult {
     TextPoint start;  // the reported target: "<" and ">" when given,
     TextPoint end;    // else the whole match
     std::optional<TextPoint> cursor;  // "@"
+    TextPoint matchEnd;  // where the whole match ends, whatever the marks say
 };
 
 enum class MatchOutcome { NoMatch, Match, TooComplex };

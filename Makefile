@@ -1,5 +1,5 @@
 # Quick start: `make test` and `make run`. See README.md.
-.PHONY: deps test run run-kovdir bench fuzz tsan clean
+.PHONY: deps test run run-kovdir run-nib bench fuzz tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -13,6 +13,10 @@ run: deps
 
 run-kovdir: deps
 	@scripts/run-kovdir.sh
+
+# The keypad editor on a scratch copy of a sample text, when there is a display.
+run-nib: deps
+	@scripts/run-nib.sh
 
 # Benchmarks against peers in one run; RUNS=n sets the runs per command.
 bench: deps

@@ -21,7 +21,12 @@ for program in kovdir kovgc kovhub kovnet; do
     [ -z "$warnings" ] || fail "$program.1: $warnings"
   fi
 done
-"$prefix/bin/kovdir" --version | grep -q "^kovdir (Kov suite) [0-9]" || fail "kovdir --version"
+# --help and --version answer before anything else starts (kovgc needs no display for them).
+for program in kovdir kovgc kovhub kovnet; do
+  version=$("$prefix/bin/$program" --version) || fail "$program --version failed"
+  case $version in "$program (Kov suite) "[0-9]*) ;; *) fail "$program --version: $version" ;; esac
+  "$prefix/bin/$program" --help | grep -q -- --version || fail "$program --help does not name --version"
+done
 
 for program in kovdir kovnet; do
   script=$prefix/share/bash-completion/completions/$program

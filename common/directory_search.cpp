@@ -1,5 +1,9 @@
 #include "common/directory_search.h"
 
+#include <sys/stat.h>
+
+#include <climits>
+
 #include "common/file_status.h"
 #include "common/host_path.h"
 #include "common/kov_names.h"
@@ -12,20 +16,31 @@ struct StartedSearch {
     HostDirectoryListing listing;
     std::string hostFolder;
     std::string prefix;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
+
+void identify(const HostDirectoryListing& listing, dev_t& device, ino_t& inode) {
+    struct stat info {};
+    if (::fstat(listing.folderFd(), &info) != 0) return;
+    device = info.st_dev;
+    inode = info.st_ino;
+}
 
 // Starts the search of one folder on a Kov-32 name: the folder is the text
 // up to its last "\" or ":", the wildcard is the rest. The prefix that
 // entry names get is that folder text (a ":" gets a "\").
-Status startSearch(const DriveTable& drives, std::string_view path, StartedSearch& out) {
+Status startSearch(const DriveTable& drives, std::string_view path, const ReservedFiles* reserved,
+                   StartedSearch& out) {
     std::size_t cut = path.find_last_of("\\:");
     std::string_view folder = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
     std::string_view wildcard = path.substr(folder.size());
-    HostPath host;
-    FileErrorKind kind = resolveFileSpecification(drives, folder, host);
-    if (kind == FileErrorKind::None) kind = out.listing.open(host.path, wildcard, !host.driveRoot);
+    ConfinedName host;
+    FileErrorKind kind = resolveConfined(drives, folder, LastLink::Follow, host, reserved);
+    if (kind == FileErrorKind::None) kind = out.listing.openBeneath(host.folder.get(), host.name, wildcard, !host.driveRoot);
     if (kind != FileErrorKind::None) return statusForFileError(kind, file_status::kFileNotFound);
-    out.hostFolder = std::move(host.path);
+    identify(out.listing, out.device, out.inode);
+    out.hostFolder = std::move(host.hostPath);
     out.prefix = folder;
     if (out.prefix.ends_with(':')) out.prefix += '\\';
     return kSuccess;
@@ -34,7 +49,7 @@ Status startSearch(const DriveTable& drives, std::string_view path, StartedSearc
 }  // namespace
 
 Status SearchContext::open(const DriveTable& drives, std::string_view path, std::optional<std::string_view> defaultName,
-                           std::uint32_t flags) {
+                           std::uint32_t flags, const ReservedFiles* reserved) {
     close();
     std::string text(path);
     bool recursive = false;
@@ -58,13 +73,18 @@ Status SearchContext::open(const DriveTable& drives, std::string_view path, std:
     }
 
     StartedSearch started;
-    if (Status status = startSearch(drives, text, started); status != kSuccess) return status;
-    if (!started.listing.next(firstEntry_)) return file_status::kFileNotFound;  // all gone meanwhile
+    if (Status status = startSearch(drives, text, reserved, started); status != kSuccess) return status;
+    reserved_ = reserved;
+    do {
+        if (!started.listing.next(firstEntry_)) return file_status::kFileNotFound;  // all gone meanwhile
+    } while (reserved != nullptr && reserved->holds(started.device, started.inode, firstEntry_.name));
 
     Level& top = levels_[0];
     top.listing = std::move(started.listing);
     top.hostFolder = std::move(started.hostFolder);
     top.prefix = std::move(started.prefix);
+    top.device = started.device;
+    top.inode = started.inode;
     namePattern_ = std::move(pattern);
     firstEntryPending_ = true;
     depth_ = 0;
@@ -88,6 +108,7 @@ Status SearchContext::next(SearchEntry& entry) {
             continue;
         }
 
+        if (reservedEntry(level, found.name)) continue;
         std::string fullName = level.prefix + found.name;
         if (recursive_) {
             bool dots = found.name == "." || found.name == "..";
@@ -114,15 +135,23 @@ bool SearchContext::descend(const std::string& entryName, const std::string& ful
     Level& parent = levels_[depth_];
     Level& child = levels_[depth_ + 1];
     child.hostFolder = joinHostPath(parent.hostFolder, entryName);
-    if (child.listing.open(child.hostFolder, "*.*", true) != FileErrorKind::None) {
+    // A folder whose host path is longer than the host accepts could not be
+    // named again by what the search returns from it, so it is not entered.
+    if (child.hostFolder.size() >= PATH_MAX ||
+        child.listing.openBeneath(parent.listing.folderFd(), entryName, "*.*", true) != FileErrorKind::None) {
         child = Level{};
         return false;
     }
+    identify(child.listing, child.device, child.inode);
     child.prefix = fullName + "\\";
     HostEntry self;
     child.listing.next(self);  // its "." entry, which the subtree does not return
     ++depth_;
     return true;
+}
+
+bool SearchContext::reservedEntry(const Level& level, std::string_view name) const {
+    return reserved_ != nullptr && reserved_->holds(level.device, level.inode, name);
 }
 
 bool SearchContext::passedOver(const FileMetadata& metadata) const {
@@ -140,13 +169,17 @@ void SearchContext::close() {
     recursive_ = false;
     open_ = false;
     flags_ = 0;
+    reserved_ = nullptr;
 }
 
-Status findFirstEntry(const DriveTable& drives, std::string_view name, SearchEntry& entry) {
+Status findFirstEntry(const DriveTable& drives, std::string_view name, SearchEntry& entry,
+                      const ReservedFiles* reserved) {
     StartedSearch started;
-    if (Status status = startSearch(drives, name, started); status != kSuccess) return status;
+    if (Status status = startSearch(drives, name, reserved, started); status != kSuccess) return status;
     HostEntry found;
-    if (!started.listing.next(found)) return file_status::kFileNotFound;
+    do {
+        if (!started.listing.next(found)) return file_status::kFileNotFound;
+    } while (reserved != nullptr && reserved->holds(started.device, started.inode, found.name));
     entry.nameOffset = started.prefix.size();
     entry.fullName = started.prefix + found.name;
     entry.metadata = found.metadata;

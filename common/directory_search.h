@@ -12,8 +12,11 @@
 // returns the other entries that match the name pattern ("." and ".." of
 // the starting folder and ".." of the others among them).
 //
-// Directories reached through symbolic links are not entered: a link that
-// points back up the tree would otherwise repeat it at every level.
+// The folder searched is resolved beneath its drive's folder (a link that
+// leads out of the drive is refused), and directories reached through
+// symbolic links are not entered: a link that points back up the tree would
+// otherwise repeat it at every level, and one that leads out would leave
+// the drive. Reserved files never appear among the entries.
 #pragma once
 
 #include <array>
@@ -23,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/confined_path.h"
 #include "common/drive_table.h"
 #include "common/file_metadata.h"
 #include "common/host_directory.h"
@@ -61,7 +65,7 @@ public:
     // 0x3001000C for a subtree pattern longer than 200 bytes. A context that
     // was open is closed first.
     Status open(const DriveTable& drives, std::string_view path, std::optional<std::string_view> defaultName,
-                std::uint32_t flags);
+                std::uint32_t flags, const ReservedFiles* reserved = nullptr);
 
     // The next entry; 0x30010005 when the search is over (the context is
     // then closed).
@@ -81,12 +85,15 @@ private:
         HostDirectoryListing listing;
         std::string hostFolder;
         std::string prefix;  // Kov-32 form, ends in "\" (or is empty)
+        dev_t device = 0;    // the folder's identity, for the reserved files
+        ino_t inode = 0;
     };
 
     // Starts the level below the current one on a directory entry; false
     // when its search cannot be started.
     bool descend(const std::string& entryName, const std::string& fullName);
     bool passedOver(const FileMetadata& metadata) const;
+    bool reservedEntry(const Level& level, std::string_view name) const;
 
     std::array<Level, kSearchLevels> levels_;
     std::string namePattern_;
@@ -96,10 +103,12 @@ private:
     bool recursive_ = false;
     bool open_ = false;
     std::uint32_t flags_ = 0;
+    const ReservedFiles* reserved_ = nullptr;
 };
 
 // The first entry a name finds, hidden or not, as a file information
 // request wants it (wildcards allowed; no default, no subtree form).
-Status findFirstEntry(const DriveTable& drives, std::string_view name, SearchEntry& entry);
+Status findFirstEntry(const DriveTable& drives, std::string_view name, SearchEntry& entry,
+                      const ReservedFiles* reserved = nullptr);
 
 }  // namespace kov

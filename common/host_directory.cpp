@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/ascii_case.h"
+#include "common/descriptor_budget.h"
 #include "common/host_file_info.h"
 #include "common/name_pattern.h"
 
@@ -61,8 +62,21 @@ FolderOrderKey folderOrderKey(std::string_view name) {
 FileErrorKind HostDirectoryListing::open(const std::string& hostFolder, std::string_view wildcard,
                                           bool withDotEntries) {
     close();
-    UniqueFd folder(::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(withinDescriptorBudget(::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
     if (!folder) return fileErrorKindFromErrno(errno);
+    return read(std::move(folder), wildcard, withDotEntries);
+}
+
+FileErrorKind HostDirectoryListing::openBeneath(int parentFd, const std::string& name, std::string_view wildcard,
+                                                 bool withDotEntries) {
+    close();
+    UniqueFd folder(
+        withinDescriptorBudget(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
+    if (!folder) return fileErrorKindFromErrno(errno);
+    return read(std::move(folder), wildcard, withDotEntries);
+}
+
+FileErrorKind HostDirectoryListing::read(UniqueFd folder, std::string_view wildcard, bool withDotEntries) {
 
     std::vector<Name> names;
     // A name without wildcards is looked up directly when it exists as

@@ -31,6 +31,11 @@ public:
     // with the kind of the failure to open the folder, or NotFound when no
     // name matches; the listing is then empty.
     FileErrorKind open(const std::string& hostFolder, std::string_view wildcard, bool withDotEntries);
+    // The same for the folder `name` of the folder open at `parentFd`, a
+    // link there not followed (BadPath), so nothing can be swapped in
+    // between looking at an entry and entering it.
+    FileErrorKind openBeneath(int parentFd, const std::string& name, std::string_view wildcard,
+                              bool withDotEntries);
 
     // The next entry; false at the end.
     bool next(HostEntry& entry);
@@ -47,6 +52,8 @@ private:
         std::string text;
         unsigned char type = 0;  // DT_* from the folder's own record, used when the entry cannot be looked at
     };
+
+    FileErrorKind read(UniqueFd folder, std::string_view wildcard, bool withDotEntries);
 
     UniqueFd folder_;
     std::vector<Name> names_;

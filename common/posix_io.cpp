@@ -102,8 +102,8 @@ long receiveSome(int socket, void* into, std::size_t size, int flags) {
     return retryInterrupted([&] { return ::recv(socket, into, size, flags); });
 }
 
-long sendSome(int socket, const void* from, std::size_t size) {
-    return retryInterrupted([&] { return ::send(socket, from, size, MSG_NOSIGNAL); });
+long sendSome(int socket, const void* from, std::size_t size, int flags) {
+    return retryInterrupted([&] { return ::send(socket, from, size, flags | MSG_NOSIGNAL); });
 }
 
 bool sendFull(int socket, std::span<const std::uint8_t> bytes) {
@@ -161,12 +161,25 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
     return content;
 }
 
-int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content, unsigned mode) {
+namespace {
+
+enum class Privacy { KeepOldMode, OwnerOnly };
+
+int replaceFile(const std::string& path, std::span<const std::uint8_t> content, unsigned mode, Privacy privacy) {
     std::string temporary = path + ".XXXXXX";
+    // mkostemp makes the file 0600, so no other user can open it meanwhile.
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd) return errno;
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    if (privacy == Privacy::KeepOldMode && replacing) mode = old.st_mode & 07777;
+    if (privacy == Privacy::OwnerOnly) {
+        struct stat owner = old;
+        std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        if (replacing || ::stat(folder.empty() ? "." : folder.c_str(), &owner) == 0) {
+            if (owner.st_uid != ::geteuid()) (void)!::fchown(fd.get(), owner.st_uid, owner.st_gid);
+        }
+    }
     int error = 0;
     if (!writeFull(fd.get(), content.data(), content.size()) || ::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0 ||
         ::fsync(fd.get()) != 0)
@@ -175,6 +188,16 @@ int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> c
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temporary.c_str());
     return error;
+}
+
+}  // namespace
+
+int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content, unsigned mode) {
+    return replaceFile(path, content, mode, Privacy::KeepOldMode);
+}
+
+int writePrivateFileAtomically(const std::string& path, std::span<const std::uint8_t> content) {
+    return replaceFile(path, content, 0600, Privacy::OwnerOnly);
 }
 
 }  // namespace kov

@@ -88,8 +88,9 @@ void drainFailOk(int fd);
 // Sockets. Sends never raise SIGPIPE: a peer that has gone gives EPIPE.
 // One receive: the count (0 when the peer closed), or -1 with errno set.
 long receiveSome(int socket, void* into, std::size_t size, int flags = 0);
-// One send: the count that went out, or -1 with errno set.
-long sendSome(int socket, const void* from, std::size_t size);
+// One send: the count that went out, or -1 with errno set. With
+// MSG_DONTWAIT in `flags` it takes what fits and never waits.
+long sendSome(int socket, const void* from, std::size_t size, int flags = 0);
 // Sends every byte; false with errno set.
 bool sendFull(int socket, std::span<const std::uint8_t> bytes);
 // Sends every byte of the pieces through gathering calls; the pieces are
@@ -113,5 +114,11 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
 // permissions; a new one gets `mode`.
 // Returns 0 or the errno of the failure (the old file is then untouched).
 int writeFileAtomically(const std::string& path, std::span<const std::uint8_t> content, unsigned mode = 0644);
+
+// The same for a file that only its owner may read: always mode 0600, the
+// owner of the file it replaces, or else of the folder it is made in. (Only
+// a process run by root can give a file away; it then writes the file as
+// the user whose file or folder it is, as a service's administrator must.)
+int writePrivateFileAtomically(const std::string& path, std::span<const std::uint8_t> content);
 
 }  // namespace kov

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                                                 clock, outputs, window});
     window.attach(driver);
     kov::gui::QueuedConnectionEvents events(window, driver);
-    kov::gui::PosixConnector connector(driver.link(), events);
+    kov::gui::PosixConnector connector(driver.dataPath().receivePath(), events);
     driver.attachConnector(connector);
 
     driver.start({fallbackInstallDirectory(), window.displayEnvironment(), options.connect});

@@ -5,12 +5,41 @@
 namespace kov::hub {
 namespace {
 
-std::optional<std::uint16_t> parsePort(const std::string& text) {
+// A whole decimal number within 0..`maximum`.
+std::optional<unsigned> parseNumber(const std::string& text, unsigned maximum) {
     unsigned value = 0;
     auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size() || text.empty() || value > 65535)
+    if (failure != std::errc() || end != text.data() + text.size() || text.empty() || value > maximum)
         return std::nullopt;
-    return static_cast<std::uint16_t>(value);
+    return value;
+}
+
+// The options that take a number: name, largest value, what it is.
+struct NumberOption {
+    const char* name;
+    unsigned minimum;
+    unsigned maximum;
+    const char* what;
+};
+constexpr NumberOption kNumberOptions[] = {
+    {"--port", 0, 65535, "a port number"},
+    {"--max-connections", 1, 1'000'000, "a number of connections (1..1000000)"},
+    {"--login-time-limit", 1, 3600, "a number of seconds (1..3600)"},
+};
+
+const NumberOption* numberOption(const std::string& name) {
+    for (const NumberOption& option : kNumberOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+void setNumber(HubOptions& options, const std::string& name, unsigned value) {
+    if (name == "--port")
+        options.listener.port = static_cast<std::uint16_t>(value);
+    else if (name == "--max-connections")
+        options.listener.maxConnections = value;
+    else
+        options.listener.loginTimeLimit = std::chrono::seconds(value);
 }
 
 // "X=/folder": a letter, "=", an absolute folder.
@@ -31,7 +60,8 @@ std::optional<HubOptions> parseHubOptions(const std::vector<std::string>& argume
             (option == "--headless" ? options.headless : options.help) = true;
             continue;
         }
-        if (option != "--address" && option != "--port" && option != "--drive") {
+        const NumberOption* number = numberOption(option);
+        if (option != "--address" && option != "--drive" && number == nullptr) {
             error = "unknown option " + option;
             return std::nullopt;
         }
@@ -42,13 +72,13 @@ std::optional<HubOptions> parseHubOptions(const std::vector<std::string>& argume
         const std::string& value = arguments[++i];
         if (option == "--address") {
             options.listener.address = value;
-        } else if (option == "--port") {
-            std::optional<std::uint16_t> port = parsePort(value);
-            if (!port) {
-                error = "not a port number: " + value;
+        } else if (number != nullptr) {
+            std::optional<unsigned> parsed = parseNumber(value, number->maximum);
+            if (!parsed || *parsed < number->minimum) {
+                error = std::string("not ") + number->what + ": " + value;
                 return std::nullopt;
             }
-            options.listener.port = *port;
+            setNumber(options, option, *parsed);
         } else {
             std::optional<std::pair<char, std::string>> drive = parseDrive(value);
             if (!drive) {

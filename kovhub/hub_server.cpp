@@ -1,18 +1,36 @@
 #include "kovhub/hub_server.h"
 
+#include <filesystem>
+
 #include "common/share_table.h"
 #include "kovhub/accounts/account_file.h"
 #include "kovhub/files/job_list.h"
 #include "kovhub/log/checked_allocator.h"
 
 namespace kov::hub {
+namespace {
+
+// The data directory's files that belong to the server, by their host
+// folder; the folder is taken before any node can change the current one.
+ReservedFiles serverFiles(const DataDirectory& dataDirectory) {
+    ReservedFiles reserved;
+    std::string accounts = dataDirectory.hostFileName(kAccountFileName);
+    std::string folder = std::filesystem::path(accounts).parent_path().string();
+    reserved.reserve(folder.empty() ? std::string(".") : folder,
+                     {kAccountFileName, kConfigurationFileName, kEventLogFileName});
+    return reserved;
+}
+
+}  // namespace
 
 HubServer::HubServer(const DataDirectory& dataDirectory, const DriveTable& drives)
-    : log_(configuration_, dataDirectory.hostFileName(kEventLogFileName)),
+    : reserved_(serverFiles(dataDirectory)),
+      log_(configuration_, dataDirectory.hostFileName(kEventLogFileName)),
       eventSink_(log_),
       loginDecider_(accounts_, configuration_, log_),
-      files_(FileServices{drives, eventSink_, processJobs(), processShareTable()}),
+      files_(FileServices{drives, eventSink_, processJobs(), processShareTable(), &reserved_}),
       network_(net::ServerServices{loginDecider_, eventSink_, files_}) {
+    protectAccountFile(dataDirectory.hostFileName(kAccountFileName));
     loadAccountFile(accounts_, dataDirectory.hostFileName(kAccountFileName));
     serverAllocator();
     loadConfigurationFile(configuration_, dataDirectory.hostFileName(kConfigurationFileName));

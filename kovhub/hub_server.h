@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/confined_path.h"
 #include "common/drive_table.h"
 #include "kovhub/accounts/account_lists.h"
 #include "kovhub/files/file_operations.h"
@@ -23,7 +24,8 @@ class HubServer {
 public:
     // Loads the account file and the configuration from the data directory
     // and opens Event.Log when file logging is on. The drive table is the
-    // one nodes see; it must outlive the server.
+    // one nodes see; it must outlive the server. No node reaches the
+    // server's own files (and their temporary files) by any name.
     HubServer(const DataDirectory& dataDirectory, const DriveTable& drives);
     ~HubServer();  // stops the server
     HubServer(const HubServer&) = delete;
@@ -43,6 +45,7 @@ public:
     net::Server& network() { return network_; }
 
 private:
+    ReservedFiles reserved_;  // the files above, refused to nodes
     Configuration configuration_;
     AccountLists accounts_;
     EventLog log_;

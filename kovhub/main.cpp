@@ -6,7 +6,9 @@
 // every file closed. The administration options change the data directory's
 // files and end without serving.
 #include <pthread.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/descriptor_budget.h"
 #include "common/drive_table.h"
 #include "common/program_info.h"
 #include "common/qt_settings/qt_settings_store.h"
@@ -34,9 +37,6 @@ namespace {
 using kov::DriveTable;
 using kov::QtSettingsStore;
 using namespace kov::hub;
-
-// A listener that cannot be set up leaves its event for this long before the program ends.
-constexpr std::chrono::seconds kListenerFailurePause{10};
 
 // Headless, the event lines go to standard error as they are made.
 class StandardErrorEvents final : public EventObserver {
@@ -85,6 +85,21 @@ int administer(std::span<const std::string> arguments) {
     return runAdminCommand(arguments, io);
 }
 
+// A description of the first drive whose folder is missing or no folder,
+// or empty when all of them are there.
+std::string missingDriveFolder(const DriveTable& drives) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string* folder = drives.folderOf(letter);
+        if (folder == nullptr) continue;
+        struct stat info {};
+        if (::stat(folder->c_str(), &info) != 0)
+            return std::string("the folder of drive ") + letter + ": (" + *folder + ") " + std::strerror(errno);
+        if (!S_ISDIR(info.st_mode))
+            return std::string("the folder of drive ") + letter + ": (" + *folder + ") is not a folder";
+    }
+    return {};
+}
+
 int waitForEndSignal(const sigset_t& ending) {
     int signal = 0;
     while (sigwait(&ending, &signal) != 0) {
@@ -110,8 +125,15 @@ int serve(const HubOptions& options) {
     // A standard error whose reader has gone must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Each connection may hold hundreds of files: as many descriptors as the system allows.
+    kov::raiseDescriptorLimit();
     DriveTable drives;
     for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
+    // A drive whose folder is not there would serve nothing: the server does not start.
+    if (std::string missing = missingDriveFolder(drives); !missing.empty()) {
+        std::fprintf(stderr, "kovhub: %s\n", missing.c_str());
+        return 1;
+    }
 
     const DataDirectory dataDirectory = readDataDirectory(QtSettingsStore(kSettingsApplication));
     changeToDataDirectory(dataDirectory);  // the server runs on in the current directory
@@ -121,8 +143,10 @@ int serve(const HubOptions& options) {
     server.events().watch(&echo);
     std::string error;
     if (!server.start(options.listener, &error)) {
-        std::fprintf(stderr, "kovhub: %s\n", error.c_str());
-        std::this_thread::sleep_for(kListenerFailurePause);
+        // Ends at once with a failure status, so that a service manager sees
+        // it and may start the server again.
+        std::fprintf(stderr, "kovhub: cannot listen on %s port %u: %s\n", options.listener.address.c_str(),
+                     options.listener.port, error.c_str());
         server.events().watch(nullptr);
         return 1;
     }

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
 # Idempotent, and silent when everything is already there. With --bench it
-# also installs the peers the benchmarks compare against.
+# also installs the peers the benchmarks compare against; with --screenshots
+# the tools that take pictures of the windows under Xvfb.
 set -euo pipefail
 
 packages=(
   # build
   cmake ninja-build g++ make libgtest-dev
   qt6-base-dev
+  # the terminal client reads the Caps Lock state from X11
+  libx11-dev
   # the character-cell windows' font
   fonts-dejavu-core
   # fuzzing tree
@@ -23,7 +26,12 @@ bench_packages=(
   # kovdir's system calls per entry
   strace
 )
+screenshot_packages=(
+  # looking at the windows: scripts/screenshot-nib.sh
+  xvfb imagemagick xdotool openbox
+)
 if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
+if [[ ${1:-} == --screenshots ]]; then packages+=("${screenshot_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

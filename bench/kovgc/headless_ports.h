@@ -4,13 +4,12 @@
 #pragma once
 
 #include "common/file_status.h"
+#include "common/settings_store.h"
 #include "kovgc/emulation/display.h"
 #include "kovgc/emulation/font_fitting.h"
-#include "common/settings_store.h"
-#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/printer_outputs.h"
 #include "kovgc/session/repaint_collector.h"
-#include "kovgc/session/session_window.h"
 #include "kovgc/session/tick_clock.h"
 
 namespace kov::bench {

@@ -8,7 +8,7 @@ namespace kov::bench {
 HeadlessSession::HeadlessSession()
     : driver_(SessionPorts{ports_.settings, ports_.window, ports_.surface, ports_.displayWindow, ports_.font,
                            ports_.clock, ports_.outputs, ports_.serviceWindow}),
-      connection_(driver_.link(), *this) {
+      connection_(driver_.dataPath().receivePath(), *this) {
     driver_.attachConnector(*this);
 }
 

@@ -58,7 +58,7 @@ private:
     void connect(const ConnectRequest& request) override { connection_.connect(request); }
     void cancelConnect() override { connection_.cancelConnect(); }
     void disconnect() override { connection_.disconnect(); }
-    bool sendRaw(std::span<const std::uint8_t> bytes) override { return connection_.sendRaw(bytes); }
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override { return connection_.sendRaw(bytes); }
 
     void tickOnce();
     void deliverEvents();

@@ -73,12 +73,12 @@ std::optional<PathMeasured> sendThroughPath(const std::vector<std::uint8_t>& str
         std::fprintf(stderr, "kovgc_bench: the end of the stream never reached the screen model\n");
         return std::nullopt;
     }
-    const LinkRings& rings = session.driver().link().rings();
+    const ReceivePath& receive = session.driver().dataPath().receivePath();
     PathMeasured measured;
     measured.seconds = secondsOf(*ended - start);
     measured.digest = screenDigest(model);
     measured.counts = session.counts();
-    measured.dropped = rings.receiveOverflow.load() + rings.screenOverflow;
+    measured.dropped = receive.overflow.load();
     return measured;
 }
 

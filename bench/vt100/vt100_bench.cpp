@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "kovgc/emulation/screen_input.h"
+#include "kovgc/emulation/screen_model.h"
+#include "kovgc/session/data_path.h"
+#include "kovgc/session/receive_stage.h"
 
 #ifdef KOV_BENCH_WITH_VTERM
 #include <vterm.h>
@@ -84,19 +86,9 @@ std::string textStream(std::size_t size) {
     return out;
 }
 
-// One 4 KiB chunk at a time, as the screen ring hands it out.
-class ChunkSource : public ScreenByteSource {
-public:
-    explicit ChunkSource(std::span<const std::uint8_t> chunk) : chunk_(chunk) {}
-    std::size_t take(std::span<std::uint8_t> into) override {
-        const std::size_t count = std::min(into.size(), chunk_.size());
-        std::memcpy(into.data(), chunk_.data(), count);
-        chunk_ = chunk_.subspan(count);
-        return count;
-    }
-
-private:
-    std::span<const std::uint8_t> chunk_;
+// Time that never runs out: each pump ends when the bytes do.
+struct StoppedClock : kov::TickClock {
+    std::chrono::steady_clock::time_point now() const override { return {}; }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -105,18 +97,22 @@ double megabytesPerSecond(std::size_t bytes, Clock::duration elapsed) {
     return static_cast<double>(bytes) / 1e6 / std::chrono::duration<double>(elapsed).count();
 }
 
+// The program's own loop: 4 KiB socket reads through the receive stage into
+// the receive ring, and the data path pumped after each, as the tick does.
 double runKovgc(const std::string& stream, unsigned& check) {
     ScreenModel model;
-    EmulatorOutput output;
-    ScreenInput input(model, output);
+    kov::LinkEvents events;
+    kov::DataPath path(model, events);
+    path.sender().setMode(kov::SessionMode::Telnet);
+    kov::ReceiveStage stage(path.receivePath());
+    const StoppedClock clock;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
     const auto start = Clock::now();
     for (std::size_t at = 0; at < stream.size(); at += kChunk) {
-        ChunkSource source(std::span(bytes + at, std::min(kChunk, stream.size() - at)));
-        do {
-            input.runBatch(source, ScreenLanguage::Telnet);
-            model.finishRepaint();
-        } while (input.waiting() > 0);
+        std::span<const std::uint8_t> read(bytes + at, std::min(kChunk, stream.size() - at));
+        while (!read.empty()) read = read.subspan(stage.take(read));
+        path.pump(clock, clock.now() + std::chrono::hours(1));
+        model.finishRepaint();
     }
     const auto elapsed = Clock::now() - start;
     check += model.lineAtRow(24).chars[0] + static_cast<unsigned>(model.cursorColumn());

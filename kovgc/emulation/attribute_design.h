@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "common/settings_store.h"
 #include "kovgc/emulation/colour_tables.h"
 #include "kovgc/emulation/screen_model.h"
-#include "common/settings_store.h"
 
 namespace kov::gc {
 

@@ -2,9 +2,9 @@
 // colour tables through the settings value "colors".
 #pragma once
 
+#include "common/settings_store.h"
 #include "kovgc/emulation/colour_tables.h"
 #include "kovgc/emulation/screen_model.h"
-#include "common/settings_store.h"
 
 namespace kov::gc {
 

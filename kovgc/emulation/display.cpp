@@ -18,21 +18,47 @@ WindowRect Display::partialRect() const {
 
 void Display::create(const DisplayEnvironment& environment, FontMeasure& measure, PartialPercent percent) {
     environment_ = environment;
+    measure_ = &measure;
     percent_ = percent;
-    const int fullHeight = environment.workAreaHeight - environment.frameHeight;
-    fullFont_ = fitFont(measure, environment.screenWidth, fullHeight, kNarrowColumns, kFittedRows);
-    wideFont_ = fitFont(measure, environment.screenWidth, fullHeight, kWideColumns, kFittedRows);
-    const WindowRect partial = partialRect();
-    partialFont_ = fitFont(measure, partial.width - environment.frameWidth, partial.height - environment.frameHeight,
-                           kNarrowColumns, kFittedRows);
+    fitFonts();
     size_ = WindowSize::Full;
     wide_ = false;
-    const WindowRect full = fullWindowRect(environment, true);
-    window_.placeWindow(full);
-    clientWidth_ = full.width - environment.frameWidth;
-    clientHeight_ = full.height - environment.frameHeight;
+    place(fullWindowRect(environment, true));
     applyFont();
     model_.moveCursor(0, 0);
+}
+
+void Display::fitFonts() {
+    const int fullHeight = environment_.workAreaHeight - environment_.frameHeight;
+    fullFont_ = fitFont(*measure_, environment_.screenWidth, fullHeight, kNarrowColumns, kFittedRows);
+    wideFont_ = fitFont(*measure_, environment_.screenWidth, fullHeight, kWideColumns, kFittedRows);
+    const WindowRect partial = partialRect();
+    partialFont_ = fitFont(*measure_, partial.width - environment_.frameWidth,
+                           partial.height - environment_.frameHeight, kNarrowColumns, kFittedRows);
+}
+
+void Display::place(const WindowRect& rect) {
+    window_.placeWindow(rect);
+    at_ = {rect.x, rect.y};
+    clientWidth_ = rect.width - environment_.frameWidth;
+    clientHeight_ = rect.height - environment_.frameHeight;
+}
+
+void Display::frameMeasured(int frameWidth, int frameHeight) {
+    if (measure_ == nullptr || (frameWidth == environment_.frameWidth && frameHeight == environment_.frameHeight))
+        return;
+    environment_.frameWidth = frameWidth;
+    environment_.frameHeight = frameHeight;
+    fitFonts();
+    if (size_ == WindowSize::Full) {
+        place(fullWindowRect(environment_, true));
+    } else {
+        WindowRect rect = partialRect();
+        rect.x = at_.x;
+        rect.y = at_.y;
+        place(rect);
+    }
+    applyFont();
 }
 
 void Display::applyFont() {
@@ -58,16 +84,14 @@ void Display::toggleSize() {
         settings_.set(kWindowSetting, kWindowFull);
     }
     wide_ = false;
-    window_.placeWindow(rect);
-    // Until the window system reports the new client area, assume the frame
-    // takes what the environment says.
-    clientWidth_ = rect.width - environment_.frameWidth;
-    clientHeight_ = rect.height - environment_.frameHeight;
+    place(rect);
     applyFont();
 }
 
 void Display::windowMoved(int x, int y, bool starting) {
-    if (starting || size_ != WindowSize::Partial) return;
+    if (starting || (x == at_.x && y == at_.y)) return;
+    at_ = {x, y};
+    if (size_ != WindowSize::Partial) return;
     settings_.set(kPositionSetting, formatPosition(x, y));
 }
 

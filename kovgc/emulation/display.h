@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "common/settings_store.h"
 #include "kovgc/emulation/display_geometry.h"
 #include "kovgc/emulation/font_fitting.h"
 #include "kovgc/emulation/screen_model.h"
-#include "common/settings_store.h"
 
 namespace kov::gc {
 
@@ -49,7 +49,12 @@ public:
     // repaints everything.
     void toggleSize();
     // A window move; in the partial size, after start-up, stores "Position".
+    // A report of the place the window was put at is no move.
     void windowMoved(int x, int y, bool starting);
+    // The window system told the real frame (it may tell it only once the
+    // window is shown): the fonts are fitted again to the work area less it,
+    // and the window is placed again, so 25 rows stay in view.
+    void frameMeasured(int frameWidth, int frameHeight);
     // The window system reports the client area's new size.
     void clientResized(int width, int height);
 
@@ -70,6 +75,10 @@ public:
 
 private:
     WindowRect partialRect() const;
+    void fitFonts();
+    // Puts the window there and takes its client area to be the rest of
+    // the frame until the window system reports it.
+    void place(const WindowRect& rect);
     // Selects the current font, then sizes the screen.
     void applyFont();
     // Sizes the screen for the client area and repaints everything.
@@ -79,6 +88,8 @@ private:
     SettingsStore& settings_;
     DisplayWindow& window_;
     DisplayEnvironment environment_;
+    FontMeasure* measure_ = nullptr;
+    PixelPoint at_;  // where the window is, as placed or last moved
     PartialPercent percent_;
     FittedFont fullFont_;
     FittedFont wideFont_;

@@ -1,6 +1,7 @@
 #include "kovgc/emulation/kovterm_interpreter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kovgc/emulation/host_screen.h"
 #include "kovgc/emulation/kovterm_tables.h"
@@ -45,9 +46,16 @@ std::size_t KovTermInterpreter::feed(std::span<const std::uint8_t> bytes) {
             continue;
         }
         step(bytes[at++]);
-        if (model_.scrolledInBatch()) break;
+        // After a switch of the downstream channel the next byte may belong
+        // elsewhere: the demultiplexer routes it.
+        if (model_.scrolledInBatch() || std::exchange(rerouted_, false)) break;
     }
     return at;
+}
+
+void KovTermInterpreter::reroute(int channel) {
+    output_.selectDownstreamChannel(channel);
+    rerouted_ = true;
 }
 
 void KovTermInterpreter::setAttribute(std::uint8_t attribute) {
@@ -139,10 +147,10 @@ void KovTermInterpreter::step(std::uint8_t byte) {
         else if (byte == '5') state_ = kBracketFive;
         break;
     case kBracketFour:
-        if (byte == 'i') output_.selectDownstreamChannel(1);
+        if (byte == 'i') reroute(1);
         break;
     case kBracketFive:
-        if (byte == 'i') output_.selectDownstreamChannel(3);
+        if (byte == 'i') reroute(3);
         break;
     default:
         // The skip chains 200-202 and 210-221 each take one byte; states

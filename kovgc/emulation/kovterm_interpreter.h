@@ -20,9 +20,10 @@ public:
     KovTermInterpreter(const KovTermInterpreter&) = delete;
     KovTermInterpreter& operator=(const KovTermInterpreter&) = delete;
 
-    // Interprets bytes in order. Inside a batch it stops after the byte whose
-    // operation scrolled the screen; returns how many bytes it took, at least
-    // one when any were given.
+    // Interprets bytes in order. It stops after the byte that switched the
+    // downstream channel and, inside a batch, after the byte whose operation
+    // scrolled the screen; returns how many bytes it took, at least one when
+    // any were given.
     std::size_t feed(std::span<const std::uint8_t> bytes);
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
 
@@ -37,6 +38,7 @@ private:
     void ground(std::uint8_t byte);
     void afterEscape(std::uint8_t byte);
     void setAttribute(std::uint8_t attribute);
+    void reroute(int channel);
     // Runs an operation in another attribute, then restores the current one.
     template <typename Operation>
     void inAttribute(std::uint8_t attribute, Operation operation);
@@ -52,6 +54,7 @@ private:
     std::uint8_t attribute_ = kInitialAttribute;
     std::uint8_t eraseAttribute_ = 0;
     bool capsLockShown_ = false;
+    bool rerouted_ = false;
     int savedRow_ = 1;
     int regionTop_ = 1;
     int regionBottom_ = 1;

@@ -29,12 +29,4 @@ void paintCells(const ScreenModel& model, const CellRect& area, RunPainter& pain
         paintRow(model, row, area.firstColumn, area.lastColumn, painter);
 }
 
-void paintDirtySpans(ScreenModel& model, RunPainter& painter) {
-    for (int row = 0; row < model.rows(); ++row) {
-        const DirtySpan& span = model.lineAtRow(row).dirty;
-        if (!span.empty()) paintRow(model, row, span.first, span.last, painter);
-    }
-    model.finishRepaint();
-}
-
 }  // namespace kov::gc

@@ -27,9 +27,4 @@ public:
 // Draws every cell of the area that lies on the screen (rows x columns).
 void paintCells(const ScreenModel& model, const CellRect& area, RunPainter& painter);
 
-// The repaint after a batch: only the dirty span of each screen row's line
-// buffer (held to the screen's columns), then the spans are cleared and
-// `repaint pending` ends.
-void paintDirtySpans(ScreenModel& model, RunPainter& painter);
-
 }  // namespace kov::gc

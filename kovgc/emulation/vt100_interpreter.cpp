@@ -76,7 +76,9 @@ std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
         if (printerController_) {
             const std::size_t from = at;
             while (at < bytes.size() && !startsSequence(bytes[at])) ++at;
-            output_.print(bytes.subspan(from, at - from));
+            const std::size_t printed = output_.print(bytes.subspan(from, at - from));
+            // The printer ring is full: the rest waits for the printer.
+            if (printed < at - from) return from + printed;
             continue;
         }
         if (kind == ByteClass::Text) {

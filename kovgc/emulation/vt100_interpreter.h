@@ -38,8 +38,9 @@ public:
     Vt100Interpreter& operator=(const Vt100Interpreter&) = delete;
 
     // Interprets bytes in order. Inside a batch it stops after the byte whose
-    // operation scrolled the screen (the input stage then ends the batch);
-    // returns how many bytes it took, at least one when any were given.
+    // operation scrolled the screen (the data path then ends the batch), and
+    // in printer-controller mode at a byte the printer ring has no room for;
+    // returns how many bytes it took.
     std::size_t feed(std::span<const std::uint8_t> bytes);
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
 

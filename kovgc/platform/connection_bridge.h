@@ -31,11 +31,11 @@ private:
 
 class PosixConnector final : public Connector {
 public:
-    PosixConnector(Link& link, ConnectionEvents& events) : connection_(link, events) {}
+    PosixConnector(ReceivePath& receive, ConnectionEvents& events) : connection_(receive, events) {}
     void connect(const ConnectRequest& request) override { connection_.connect(request); }
     void cancelConnect() override { connection_.cancelConnect(); }
     void disconnect() override { connection_.disconnect(); }
-    bool sendRaw(std::span<const std::uint8_t> bytes) override { return connection_.sendRaw(bytes); }
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override { return connection_.sendRaw(bytes); }
 
 private:
     Connection connection_;

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "kovgc/session/session_window.h"
+#include "kovgc/session/window_seam.h"
 
 namespace kov::gui {
 

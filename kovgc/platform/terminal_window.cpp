@@ -9,13 +9,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 
-#include "kovgc/emulation/display_geometry.h"
 #include "common/cell_widget/qt_key_map.h"
+#include "kovgc/emulation/display_geometry.h"
 #include "kovgc/platform/colour_dialog_qt.h"
 #include "kovgc/platform/help_window.h"
 #include "kovgc/platform/site_dialogs_qt.h"
+#include "kovgc/platform/system_keyboard.h"
 
 namespace kov::gui {
 
@@ -45,6 +48,7 @@ TerminalWindow::~TerminalWindow() { tick_.stop(); }
 
 void TerminalWindow::attach(SessionDriver& driver) {
     driver_ = &driver;
+    if (const std::optional<bool> capsLock = systemCapsLock()) driver.capsLockFromSystem(*capsLock);
     cells_.setModel(&driver.model());
     cellWidget_->onResized = [this](int width, int height) {
         if (driver_ != nullptr) driver_->clientResized(width, height);
@@ -97,15 +101,26 @@ QSize TerminalWindow::frameExtra() const {
     return {std::max(frame.width() - client.width(), 0), std::max(frame.height() - client.height(), 0)};
 }
 
+QSize TerminalWindow::frameAndMenu() const {
+    const QSize extra = frameExtra();
+    return {extra.width(), extra.height() + menuBar()->sizeHint().height()};
+}
+
+void TerminalWindow::reportFrame() {
+    if (driver_ == nullptr || !isVisible()) return;
+    const QSize taken = frameAndMenu();
+    driver_->frameMeasured(taken.width(), taken.height());
+}
+
 gc::DisplayEnvironment TerminalWindow::displayEnvironment() const {
     gc::DisplayEnvironment environment;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     environment.screenWidth = screen != nullptr ? screen->geometry().width() : available.width();
     environment.workAreaHeight = available.height();
-    const QSize extra = frameExtra();
-    environment.frameWidth = extra.width();
-    environment.frameHeight = extra.height() + menuBar()->sizeHint().height();
+    const QSize taken = frameAndMenu();
+    environment.frameWidth = taken.width();
+    environment.frameHeight = taken.height();
     return environment;
 }
 
@@ -214,6 +229,9 @@ bool TerminalWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TerminalWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Caps Lock may have changed while another window had the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && driver_ != nullptr)
+        if (const std::optional<bool> capsLock = systemCapsLock()) driver_->capsLockFromSystem(*capsLock);
     if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMaximized)) return;
     // The maximise button never maximises: it switches between the full and
     // the partial window.
@@ -225,7 +243,22 @@ void TerminalWindow::changeEvent(QEvent* event) {
 
 void TerminalWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    reportFrame();
     if (driver_ != nullptr) driver_->windowMoved(frameGeometry().x(), frameGeometry().y());
+}
+
+void TerminalWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    reportFrame();
+}
+
+void TerminalWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (driver_ == nullptr) return;
+    driver_->windowShown();
+    reportFrame();
+    // The window manager puts its frame around the window a little later.
+    QTimer::singleShot(0, this, [this] { reportFrame(); });
 }
 
 void TerminalWindow::closeEvent(QCloseEvent* event) {

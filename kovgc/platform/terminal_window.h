@@ -13,9 +13,8 @@
 #include "kovgc/emulation/display.h"
 #include "kovgc/platform/connecting_window.h"
 #include "kovgc/platform/terminal_cells.h"
-#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/session_driver.h"
-#include "kovgc/session/session_window.h"
 
 class QAction;
 class QMessageBox;
@@ -73,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -81,6 +82,11 @@ private:
     void passingNote(const QString& text);
     // The window system's frame around the client area (0 when it has none).
     QSize frameExtra() const;
+    // What the frame, the caption and the menu bar take, across and down.
+    QSize frameAndMenu() const;
+    // Tells the driver the frame; under X11 it is known only after the
+    // window is shown, and the fonts are fitted again then.
+    void reportFrame();
 
     SessionDriver* driver_ = nullptr;
     cells::CellWidget* cellWidget_;

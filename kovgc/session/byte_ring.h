@@ -76,6 +76,25 @@ public:
         return count;
     }
 
+    // Reader side: copies up to into.size() of the bytes held, from the
+    // oldest, without taking them; drop() then takes what was used.
+    std::size_t peekSome(std::span<std::uint8_t> into) const {
+        const std::size_t read = read_.load(std::memory_order_relaxed);
+        const std::size_t held = written_.load(std::memory_order_acquire) - read;
+        const std::size_t count = std::min(held, into.size());
+        const std::size_t at = read % Capacity;
+        const std::size_t first = std::min(count, Capacity - at);
+        std::memcpy(into.data(), bytes_.data() + at, first);
+        std::memcpy(into.data() + first, bytes_.data(), count - first);
+        return count;
+    }
+    // Reader side: frees the room of `count` held bytes (at most what it holds).
+    void drop(std::size_t count) {
+        const std::size_t read = read_.load(std::memory_order_relaxed);
+        const std::size_t held = written_.load(std::memory_order_acquire) - read;
+        read_.store(read + std::min(count, held), std::memory_order_release);
+    }
+
 private:
     std::array<std::uint8_t, Capacity> bytes_{};
     std::atomic<std::size_t> written_{0};

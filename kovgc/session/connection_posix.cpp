@@ -51,8 +51,8 @@ Status resolve(const std::string& host, in_addr& out) {
 
 }  // namespace
 
-Connection::Connection(Link& link, ConnectionEvents& events)
-    : link_(link), events_(events), stage_(link.rings(), link.gate()),
+Connection::Connection(ReceivePath& receive, ConnectionEvents& events)
+    : receive_(receive), events_(events), stage_(receive),
       cancelEvent_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 Connection::~Connection() { disconnect(); }
@@ -80,17 +80,19 @@ void Connection::disconnect() {
         if (socket_) ::shutdown(socket_.get(), SHUT_RDWR);
         receiver = std::move(receiver_);
     }
-    link_.gate().stop();
+    receive_.gate.stop();
     if (receiver.joinable()) receiver.join();
-    link_.gate().restart();
+    receive_.gate.restart();
     std::lock_guard lock(mutex_);
     socket_.reset();
     stopping_ = false;
 }
 
-bool Connection::sendRaw(std::span<const std::uint8_t> bytes) {
+std::size_t Connection::sendRaw(std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(mutex_);
-    return socket_ && sendFull(socket_.get(), bytes);
+    if (!socket_ || bytes.empty()) return 0;
+    const long sent = sendSome(socket_.get(), bytes.data(), bytes.size(), MSG_DONTWAIT);
+    return sent > 0 ? static_cast<std::size_t>(sent) : 0;
 }
 
 bool Connection::connected() const {
@@ -98,21 +100,12 @@ bool Connection::connected() const {
     return static_cast<bool>(socket_);
 }
 
-ConnectOutcome Connection::lastOutcome() const {
-    std::lock_guard lock(mutex_);
-    return lastOutcome_;
-}
-
 void Connection::runConnect(ConnectRequest request) {
     UniqueFd socket;
     ConnectOutcome outcome = openSocket(request, socket);
     {
         std::lock_guard lock(mutex_);
-        if (cancelled_) {
-            lastOutcome_ = {link::kCancelled, 0};
-            return;
-        }
-        lastOutcome_ = outcome;
+        if (cancelled_) return;
         if (outcome.status == kSuccess) {
             socket_ = std::move(socket);
             receiver_ = std::thread(&Connection::runReceiver, this, socket_.get());
@@ -157,10 +150,10 @@ ConnectOutcome Connection::openSocket(const ConnectRequest& request, UniqueFd& s
 }
 
 void Connection::runReceiver(int socket) {
-    ReceiveGate& gate = link_.gate();
+    ReceiveGate& gate = receive_.gate;
     std::array<std::uint8_t, link::kReceiveChunk> chunk;
     bool lost = false;
-    std::atomic<bool>& inFlight = link_.rings().hostBytesInFlight;
+    std::atomic<bool>& inFlight = receive_.hostBytesInFlight;
     while (gate.waitOpen()) {
         long count = receiveSome(socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

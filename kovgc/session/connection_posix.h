@@ -1,7 +1,7 @@
 // The socket edge of the link: the connect thread and the receiver thread
-// over POSIX IPv4 stream sockets. The receiver feeds the link's receive ring
+// over POSIX IPv4 stream sockets. The receiver feeds the receive path
 // through its receive stage and waits at the receive gate; the sender's
-// bursts come back through sendRaw.
+// bursts come back through sendRaw, which never waits.
 #pragma once
 
 #include <atomic>
@@ -13,7 +13,7 @@
 
 #include "common/posix_io.h"
 #include "common/status.h"
-#include "kovgc/session/link.h"
+#include "kovgc/session/receive_path.h"
 #include "kovgc/session/receive_stage.h"
 
 namespace kov {
@@ -41,7 +41,7 @@ public:
 
 class Connection {
 public:
-    Connection(Link& link, ConnectionEvents& events);
+    Connection(ReceivePath& receive, ConnectionEvents& events);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -56,12 +56,12 @@ public:
     // serverDisconnected.
     void disconnect();
 
-    // The sender's bursts; false when there is no connection or the socket
-    // refused them (the caller ignores send errors).
-    bool sendRaw(std::span<const std::uint8_t> bytes);
+    // The sender's bursts, handed to the socket without waiting, so that a
+    // host that stops reading cannot stall the window: returns how many
+    // bytes the socket took (0 when there is no connection or it failed).
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes);
 
     bool connected() const;
-    ConnectOutcome lastOutcome() const;
 
 private:
     void runConnect(ConnectRequest request);
@@ -69,13 +69,12 @@ private:
     void runReceiver(int socket);
     void finishAttempt(const ConnectOutcome& outcome);
 
-    Link& link_;
+    ReceivePath& receive_;
     ConnectionEvents& events_;
     ReceiveStage stage_;
 
-    mutable std::mutex mutex_;   // socket_, lastOutcome_, receiver_
+    mutable std::mutex mutex_;   // socket_, receiver_
     UniqueFd socket_;
-    ConnectOutcome lastOutcome_;
     std::thread receiver_;
     std::thread connecter_;
     UniqueFd cancelEvent_;       // eventfd that wakes a connect in progress

@@ -3,6 +3,7 @@
 // program puts the POSIX Connection behind it; tests record it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -16,8 +17,9 @@ public:
     virtual void connect(const ConnectRequest& request) = 0;
     virtual void cancelConnect() = 0;
     virtual void disconnect() = 0;
-    // True when the socket took the bytes; send errors are otherwise ignored.
-    virtual bool sendRaw(std::span<const std::uint8_t> bytes) = 0;
+    // Hands the bytes to the socket without waiting; returns how many it
+    // took. Send errors are otherwise ignored.
+    virtual std::size_t sendRaw(std::span<const std::uint8_t> bytes) = 0;
 };
 
 }  // namespace kov

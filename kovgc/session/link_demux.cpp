@@ -1,10 +1,9 @@
-// The demultiplexer: takes host bytes from the receive ring and spreads them
-// over the channels, acting on the link bytes on the way.
+#include "kovgc/session/link_demux.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
-
-#include "kovgc/session/link.h"
+#include <utility>
 
 namespace kov {
 
@@ -29,128 +28,132 @@ constexpr std::array<bool, 256> linkByteTable() {
 
 constexpr std::array<bool, 256> kLinkBytes = linkByteTable();
 
-// The receive ring is taken in blocks of up to this many bytes.
+// The receive ring is looked at in blocks of up to this many bytes.
 constexpr std::size_t kDemuxBlock = 512;
 
 }  // namespace
 
-void Link::demultiplex() {
+Demultiplexer::Demultiplexer(ReceivePath& receive, PrinterRing& printer, Sender& sender, ScreenChannel& screen,
+                             LinkEvents& events)
+    : receive_(receive), printer_(printer), sender_(sender), screen_(screen), events_(events) {}
+
+std::size_t Demultiplexer::run() {
     std::array<std::uint8_t, kDemuxBlock> block;
+    std::size_t taken = 0;
     for (;;) {
-        // The screen ring is never filled to the brim, so one tick's worth of
-        // host output cannot flood the interpreter. A block is no larger than
-        // the screen ring's room, so it stops where byte by byte would.
-        const std::size_t screenHeld = rings_.screen.size();
-        if (screenHeld >= link::kScreenRingSize - link::kScreenRingReserve) return;
-        std::size_t limit = std::min(block.size(), link::kScreenRingSize - link::kScreenRingReserve - screenHeld);
-        // Nor does it reach past the byte that leaves 3062 bytes in the
-        // receive ring, after which the gate reopens.
-        if (gate_.isPaused(GateReason::ReceiveRing)) {
-            const std::size_t held = rings_.receive.size();
+        std::size_t limit = block.size();
+        // A block reaches no further than the byte that leaves 3062 bytes in
+        // the receive ring, after which the gate reopens.
+        if (receive_.gate.isPaused(GateReason::ReceiveRing)) {
+            const std::size_t held = receive_.ring.size();
             if (held > link::kResumeHeldBytes) limit = std::min(limit, held - link::kResumeHeldBytes);
         }
-        const std::size_t count = rings_.receive.popSome(std::span(block).first(limit));
-        spread(std::span(block).first(count));
+        const std::size_t count = receive_.ring.peekSome(std::span(block).first(limit));
+        const std::size_t used = spread(std::span(block).first(count));
+        receive_.ring.drop(used);
+        taken += used;
+        // The host's XON lets the sender go on, once what came with it is
+        // out of the receive ring (a burst goes on only while it is empty).
+        if (std::exchange(runSender_, false)) sender_.run();
         // Even when nothing came: the receiver may have closed the gate after
         // this tick had emptied the ring, and then only this reopens it.
-        if (gate_.isPaused(GateReason::ReceiveRing) && rings_.receive.size() <= link::kResumeHeldBytes)
-            gate_.resume(GateReason::ReceiveRing);
-        if (count == 0) return;
+        reopenGateWhenDrained();
+        if (count == 0 || used < count) return taken;
     }
 }
 
-void Link::spread(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        if (const std::size_t run = plainScreenRun(bytes); run > 0) {
-            // Screen text as it stands, moved in one piece.
-            events_.logBytes(bytes.first(run));
-            rings_.screen.pushSome(bytes.first(run));
-            for (std::size_t i = 0; i < run; ++i) events_.hostOutputSeen();
-            bytes = bytes.subspan(run);
+void Demultiplexer::reopenGateWhenDrained() {
+    if (receive_.gate.isPaused(GateReason::ReceiveRing) && receive_.ring.size() <= link::kResumeHeldBytes)
+        receive_.gate.resume(GateReason::ReceiveRing);
+}
+
+std::size_t Demultiplexer::spread(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::span<const std::uint8_t> rest = bytes.subspan(at);
+        if (const std::size_t run = plainScreenRun(rest); run > 0) {
+            // Screen text as it stands, offered in one piece.
+            const std::size_t took = std::min(screen_.screenBytes(rest.first(run)), run);
+            events_.logBytes(rest.first(took));
+            for (std::size_t i = 0; i < took; ++i) events_.hostOutputSeen();
+            at += took;
+            if (took < run) return at;
             continue;
         }
-        events_.logByte(bytes.front());
-        take(bytes.front());
-        if (gate_.isPaused(GateReason::PrinterRing)) events_.servicePrinter();
-        bytes = bytes.subspan(1);
+        if (!take(rest.front())) return at;
+        events_.logByte(rest.front());
+        ++at;
     }
+    return at;
 }
 
-std::size_t Link::plainScreenRun(std::span<const std::uint8_t> bytes) const {
-    // While the printer ring holds the gate, every byte gives the printer a
-    // turn; those go one by one.
-    if (state_.quote || state_.downstream != link::Channel::Screen || gate_.isPaused(GateReason::PrinterRing))
-        return 0;
+std::size_t Demultiplexer::plainScreenRun(std::span<const std::uint8_t> bytes) const {
+    if (state_.quote || state_.downstream != link::Channel::Screen) return 0;
     const auto linkByte = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return kLinkBytes[byte]; });
     return static_cast<std::size_t>(linkByte - bytes.begin());
 }
 
-void Link::take(std::uint8_t byte) {
+bool Demultiplexer::take(std::uint8_t byte) {
     // Flow control acts even on a quoted byte.
-    if (byte == link::kXoff) {
-        state_.hostXoff = true;
-        return;
-    }
-    if (byte == link::kXon) {
-        state_.hostXoff = false;
-        runSender();
-        return;
+    if (byte == link::kXoff || byte == link::kXon) {
+        sender_.holdForHost(byte == link::kXoff);
+        runSender_ = byte == link::kXon;
+        return true;
     }
     if (state_.quote) {
+        if (!deliver(byte)) return false;
         state_.quote = false;
-        deliver(byte);
-        return;
+        return true;
     }
     if (auto channel = selectedChannel(byte)) {
         state_.downstream = *channel;
-        return;
+        return true;
     }
     switch (byte) {
     case link::kIdentify:
-        state_.identificationRequested = true;
-        announce();
-        return;
+        sender_.identify();
+        return true;
     case link::kAnnounceKovTerm:
         if (state_.announcements < link::kMaxAnnouncements) {
             ++state_.announcements;
-            switchToKovTerm();
+            sender_.switchToKovTerm();
         }
-        return;
+        return true;
     case link::kQuote:
         state_.quote = true;
-        return;
+        return true;
     default:
-        deliver(link::dataFormOf(byte));
-        return;
+        return deliver(link::dataFormOf(byte));
     }
 }
 
-void Link::deliver(std::uint8_t byte) {
+bool Demultiplexer::deliver(std::uint8_t byte) {
     switch (state_.downstream) {
     case link::Channel::Screen:
-        if (!rings_.screen.push(byte)) ++rings_.screenOverflow;
+        if (screen_.screenBytes(std::span<const std::uint8_t>(&byte, 1)) == 0) return false;
         events_.hostOutputSeen();
-        break;
+        return true;
     case link::Channel::Packets:
         if (auto line = packetLine_.feed(byte)) events_.packetLineArrived(*line);
-        break;
+        return true;
     case link::Channel::Printer:
-        storePrinterByte(byte);
+        if (!printer_.store(byte)) return false;
         events_.hostOutputSeen();
-        break;
+        return true;
     case link::Channel::Commands:
         if (auto line = commandLine_.feed(byte))
             events_.commandLineArrived(std::string_view(reinterpret_cast<const char*>(line->data()), line->size()));
-        break;
+        return true;
     case link::Channel::Encoding:
         // The first byte ever on this channel is the key; with the key "V"
         // every later byte is an encoding level + 32.
         if (!state_.encodingKey) state_.encodingKey = byte;
         else if (*state_.encodingKey == 'V') events_.encodingLevelChanged(byte - 32);
-        break;
+        return true;
     case link::Channel::None:
-        break;
+        return true;
     }
+    return true;
 }
 
 }  // namespace kov

@@ -1,8 +1,9 @@
 // What the link hands to the rest of the client. Every member has a no-op
 // default so that a test or a stage overrides only what it needs. All are
-// called on the GUI thread, from the tick.
+// called on the GUI thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -18,10 +19,11 @@ class LinkEvents {
 public:
     virtual ~LinkEvents() = default;
 
-    // The sender's burst for the socket; true when the socket took it.
-    virtual bool sendRaw(std::span<const std::uint8_t> bytes) {
+    // The sender's burst for the socket, handed over without waiting;
+    // returns how many of its bytes the socket took (0 when not connected).
+    virtual std::size_t sendRaw(std::span<const std::uint8_t> bytes) {
         (void)bytes;
-        return false;
+        return 0;
     }
     // The mode was set; the keyboard follows it.
     virtual void modeChanged(SessionMode mode) { (void)mode; }
@@ -39,7 +41,8 @@ public:
     virtual void commandLineArrived(std::string_view line) { (void)line; }
     // Channel 6: the host set the transfer encoding level.
     virtual void encodingLevelChanged(int level) { (void)level; }
-    // The printer ring closed the receive gate: drain it now.
+    // The printer ring holds the receive gate or is full: the printer
+    // service takes its turn between the data path's rounds.
     virtual void servicePrinter() {}
     // The sender took the whole of a self-acknowledged packet and has nothing
     // more to send: the engine treats this as the host's acceptance.

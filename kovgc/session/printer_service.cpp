@@ -15,8 +15,8 @@ std::string printerFileName(int number) {
     return name.data();
 }
 
-PrinterService::PrinterService(Link& link, OutputPorts& ports, ServiceWindow& window, std::string fileDirectory)
-    : link_(link), ports_(ports), window_(&window), fileDirectory_(std::move(fileDirectory)) {}
+PrinterService::PrinterService(PrinterRing& ring, OutputPorts& ports, ServiceWindow& window, std::string fileDirectory)
+    : ring_(ring), ports_(ports), window_(&window), fileDirectory_(std::move(fileDirectory)) {}
 
 PrinterService::~PrinterService() {
     // The window may be gone by now: what becomes of the last jobs is told
@@ -29,15 +29,14 @@ PrinterService::~PrinterService() {
 void PrinterService::service(Clock::time_point now) {
     if (!withSpooler_.empty()) pollSpooler(false);
 
-    HostRing& ring = link_.rings().printer;
-    if (!ring.empty()) {
+    if (!ring_.empty()) {
         lastData_ = now;
         if (output_ == Output::None) open();
-        if (output_ == Output::Open) writeChunk(ring);
+        if (output_ == Output::Open) writeChunk();
         // A job whose output failed is thrown away rather than held: held
         // bytes would keep the receive gate closed and stall the session.
-        if (output_ == Output::Failed) discardRing(ring);
-        link_.resumePrinterIfDrained();
+        if (output_ == Output::Failed) discardRing();
+        ring_.resumeIfDrained();
         return;
     }
     if (output_ != Output::None && now - lastData_ >= kPrinterIdleClose) closeOutput();
@@ -92,14 +91,9 @@ OpenedOutput PrinterService::openNumberedFile(std::string& path) {
     return OpenedOutput{nullptr, false, file_status::kCreateFailed};
 }
 
-void PrinterService::writeChunk(HostRing& ring) {
+void PrinterService::writeChunk() {
     std::array<std::uint8_t, kPrinterWriteLimit> chunk{};
-    std::size_t count = 0;
-    while (count < chunk.size()) {
-        std::optional<std::uint8_t> byte = ring.pop();
-        if (!byte) break;
-        chunk[count++] = *byte;
-    }
+    const std::size_t count = ring_.take(chunk);
     if (current_.sink->write(std::span(chunk.data(), count)) == kSuccess) {
         current_.bytes += count;
         return;
@@ -111,9 +105,10 @@ void PrinterService::writeChunk(HostRing& ring) {
     output_ = Output::Failed;
 }
 
-void PrinterService::discardRing(HostRing& ring) {
+void PrinterService::discardRing() {
+    std::array<std::uint8_t, kPrinterWriteLimit> chunk{};
     std::uint64_t count = 0;
-    while (ring.pop()) ++count;
+    while (const std::size_t taken = ring_.take(chunk)) count += taken;
     countDiscarded(count);
 }
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "kovgc/session/link.h"
-#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/printer_ring.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/printer_outputs.h"
 
 namespace kov {
@@ -41,14 +41,14 @@ public:
 
     // `fileDirectory` is put before the numbered files' names as it stands;
     // empty means the current directory.
-    PrinterService(Link& link, OutputPorts& ports, ServiceWindow& window, std::string fileDirectory = {});
+    PrinterService(PrinterRing& ring, OutputPorts& ports, ServiceWindow& window, std::string fileDirectory = {});
     // Closes the output and waits for jobs still with the spooler.
     ~PrinterService();
     PrinterService(const PrinterService&) = delete;
     PrinterService& operator=(const PrinterService&) = delete;
 
-    // Every tick, and from the demultiplexer while the printer ring holds the
-    // receive gate closed. `now` is the caller's clock.
+    // Every tick, and between the data path's rounds while the printer ring
+    // holds the receive gate closed. `now` is the caller's clock.
     void service(Clock::time_point now);
 
     // Menu "LPT" / "File". An output already open is kept; one that could
@@ -74,15 +74,15 @@ private:
 
     void open();
     OpenedOutput openNumberedFile(std::string& path);
-    void writeChunk(HostRing& ring);
-    void discardRing(HostRing& ring);
+    void writeChunk();
+    void discardRing();
     void closeOutput();
     void settle(Job job, bool wait);
     void pollSpooler(bool wait);
     void keepAsFile(Job& job);
     void countDiscarded(std::uint64_t bytes);
 
-    Link& link_;
+    PrinterRing& ring_;
     OutputPorts& ports_;
     ServiceWindow* window_;
     std::string fileDirectory_;

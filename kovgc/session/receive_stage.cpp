@@ -7,8 +7,8 @@ namespace kov {
 void ReceiveStage::take(std::uint8_t byte) {
     DecodedByte decoded = decoder_.feed(byte);
     for (int i = 0; i < decoded.copies; ++i) {
-        if (!rings_.receive.push(decoded.byte)) {
-            rings_.receiveOverflow.fetch_add(static_cast<std::uint32_t>(decoded.copies - i),
+        if (!receive_.ring.push(decoded.byte)) {
+            receive_.overflow.fetch_add(static_cast<std::uint32_t>(decoded.copies - i),
                                              std::memory_order_relaxed);
             break;
         }
@@ -17,7 +17,7 @@ void ReceiveStage::take(std::uint8_t byte) {
 }
 
 std::size_t ReceiveStage::take(std::span<const std::uint8_t> bytes) {
-    const std::size_t room = rings_.receive.freeSpace();
+    const std::size_t room = receive_.ring.freeSpace();
     // A run stops at the byte that leaves the ring with 1000 bytes of room,
     // where storing one by one would close the gate.
     const std::size_t run = room > link::kPauseFreeBytes
@@ -27,13 +27,13 @@ std::size_t ReceiveStage::take(std::span<const std::uint8_t> bytes) {
         take(bytes.front());
         return 1;
     }
-    rings_.receive.pushSome(bytes.first(run));
+    receive_.ring.pushSome(bytes.first(run));
     pauseWhenNearlyFull();
     return run;
 }
 
 void ReceiveStage::pauseWhenNearlyFull() {
-    if (rings_.receive.freeSpace() <= link::kPauseFreeBytes && !gate_.isPaused(GateReason::ReceiveRing))
+    if (receive_.ring.freeSpace() <= link::kPauseFreeBytes && !gate_.isPaused(GateReason::ReceiveRing))
         gate_.pause(GateReason::ReceiveRing);
 }
 

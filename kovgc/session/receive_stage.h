@@ -9,15 +9,14 @@
 #include <cstdint>
 #include <span>
 
-#include "kovgc/session/link_rings.h"
 #include "kovgc/session/receive_decoder.h"
-#include "kovgc/session/receive_gate.h"
+#include "kovgc/session/receive_path.h"
 
 namespace kov {
 
 class ReceiveStage {
 public:
-    ReceiveStage(LinkRings& rings, ReceiveGate& gate) : rings_(rings), gate_(gate) {}
+    explicit ReceiveStage(ReceivePath& receive) : receive_(receive), gate_(receive.gate) {}
 
     void take(std::uint8_t byte);
     // Takes bytes (at least one) as take(byte) would one by one, and stops
@@ -27,7 +26,7 @@ public:
 private:
     void pauseWhenNearlyFull();
 
-    LinkRings& rings_;
+    ReceivePath& receive_;
     ReceiveGate& gate_;
     ReceiveDecoder decoder_;
 };

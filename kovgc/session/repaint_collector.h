@@ -9,23 +9,9 @@
 
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/screen_view.h"
+#include "kovgc/session/window_seam.h"
 
 namespace kov {
-
-// What the window does for the collector. No-op defaults.
-class TerminalSurface {
-public:
-    virtual ~TerminalSurface() = default;
-    // Redraw these cells (rows and columns of the line buffers) from the model.
-    virtual void updateCells(const gc::CellRect& cells) { (void)cells; }
-    virtual void updateAll() {}
-    virtual void placeCaret(int row, int column) {
-        (void)row;
-        (void)column;
-    }
-    virtual void showCaret(bool shown) { (void)shown; }
-    virtual void beep() {}
-};
 
 class RepaintCollector final : public gc::ScreenView {
 public:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "common/messages.h"
 #include "kovgc/emulation/colour_commands.h"
@@ -13,10 +12,6 @@
 namespace kov {
 
 namespace {
-
-gc::ScreenLanguage languageOf(SessionMode mode) {
-    return mode == SessionMode::Telnet ? gc::ScreenLanguage::Telnet : gc::ScreenLanguage::KovTerm;
-}
 
 // What the user is told when a connect attempt fails: the site, the reason,
 // and the system's own words for the socket error when there is one.
@@ -35,16 +30,15 @@ SessionDriver::SessionDriver(const SessionPorts& ports)
       surface_(ports.surface),
       fontMeasure_(ports.fontMeasure),
       clock_(ports.clock),
-      link_(*this),
       collector_(ports.surface),
       model_(gc::ColourTables{}, &collector_),
       display_(model_, ports.settings, ports.displayWindow),
-      screenOutput_(link_, display_),
-      screenInput_(model_, screenOutput_),
-      keyboardSink_(link_.rings().keyboard),
-      upstreamSink_(link_),
-      keyboard_(keyboardSink_, upstreamSink_, *this),
-      printer_(link_, ports.outputs, ports.serviceWindow),
+      dataPath_(model_, *this, &display_),
+      keyboardRing_(dataPath_.sender()),
+      upstreamEnd_(dataPath_.sender()),
+      characterSink_(keyboardRing_, upstreamEnd_, *this),
+      keyboard_(keyboardRing_, characterSink_, *this),
+      printer_(dataPath_.printerRing(), ports.outputs, ports.serviceWindow),
       sessionLog_(ports.outputs, ports.serviceWindow),
       siteSettings_(ports.settings) {}
 
@@ -63,7 +57,7 @@ void SessionDriver::start(const StartConfig& config) {
     printer_.showMenuState();
     sessionLog_.showMenuState();
     // The link starts with its protocol defaults; the keyboard follows its mode.
-    modeChanged(link_.mode());
+    modeChanged(dataPath_.sender().mode());
     if (gc::startsPartial(settings_)) display_.toggleSize();
     gate_.arm();
     if (config.connectAtStart) connect(*config.connectAtStart);
@@ -76,65 +70,16 @@ void SessionDriver::start(const StartConfig& config) {
 // --- the tick, in order
 
 void SessionDriver::tick() {
-    link_.countDownTypingActivity();
+    Sender& sender = dataPath_.sender();
+    sender.countDownTypingActivity();
     secondOfDay_ = clock_.secondOfDay();
-    for (std::size_t refused = link_.moveKeyboardOutput(); refused > 0; --refused) surface_.beep();
-    link_.runSender();
-    pumpHostOutput();
+    gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
+    sender.run();
+    dataPath_.pump(clock_, clock_.now() + kTickWorkBudget);
     // The transfer engine's time-outs come with file transfer.
     printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);
-}
-
-void SessionDriver::pumpHostOutput() {
-    const auto deadline = clock_.now() + kTickWorkBudget;
-    model_.beginBatch();
-    for (;;) {
-        link_.demultiplex();
-        interpretScreenBytes(deadline);
-        if (clock_.now() >= deadline) break;
-        if (hostOutputDrained()) {
-            // Empty rings while the receiver still has bytes of the host's in
-            // hand: a flood goes on, and the tick waits for it within its
-            // budget rather than leaving the receiver to fill the receive
-            // ring and stop at the gate until the next tick.
-            if (!receiverDelivering()) break;
-            std::this_thread::yield();
-        }
-    }
-    model_.endBatch();
-}
-
-void SessionDriver::interpretScreenBytes(std::chrono::steady_clock::time_point deadline) {
-    HostRing& screen = link_.rings().screen;
-    for (;;) {
-        if (takenAt_ == takenEnd_) {
-            takenAt_ = 0;
-            takenEnd_ = screen.popSome(taken_);
-            if (takenEnd_ == 0) return;
-        }
-        const std::size_t count =
-            screenInput_.feed(std::span(taken_.data() + takenAt_, takenEnd_ - takenAt_), languageOf(link_.mode()));
-        takenAt_ += std::max<std::size_t>(count, 1);
-        // A scroll ends the batch's dirty spans; the next batch starts afresh.
-        if (model_.scrolledInBatch()) {
-            model_.endBatch();
-            model_.beginBatch();
-        }
-        if (clock_.now() >= deadline) return;
-    }
-}
-
-bool SessionDriver::receiverDelivering() {
-    // A gate closed for the printer ring holds the receiver back; nothing
-    // comes until the printer drains.
-    return link_.rings().hostBytesInFlight.load(std::memory_order_acquire) && link_.gate().isOpen();
-}
-
-bool SessionDriver::hostOutputDrained() {
-    const LinkRings& rings = link_.rings();
-    return rings.receive.empty() && rings.screen.empty() && takenAt_ == takenEnd_;
 }
 
 // --- commands
@@ -197,7 +142,7 @@ void SessionDriver::enableSessionMenus(bool connected) {
 
 void SessionDriver::connect(const ConnectRequest& request) {
     if (connector_ == nullptr) return;
-    link_.setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
+    dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
     lastRequest_ = request;
     connecting_ = true;
     window_.showConnecting(link::connectingText(request.name, request.address));
@@ -242,13 +187,18 @@ void SessionDriver::serverDisconnected() {
 
 // --- keys and the link's events
 
+void SessionDriver::capsLockFromSystem(bool on) {
+    capsLock_ = on;
+    keyboard_.refreshCapsLock();
+}
+
 bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
     if (key == PcKey::CapsLock && action == KeyAction::Press) capsLock_ = !capsLock_;
     return keyboard_.keyEvent(action, key);
 }
 
-bool SessionDriver::sendRaw(std::span<const std::uint8_t> bytes) {
-    return connector_ != nullptr && connector_->sendRaw(bytes);
+std::size_t SessionDriver::sendRaw(std::span<const std::uint8_t> bytes) {
+    return connector_ != nullptr ? connector_->sendRaw(bytes) : 0;
 }
 
 void SessionDriver::modeChanged(SessionMode mode) { keyboard_.setScanCodeMode(mode == SessionMode::KovTerm); }

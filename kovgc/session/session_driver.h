@@ -14,31 +14,30 @@
 #include <optional>
 #include <string>
 
+#include "common/settings_store.h"
 #include "kovgc/emulation/display.h"
 #include "kovgc/emulation/keyboard/keyboard.h"
 #include "kovgc/emulation/screen_input.h"
 #include "kovgc/emulation/screen_model.h"
-#include "common/settings_store.h"
 #include "kovgc/session/addrbook.h"
 #include "kovgc/session/app_settings.h"
 #include "kovgc/session/command_table.h"
 #include "kovgc/session/connector.h"
-#include "kovgc/session/host_screen_output.h"
-#include "kovgc/session/link.h"
+#include "kovgc/session/data_path.h"
 #include "kovgc/session/printer_service.h"
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/session/ring_ports.h"
 #include "kovgc/session/session_log.h"
-#include "kovgc/session/session_window.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/tick_clock.h"
 
 namespace kov {
 
 inline constexpr std::chrono::milliseconds kTickPeriod{25};
-// Within one tick the demultiplexer and the screen languages take turns
-// until the rings are empty or this much of the tick is used, so a busy host
-// is shown at the speed it sends while the window stays responsive.
-inline constexpr std::chrono::milliseconds kTickWorkBudget{10};
+// Within one tick the data path runs until the receive ring is empty or this
+// much of the tick is used, so a busy host is shown at the speed it sends;
+// input events are handled between ticks, so the window stays responsive.
+inline constexpr std::chrono::milliseconds kTickWorkBudget{20};
 // The help file in the install directory.
 inline constexpr const char* kHelpFileName = "Kov-Term";
 
@@ -79,11 +78,19 @@ public:
     void command(int id);
     // A press on the caption or the menu bar.
     void nonClientPress() { gate_.arm(); }
+    // The system's Caps Lock state, where the platform tells it: at start
+    // and when the window gains the keyboard. Presses are tracked between.
+    void capsLockFromSystem(bool on);
     // A key going down or up; true when the keyboard consumed it.
     bool keyEvent(KeyAction action, PcKey key);
     // The window's maximise button: full <-> partial size.
     void maximiseRequest() { display_.toggleSize(); }
-    void windowMoved(int x, int y) { display_.windowMoved(x, y, starting_); }
+    // The window is on the screen: from now on the user can move it.
+    void windowShown() { shown_ = true; }
+    // Only moves made after the window is shown are the user's.
+    void windowMoved(int x, int y) { display_.windowMoved(x, y, starting_ || !shown_); }
+    // The window system's frame, caption and menu bar around the client area.
+    void frameMeasured(int width, int height) { display_.frameMeasured(width, height); }
     void clientResized(int width, int height) { display_.clientResized(width, height); }
     // Cancel in the connecting window.
     void cancelConnect();
@@ -101,10 +108,7 @@ public:
     int secondOfDay() const { return secondOfDay_; }
     const AppDirectories& directories() const { return directories_; }
     const gc::PartialPercent& partialPercent() const { return percent_; }
-    // Screen bytes taken from the screen ring and not yet interpreted.
-    std::size_t screenBytesWaiting() const { return takenEnd_ - takenAt_; }
-
-    Link& link() { return link_; }
+    DataPath& dataPath() { return dataPath_; }
     gc::ScreenModel& model() { return model_; }
     const gc::ScreenModel& model() const { return model_; }
     gc::Display& display() { return display_; }
@@ -116,7 +120,7 @@ public:
 
 private:
     // LinkEvents
-    bool sendRaw(std::span<const std::uint8_t> bytes) override;
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override;
     void modeChanged(SessionMode mode) override;
     void logByte(std::uint8_t byte) override { sessionLog_.logByte(byte); }
     void logBytes(std::span<const std::uint8_t> bytes) override { sessionLog_.logBytes(bytes); }
@@ -124,19 +128,13 @@ private:
     // KeyboardSession
     bool capsLockOn() const override { return capsLock_; }
     void beep() override { surface_.beep(); }
-    void runSender() override { link_.runSender(); }
+    void runSender() override { dataPath_.sender().run(); }
 
     void run(CommandId id);
     void openSites();
     void designColours(gc::AttributeSet set);
     void connect(const ConnectRequest& request);
     void setTitle(std::string_view title);
-
-    // Tick steps 5 and 6 in turns, within the work budget.
-    void pumpHostOutput();
-    void interpretScreenBytes(std::chrono::steady_clock::time_point deadline);
-    bool hostOutputDrained();
-    bool receiverDelivering();
 
     SettingsStore& settings_;
     SessionWindow& window_;
@@ -148,14 +146,13 @@ private:
     AppDirectories directories_;
     gc::PartialPercent percent_;
 
-    Link link_;
     RepaintCollector collector_;
     gc::ScreenModel model_;
     gc::Display display_;
-    HostScreenOutput screenOutput_;
-    gc::ScreenInput screenInput_;
-    KeyboardRingSink keyboardSink_;
-    UpstreamSink upstreamSink_;
+    DataPath dataPath_;
+    KeyboardRingEnds keyboardRing_;
+    UpstreamEnd upstreamEnd_;
+    CharacterSink characterSink_;
     gc::Keyboard keyboard_;
     PrinterService printer_;
     SessionLog sessionLog_;
@@ -165,12 +162,8 @@ private:
     CommandGate gate_;
     std::optional<ConnectRequest> lastRequest_;
 
-    // Screen bytes taken from the screen ring and not yet interpreted.
-    std::array<std::uint8_t, 4096> taken_{};
-    std::size_t takenAt_ = 0;
-    std::size_t takenEnd_ = 0;
-
     bool starting_ = true;
+    bool shown_ = false;
     bool connecting_ = false;
     bool connected_ = false;
     bool shutDown_ = false;

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "common/status.h"
-#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/window_seam.h"
 #include "kovgc/session/printer_outputs.h"
 
 namespace kov {

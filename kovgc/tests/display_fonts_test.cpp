@@ -142,6 +142,34 @@ TEST_F(DisplayTest, PartialWindowOpensAtTheStoredPositionAndStoresMoves) {
     EXPECT_EQ(settings.values.at("Position"), "70 80");
 }
 
+// Before the window is shown the window system may report no frame; once
+// it tells the real one, the fonts fit the work area less it and the window
+// is placed again, so all 25 rows stay in view.
+TEST_F(DisplayTest, FontsAreFittedAgainWhenTheFrameBecomesKnown) {
+    const DisplayEnvironment frameless{1000, 760, 0, 0};
+    display.create(frameless, measure, {});
+    EXPECT_EQ(display.fullFont(), fitFont(measure, 1000, 760, 80, 25));
+    display.frameMeasured(6, 60);
+    EXPECT_EQ(display.fullFont(), fitFont(measure, 1000, 700, 80, 25));
+    EXPECT_EQ(window.placements.back(), (WindowRect{-3, 0, 1006, 760}));
+    EXPECT_EQ(window.fonts.back(), display.fullFont());
+    EXPECT_GE(700 / display.fullFont().metrics.lineHeight, 25);
+    EXPECT_EQ(model.rows(), 700 / display.fullFont().metrics.lineHeight);
+
+    // The partial window stays where it is.
+    display.toggleSize();
+    display.windowMoved(30, 40, false);
+    const std::size_t placements = window.placements.size();
+    display.frameMeasured(6, 60);  // unchanged: nothing to do
+    EXPECT_EQ(window.placements.size(), placements);
+    display.frameMeasured(8, 80);
+    EXPECT_EQ(window.placements.back().x, 30);
+    EXPECT_EQ(window.placements.back().y, 40);
+    const WindowRect partial = partialWindowRect({1000, 760, 8, 80}, {}, std::nullopt);
+    EXPECT_EQ(display.partialFont(), fitFont(measure, partial.width - 8, partial.height - 80, 80, 25));
+    EXPECT_EQ(window.fonts.back(), display.partialFont());
+}
+
 TEST_F(DisplayTest, ColumnSwitchesChangeTheFontAndTheScreenSize) {
     create();
     testing::writeText(model, "text");

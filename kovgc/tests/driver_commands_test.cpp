@@ -107,7 +107,7 @@ TEST(StartTest, AHostOnTheCommandLineConnectsInsteadOfOpeningSites) {
     ASSERT_EQ(rig.connector.requests.size(), 1u);
     EXPECT_TRUE(rig.connector.requests[0].telnet);
     EXPECT_TRUE(rig.window.saw("connecting Connecting to example:2001"));
-    EXPECT_EQ(rig.driver->link().mode(), SessionMode::Telnet);
+    EXPECT_EQ(rig.driver->dataPath().sender().mode(), SessionMode::Telnet);
 }
 
 TEST(StartTest, WindowValueChoosesTheStartingSize) {
@@ -124,10 +124,18 @@ TEST(StartTest, WindowValueChoosesTheStartingSize) {
     }
 }
 
-TEST(StartTest, MovesArePositionsOnlyAfterStartUp) {
+// Starting partial with no "Position": the window system reports the
+// window where it was put, before and after it is shown; only a move of the
+// user's, after the window is shown, is stored.
+TEST(StartTest, MovesArePositionsOnlyAfterTheWindowIsShown) {
     DriverRig rig;
     rig.settings.values["Window"] = "Partial";
     rig.start();
+    const gc::WindowRect placed = gc::partialWindowRect(testEnvironment(), {}, std::nullopt);
+    rig.driver->windowMoved(5, 6);
+    rig.driver->windowShown();
+    rig.driver->windowMoved(placed.x, placed.y);
+    EXPECT_EQ(rig.settings.values.count("Position"), 0u);
     rig.driver->windowMoved(12, 34);
     EXPECT_EQ(rig.settings.values["Position"], "12 34");
 }

@@ -35,7 +35,7 @@ TEST_F(ConnectionTest, AChosenSiteConnectsInItsMode) {
     EXPECT_EQ(rig.connector.requests[0].address, "10.0.0.7:2001");
     EXPECT_TRUE(rig.connector.requests[0].telnet);
     EXPECT_EQ(rig.window.events.back(), "connecting Connecting to Lab");
-    EXPECT_EQ(rig.driver->link().mode(), SessionMode::Telnet);
+    EXPECT_EQ(rig.driver->dataPath().sender().mode(), SessionMode::Telnet);
 }
 
 TEST_F(ConnectionTest, ConnectedGreysSitesAndEnablesTheTransfers) {

@@ -57,9 +57,9 @@ public:
     void connect(const ConnectRequest& request) override { requests.push_back(request); }
     void cancelConnect() override { ++cancels; }
     void disconnect() override { ++disconnects; }
-    bool sendRaw(std::span<const std::uint8_t> bytes) override {
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override {
         sent.append(bytes.begin(), bytes.end());
-        return true;
+        return bytes.size();
     }
 };
 
@@ -154,7 +154,7 @@ struct DriverRig {
     }
 
     void hostSends(std::string_view bytes) {
-        for (char byte : bytes) driver->link().rings().receive.push(static_cast<std::uint8_t>(byte));
+        for (char byte : bytes) driver->dataPath().receivePath().ring.push(static_cast<std::uint8_t>(byte));
     }
 
     std::string screenRow(int row, int count = 10) const { return gc::testing::rowText(driver->model(), row, 0, count); }

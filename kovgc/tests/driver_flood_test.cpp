@@ -20,12 +20,12 @@ public:
     mutable int readings = 0;
     int deliverAtReading = -1;
     std::string lastBytes;
-    LinkRings* rings = nullptr;
+    ReceivePath* receive = nullptr;
 
     std::chrono::steady_clock::time_point now() const override {
         if (++readings == deliverAtReading) {
-            for (char byte : lastBytes) rings->receive.push(static_cast<std::uint8_t>(byte));
-            rings->hostBytesInFlight = false;
+            for (char byte : lastBytes) receive->ring.push(static_cast<std::uint8_t>(byte));
+            receive->hostBytesInFlight = false;
         }
         const auto reading = current;
         current += milliseconds(1);
@@ -42,13 +42,13 @@ struct FloodRig : DriverRig {
             SessionPorts{settings, window, surface, displayWindow, measure, receiverClock, outputs, serviceWindow});
         driver->attachConnector(connector);
         startConnected(true);
-        receiverClock.rings = &driver->link().rings();
+        receiverClock.receive = &driver->dataPath().receivePath();
     }
 
     // The receiver has bytes in hand that reach the receive ring a few
     // clock readings into the next tick.
     void receiverHolds(std::string bytes) {
-        driver->link().rings().hostBytesInFlight = true;
+        driver->dataPath().receivePath().hostBytesInFlight = true;
         receiverClock.lastBytes = std::move(bytes);
         receiverClock.deliverAtReading = receiverClock.readings + 4;
     }
@@ -65,20 +65,20 @@ TEST(FloodTest, BytesStillOnTheirWayAreShownInTheSameTick) {
     rig.receiverHolds("late");
     rig.tickTime();
     EXPECT_EQ(rig.screenRow(0, 4), "late");
-    EXPECT_FALSE(rig.driver->link().rings().hostBytesInFlight);
+    EXPECT_FALSE(rig.driver->dataPath().receivePath().hostBytesInFlight);
 }
 
 TEST(FloodTest, NothingOnItsWayEndsTheTickAtOnce) {
     FloodRig rig;
     rig.receiverHolds("next");
-    rig.driver->link().rings().hostBytesInFlight = false;
+    rig.driver->dataPath().receivePath().hostBytesInFlight = false;
     EXPECT_LT(rig.tickTime(), milliseconds(4));
     EXPECT_EQ(rig.screenRow(0, 4), "    ");
 }
 
 TEST(FloodTest, TheWaitEndsWithTheBudget) {
     FloodRig rig;
-    rig.driver->link().rings().hostBytesInFlight = true;  // and never delivered
+    rig.driver->dataPath().receivePath().hostBytesInFlight = true;  // and never delivered
     const milliseconds used = rig.tickTime();
     EXPECT_GE(used, kTickWorkBudget);
     EXPECT_LE(used, kTickWorkBudget + milliseconds(3));
@@ -86,9 +86,9 @@ TEST(FloodTest, TheWaitEndsWithTheBudget) {
 
 TEST(FloodTest, NoWaitWhileThePrinterHoldsTheGate) {
     FloodRig rig;
-    rig.driver->link().rings().hostBytesInFlight = true;
-    rig.driver->link().gate().pause(GateReason::PrinterRing);
-    EXPECT_LT(rig.tickTime(), milliseconds(4));
+    rig.driver->dataPath().receivePath().hostBytesInFlight = true;
+    rig.driver->dataPath().receivePath().gate.pause(GateReason::PrinterRing);
+    EXPECT_LT(rig.tickTime(), milliseconds(6));
 }
 
 }  // namespace

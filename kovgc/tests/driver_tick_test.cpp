@@ -15,26 +15,47 @@ std::string lines(int count) {
     return text;
 }
 
-bool drained(SessionDriver& driver) {
-    return driver.link().rings().receive.empty() && driver.link().rings().screen.empty() &&
-           driver.screenBytesWaiting() == 0;
+bool drained(SessionDriver& driver) { return driver.dataPath().receivePath().ring.empty(); }
+
+void keyQueued(SessionDriver& driver, char key) {
+    const auto byte = static_cast<std::uint8_t>(key);
+    driver.dataPath().sender().queueKey(std::span(&byte, 1));
 }
 
 TEST(TickTest, KeysGoOutBeforeTheHostIsHeard) {
     DriverRig rig;
     rig.startConnected(true);
-    rig.driver->link().rings().keyboard.push('x');
+    keyQueued(*rig.driver, 'x');
     rig.hostSends("\x13Hi");  // XOFF, then text
     rig.driver->tick();
     EXPECT_EQ(rig.connector.sent, "x");  // sent (step 4) before the XOFF was read (step 5)
     EXPECT_EQ(rig.screenRow(0, 2), "Hi");  // and shown in the same tick (step 6)
 
-    rig.driver->link().rings().keyboard.push('y');
+    keyQueued(*rig.driver, 'y');
     rig.driver->tick();
     EXPECT_EQ(rig.connector.sent, "x");
     rig.hostSends("\x11");  // XON runs the sender
     rig.driver->tick();
     EXPECT_EQ(rig.connector.sent, "xy");
+}
+
+// Caps Lock starts as the system has it, follows presses, and is read again
+// when the window gains the keyboard.
+TEST(TickTest, CapsLockFollowsTheSystemAndThePresses) {
+    DriverRig rig;
+    rig.startConnected(true);
+    auto type = [&](PcKey key) {
+        rig.driver->keyEvent(KeyAction::Press, key);
+        rig.driver->keyEvent(KeyAction::Release, key);
+        rig.driver->tick();
+    };
+    rig.driver->capsLockFromSystem(true);
+    type(PcKey::A);
+    type(PcKey::CapsLock);
+    type(PcKey::A);
+    rig.driver->capsLockFromSystem(true);  // turned on in another window
+    type(PcKey::A);
+    EXPECT_EQ(rig.connector.sent, "AaA");
 }
 
 TEST(TickTest, NotesTheSecondOfTheDay) {
@@ -83,8 +104,8 @@ TEST(TickTest, WorkStopsWhenTheBudgetIsUsed) {
     rig.driver->tick();
     const auto used = std::chrono::duration_cast<milliseconds>(rig.clock.current - begin);
     EXPECT_FALSE(drained(*rig.driver));
-    EXPECT_GE(used, milliseconds(10));
-    EXPECT_LE(used, milliseconds(13));
+    EXPECT_GE(used, kTickWorkBudget);
+    EXPECT_LE(used, kTickWorkBudget + milliseconds(3));
 
     // Later ticks carry on where it stopped, and nothing is lost.
     for (int tick = 0; tick < 1000 && !drained(*rig.driver); ++tick) rig.driver->tick();
@@ -101,24 +122,26 @@ TEST(TickTest, PrinterBytesGoToThePrinterNotTheScreen) {
     EXPECT_EQ(rig.screenRow(0, 3), "scr");
 }
 
-// A tick that ran out of time leaves both the screen ring and the receive
-// ring full; when those bytes are all for the VT100 printer controller, the
-// printer ring alone cannot hold them, so the printer must drain as they come.
+// VT100 printer-controller output far beyond what the printer ring holds:
+// the interpreter stops while the ring is full and the printer service
+// drains it between rounds, so nothing is lost and the gate reopens.
 TEST(TickTest, PrinterControllerBytesBeyondThePrinterRingAreNotLost) {
     DriverRig rig;
     rig.startConnected(true);
-    LinkRings& rings = rig.driver->link().rings();
-    const std::string start = "\x1b[5i";
-    for (char byte : start) rings.screen.push(static_cast<std::uint8_t>(byte));
+    HostRing& receive = rig.driver->dataPath().receivePath().ring;
+    rig.hostSends("\x1b[5i");
     std::size_t printed = 0;
-    while (rings.screen.freeSpace() > link::kScreenRingReserve && rings.screen.push('x')) ++printed;
-    while (rings.receive.push('y')) ++printed;
-    for (int tick = 0; tick < 10 && !drained(*rig.driver); ++tick) rig.driver->tick();
-    for (int tick = 0; tick < 1000 && !rings.printer.empty(); ++tick) rig.driver->tick();
+    for (int round = 0; round < 3; ++round) {
+        while (receive.push('x')) ++printed;
+        for (int tick = 0; tick < 10 && !drained(*rig.driver); ++tick) rig.driver->tick();
+    }
+    PrinterRing& printer = rig.driver->dataPath().printerRing();
+    for (int tick = 0; tick < 1000 && !printer.empty(); ++tick) rig.driver->tick();
 
-    EXPECT_EQ(rings.printerOverflow, 0u);
+    EXPECT_TRUE(drained(*rig.driver));
     EXPECT_EQ(rig.outputs.files["printer"].size(), printed);
-    EXPECT_TRUE(rig.driver->link().gate().isOpen());
+    EXPECT_EQ(rig.outputs.files["printer"].find_first_not_of('x'), std::string::npos);
+    EXPECT_TRUE(rig.driver->dataPath().receivePath().gate.isOpen());
 }
 
 TEST(TickTest, TheSessionLogKeepsEveryReceivedByte) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,7 +26,13 @@ public:
     std::vector<int> columns;
 
     void reply(std::span<const std::uint8_t> bytes) override { replies.append(bytes.begin(), bytes.end()); }
-    void print(std::span<const std::uint8_t> bytes) override { printed.append(bytes.begin(), bytes.end()); }
+    std::size_t printerRoom = SIZE_MAX;  // bytes the printer ring still takes
+    std::size_t print(std::span<const std::uint8_t> bytes) override {
+        const std::size_t taken = std::min(bytes.size(), printerRoom);
+        printed.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+        printerRoom -= taken;
+        return taken;
+    }
     void selectDownstreamChannel(int channel) override { channels.push_back(channel); }
     void showCapsLock(bool on) override { capsLock.push_back(on); }
     void selectColumns(int count) override { columns.push_back(count); }

@@ -45,22 +45,21 @@ TEST(ReceiveRuns, StoreWhatByteByByteStores) {
     const Bytes wire = bytesOf("plain ") + Bytes{0xF8, 32 + 5, 'x'} + bytesOf("mid") + Bytes{0xF9, 'y'} +
                        Bytes{0xE8, 0xF8} + bytesOf("after quote") + Bytes{0xF8, 32, 'z', 0xF8} + bytesOf("!end");
     for (std::size_t split = 1; split <= wire.size(); ++split) {
-        LinkRings oneByOneRings, runRings;
-        ReceiveGate oneByOneGate, runGate;
-        ReceiveStage oneByOne(oneByOneRings, oneByOneGate), runs(runRings, runGate);
+        ReceivePath oneByOnePath, runPath;
+        ReceiveStage oneByOne(oneByOnePath), runs(runPath);
         receive(oneByOne, wire);
         for (std::size_t at = 0; at < wire.size(); at += split) {
             std::span<const std::uint8_t> read(wire.data() + at, std::min(split, wire.size() - at));
             while (!read.empty()) read = read.subspan(runs.take(read));
         }
-        EXPECT_EQ(drain(runRings.receive), drain(oneByOneRings.receive)) << "reads of " << split;
+        EXPECT_EQ(drain(runPath.ring), drain(oneByOnePath.ring)) << "reads of " << split;
     }
 }
 
 TEST(ReceiveRuns, StopRightAfterTheByteThatClosesTheGate) {
-    LinkRings rings;
-    ReceiveGate gate;
-    ReceiveStage stage(rings, gate);
+    ReceivePath path;
+    ReceiveGate& gate = path.gate;
+    ReceiveStage stage(path);
     const std::size_t toPause = link::kReceiveRingSize - link::kPauseFreeBytes;
     receive(stage, Bytes(toPause - 5, 'a'));
     ASSERT_TRUE(gate.isOpen());
@@ -68,7 +67,7 @@ TEST(ReceiveRuns, StopRightAfterTheByteThatClosesTheGate) {
     const Bytes read(40, 'b');
     EXPECT_EQ(stage.take(read), 5u);
     EXPECT_TRUE(gate.isPaused(GateReason::ReceiveRing));
-    EXPECT_EQ(rings.receive.freeSpace(), link::kPauseFreeBytes);
+    EXPECT_EQ(path.ring.freeSpace(), link::kPauseFreeBytes);
 }
 
 // Screen text between link bytes that switch channels, quote, disguise and
@@ -79,19 +78,10 @@ TEST_F(LinkFixture, BlocksSpreadEveryByteToItsChannel) {
                        Bytes{0xF3} + bytesOf("CMD\r") + Bytes{0xE3} + bytesOf("ef") + Bytes{0x11} + bytesOf("g");
     host(wire);
     EXPECT_EQ(events.logged, wire);
-    EXPECT_EQ(drain(link.rings().screen), (bytesOf("abcd") + Bytes{0xE4, 0x13} + bytesOf("efg")));
+    EXPECT_EQ(link.takeScreen(), (bytesOf("abcd") + Bytes{0xE4, 0x13} + bytesOf("efg")));
     EXPECT_EQ(events.commandLines, std::vector<std::string>{"CMD"});
     EXPECT_EQ(events.hostOutput, 9);
-    EXPECT_FALSE(link.state().hostXoff);
-}
-
-TEST_F(LinkFixture, BlocksLeaveTheScreenRingItsReserve) {
-    const std::size_t screenRoom = link::kScreenRingSize - link::kScreenRingReserve;
-    host(Bytes(screenRoom - 186, 's'));
-    host(Bytes(300, 't'));
-    EXPECT_EQ(link.rings().screen.size(), screenRoom);
-    EXPECT_EQ(link.rings().receive.size(), 300u - 186u);
-    EXPECT_EQ(link.rings().screenOverflow, 0u);
+    EXPECT_FALSE(link.sender.state().hostXoff);
 }
 
 // The receiver closes the gate after the tick has already emptied the
@@ -99,9 +89,9 @@ TEST_F(LinkFixture, BlocksLeaveTheScreenRingItsReserve) {
 // byte, or the receiver would wait for good.
 TEST_F(LinkFixture, GateClosedBehindAnEmptiedRingReopens) {
     host(bytesOf("all taken"));
-    link.gate().pause(GateReason::ReceiveRing);
-    link.demultiplex();
-    EXPECT_TRUE(link.gate().isOpen());
+    link.receive.gate.pause(GateReason::ReceiveRing);
+    link.demux.run();
+    EXPECT_TRUE(link.receive.gate.isOpen());
 }
 
 }  // namespace

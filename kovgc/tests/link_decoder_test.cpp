@@ -30,23 +30,21 @@ const DecodeCase kDecodeCases[] = {
 class Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decode, StoresTheHostBytes) {
-    RecordingEvents events;
-    Link link(events);
-    ReceiveStage stage(link.rings(), link.gate());
+    ReceivePath path;
+    ReceiveStage stage(path);
     receive(stage, GetParam().wire);
-    EXPECT_EQ(drain(link.rings().receive), GetParam().stored);
-    EXPECT_EQ(link.rings().receiveOverflow.load(), 0u);
+    EXPECT_EQ(drain(path.ring), GetParam().stored);
+    EXPECT_EQ(path.overflow.load(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kDecodeCases), RowName());
 
 TEST(Decode, CopiesBeyondTheRingAreDroppedAndCounted) {
-    RecordingEvents events;
-    Link link(events);
-    ReceiveStage stage(link.rings(), link.gate());
+    ReceivePath path;
+    ReceiveStage stage(path);
     for (int i = 0; i < 70; ++i) receive(stage, {0xF8, 0x9F, 'z'});
-    EXPECT_EQ(link.rings().receive.size(), link::kReceiveRingSize);
-    EXPECT_EQ(link.rings().receiveOverflow.load(), 70u * 127 - link::kReceiveRingSize);
+    EXPECT_EQ(path.ring.size(), link::kReceiveRingSize);
+    EXPECT_EQ(path.overflow.load(), 70u * 127 - link::kReceiveRingSize);
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ const DemuxCase kDemuxCases[] = {
 
 class Demux : public ::testing::TestWithParam<DemuxCase> {
 protected:
-    void check(RecordingEvents& events, Link& link) {
+    void check(RecordingEvents& events, TestLink& link) {
         const DemuxCase& row = GetParam();
-        EXPECT_EQ(drain(link.rings().screen), row.screen);
-        EXPECT_EQ(drain(link.rings().printer), row.printer);
+        EXPECT_EQ(link.takeScreen(), row.screen);
+        EXPECT_EQ(link.takePrinter(), row.printer);
         EXPECT_EQ(events.packetLines, row.packetLines);
         EXPECT_EQ(events.commandLines, row.commandLines);
         EXPECT_EQ(events.encodingLevels, row.encodingLevels);
@@ -48,21 +48,15 @@ protected:
 
 TEST_P(Demux, Whole) {
     RecordingEvents events;
-    Link link(events);
-    ReceiveStage stage(link.rings(), link.gate());
-    receive(stage, GetParam().wire);
-    link.demultiplex();
+    TestLink link(events);
+    link.host(GetParam().wire);
     check(events, link);
 }
 
 TEST_P(Demux, OneByteATick) {
     RecordingEvents events;
-    Link link(events);
-    ReceiveStage stage(link.rings(), link.gate());
-    for (std::uint8_t byte : GetParam().wire) {
-        stage.take(byte);
-        link.demultiplex();
-    }
+    TestLink link(events);
+    for (std::uint8_t byte : GetParam().wire) link.host({byte});
     check(events, link);
 }
 
@@ -81,23 +75,23 @@ TEST_F(DemuxFixture, ScreenAndPrinterBytesMarkHostOutput) {
 }
 
 TEST_F(DemuxFixture, AnnouncementInTelnetModeSwitchesAndIsAnswered) {
-    link.setMode(SessionMode::Telnet);
+    link.sender.setMode(SessionMode::Telnet);
     host({0xE7});
-    EXPECT_EQ(link.mode(), SessionMode::KovTerm);
+    EXPECT_EQ(link.sender.mode(), SessionMode::KovTerm);
     EXPECT_EQ(events.modes.back(), SessionMode::KovTerm);
-    link.runSender();
+    link.sender.run();
     EXPECT_EQ(events.sent, Bytes{0xEB});
-    EXPECT_TRUE(drain(link.rings().screen).empty());
+    EXPECT_TRUE(link.takeScreen().empty());
 }
 
 TEST_F(DemuxFixture, SeventhAnnouncementIsIgnored) {
     host(Bytes(7, 0xE7));
-    EXPECT_EQ(link.state().announcements, link::kMaxAnnouncements);
-    link.runSender();
+    EXPECT_EQ(link.demux.state().announcements, link::kMaxAnnouncements);
+    link.sender.run();
     EXPECT_EQ(events.sent, Bytes(6, 0xEB));
-    link.setMode(SessionMode::Telnet);
+    link.sender.setMode(SessionMode::Telnet);
     host({0xE7});
-    EXPECT_EQ(link.mode(), SessionMode::Telnet);
+    EXPECT_EQ(link.sender.mode(), SessionMode::Telnet);
 }
 
 TEST_F(DemuxFixture, OverlongPacketLineIsCutAtItsLimit) {
@@ -113,18 +107,39 @@ TEST_F(DemuxFixture, CommandLinesOfSeventyNineOrMoreAreNotRun) {
     EXPECT_EQ(events.commandLines[1], "CD X");
 }
 
-TEST_F(DemuxFixture, StopsWhileTheScreenRingIsNearlyFull) {
-    // Two rounds of receiving: more than the screen ring can take.
-    for (int round = 0; round < 2; ++round) {
-        receive(stage, Bytes(5000, 's'));
-        link.demultiplex();
+// A screen stage that stops (a scroll, a routing switch) stops the
+// demultiplexer there: the rest stays in the receive ring, in order, and is
+// routed only when the next run reaches it.
+TEST_F(DemuxFixture, StopsWhereTheScreenStops) {
+    struct StoppingScreen : ScreenChannel {
+        Bytes bytes;
+        std::size_t screenBytes(std::span<const std::uint8_t> offered) override {
+            bytes.push_back(offered.front());
+            return 1;  // one byte a call, as after a scroll on every byte
+        }
+    } screen;
+    Demultiplexer demux(link.receive, link.printer, link.sender, screen, events);
+    receive(link.stage, bytesOf("ab\xE4p\xE3" "c"));
+    EXPECT_EQ(demux.run(), 1u);
+    EXPECT_EQ(screen.bytes, bytesOf("a"));
+    EXPECT_EQ(link.receive.ring.size(), 5u);
+    while (demux.run() > 0) {
     }
-    EXPECT_EQ(link.rings().screen.size(), link::kScreenRingSize - link::kScreenRingReserve);
-    EXPECT_EQ(link.rings().receive.size(), 10000 - (link::kScreenRingSize - link::kScreenRingReserve));
-    drain(link.rings().screen);
-    link.demultiplex();
-    EXPECT_TRUE(link.rings().receive.empty());
-    EXPECT_EQ(link.rings().screenOverflow, 0u);
+    EXPECT_EQ(screen.bytes, bytesOf("abc"));
+    EXPECT_EQ(link.takePrinter(), bytesOf("p"));
+    EXPECT_EQ(events.logged, bytesOf("ab\xE4p\xE3" "c"));
+}
+
+// A full printer ring holds the printer channel's bytes in the receive ring
+// until the printer service makes room; nothing is dropped.
+TEST_F(DemuxFixture, WaitsForAFullPrinterRing) {
+    host(Bytes{0xE4} + Bytes(link::kPrinterRingSize - 100, 'p'));
+    host(Bytes(120, 'q'));
+    EXPECT_TRUE(link.printer.full());
+    EXPECT_EQ(link.receive.ring.size(), 20u);
+    EXPECT_EQ(link.takePrinter().size(), link::kPrinterRingSize);
+    link.demux.run();
+    EXPECT_EQ(link.takePrinter(), Bytes(20, 'q'));
 }
 
 }  // namespace

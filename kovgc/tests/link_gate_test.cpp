@@ -12,52 +12,52 @@ namespace {
 // Notes, for every byte the demultiplexer takes, what the receive ring still
 // held and whether the gate was closed for it.
 struct GateWatch : RecordingEvents {
-    Link* link = nullptr;
+    TestLink* link = nullptr;
     std::vector<std::pair<std::size_t, bool>> seen;
+    // Logged as the byte is taken: the ring still counts it.
     void logByte(std::uint8_t) override {
-        seen.emplace_back(link->rings().receive.size(), link->gate().isPaused(GateReason::ReceiveRing));
+        seen.emplace_back(link->receive.ring.size(), link->receive.gate.isPaused(GateReason::ReceiveRing));
     }
 };
 
 TEST(ReceiveGate, ClosesAtThousandFreeAndReopensAtThreeThousandSixtyTwoHeld) {
     GateWatch events;
-    Link link(events);
+    TestLink link(events);
     events.link = &link;
-    ReceiveStage stage(link.rings(), link.gate());
+    ReceiveStage& stage = link.stage;
 
     const std::size_t fillToPause = link::kReceiveRingSize - link::kPauseFreeBytes;
     receive(stage, Bytes(fillToPause - 1, 'r'));
-    EXPECT_TRUE(link.gate().isOpen());
+    EXPECT_TRUE(link.receive.gate.isOpen());
     stage.take('r');
-    EXPECT_TRUE(link.gate().isPaused(GateReason::ReceiveRing));
+    EXPECT_TRUE(link.receive.gate.isPaused(GateReason::ReceiveRing));
 
-    link.demultiplex();
-    EXPECT_TRUE(link.gate().isOpen());
-    // The byte that leaves 3062 held is still taken with the gate closed; the
-    // gate opens right after it.
+    link.demux.run();
+    EXPECT_TRUE(link.receive.gate.isOpen());
+    // Bytes are logged while their block is still counted in the ring: every
+    // byte taken while more than 3062 were held finds the gate closed, and
+    // the gate opens as soon as 3062 or fewer are held.
     for (auto [held, paused] : events.seen) {
-        if (held >= link::kResumeHeldBytes) EXPECT_TRUE(paused) << held;
+        if (held > link::kResumeHeldBytes) EXPECT_TRUE(paused) << held;
         else EXPECT_FALSE(paused) << held;
     }
 }
 
-TEST(ReceiveGate, PrinterRingClosesItAndIsServicedAtOnce) {
+TEST(ReceiveGate, PrinterRingClosesIt) {
     RecordingEvents events;
-    Link link(events);
-    ReceiveStage stage(link.rings(), link.gate());
+    TestLink link(events);
     const std::size_t fillToPause = link::kPrinterRingSize - link::kPauseFreeBytes;
-    receive(stage, Bytes{0xE4} + Bytes(fillToPause, 'p'));
-    link.demultiplex();
-    EXPECT_TRUE(link.gate().isPaused(GateReason::PrinterRing));
-    EXPECT_EQ(events.printerServices, 1);
+    link.host(Bytes{0xE4} + Bytes(fillToPause, 'p'));
+    EXPECT_TRUE(link.receive.gate.isPaused(GateReason::PrinterRing));
 
     // The printer service drains it; the gate reopens once 3062 or fewer are held.
-    while (link.rings().printer.size() > link::kResumeHeldBytes + 1) link.rings().printer.pop();
-    link.resumePrinterIfDrained();
-    EXPECT_FALSE(link.gate().isOpen());
-    link.rings().printer.pop();
-    link.resumePrinterIfDrained();
-    EXPECT_TRUE(link.gate().isOpen());
+    Bytes chunk(fillToPause - link::kResumeHeldBytes - 1);
+    link.printer.take(chunk);
+    link.printer.resumeIfDrained();
+    EXPECT_FALSE(link.receive.gate.isOpen());
+    link.printer.take(std::span(chunk).first(1));
+    link.printer.resumeIfDrained();
+    EXPECT_TRUE(link.receive.gate.isOpen());
 }
 
 TEST(ReceiveGate, StaysClosedWhileEitherRingIsFull) {

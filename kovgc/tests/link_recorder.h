@@ -1,16 +1,22 @@
-// Test doubles for the link: events that record what the link hands out,
-// and helpers that push host bytes through the receive stage and drain rings.
+// Test doubles for the link: events that record what the link hands out, a
+// link put together from its stages with a screen channel that records, and
+// helpers that push host bytes through the receive stage and drain rings.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "kovgc/session/link.h"
+#include "kovgc/emulation/keyboard/keys_upstream.h"
+#include "kovgc/session/link_demux.h"
 #include "kovgc/session/receive_stage.h"
+#include "kovgc/session/ring_ports.h"
+#include "kovgc/session/telnet.h"
 
 namespace kov::test {
 
@@ -35,10 +41,15 @@ struct RecordingEvents : LinkEvents {
     int printerServices = 0;
     int selfAcknowledgements = 0;
 
-    bool sendRaw(std::span<const std::uint8_t> bytes) override {
-        sent.insert(sent.end(), bytes.begin(), bytes.end());
-        bursts.push_back(bytes.size());
-        return true;
+    // How many bytes of each burst the socket takes from now on.
+    std::size_t socketRoom = SIZE_MAX;
+
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override {
+        const std::size_t taken = std::min(bytes.size(), socketRoom);
+        if (taken == 0) return 0;
+        sent.insert(sent.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+        bursts.push_back(taken);
+        return taken;
     }
     void modeChanged(SessionMode mode) override { modes.push_back(mode); }
     void logByte(std::uint8_t byte) override { logged.push_back(byte); }
@@ -62,22 +73,58 @@ inline void receive(ReceiveStage& stage, const Bytes& wire) {
     for (std::uint8_t byte : wire) stage.take(byte);
 }
 
-inline void typeKeys(Link& link, const Bytes& keys) {
-    for (std::uint8_t key : keys) link.rings().keyboard.push(key);
-    link.moveKeyboardOutput();
-}
+// The screen channel: takes every byte offered and records it.
+struct RecordingScreen : ScreenChannel {
+    Bytes bytes;
+    std::size_t screenBytes(std::span<const std::uint8_t> offered) override {
+        bytes.insert(bytes.end(), offered.begin(), offered.end());
+        return offered.size();
+    }
+};
 
-// A link with recording events and a receive stage, for feeding host bytes.
-struct LinkFixture : ::testing::Test {
-    RecordingEvents events;
-    Link link{events};
-    ReceiveStage stage{link.rings(), link.gate()};
+// The link's stages as the data path puts them together, with the screen
+// recorded instead of interpreted.
+struct TestLink : gc::KeyboardSession {
+    explicit TestLink(LinkEvents& events) : sender(receive, events), demux(receive, printer, sender, screen, events) {}
+
+    ReceivePath receive;
+    PrinterRing printer{receive.gate};
+    Sender sender;
+    RecordingScreen screen;
+    Demultiplexer demux;
+    TelnetLayer telnet{sender};
+    ReceiveStage stage{receive};
+    KeyboardRingEnds keyboardRing{sender};
+    UpstreamEnd upstreamEnd{sender};
+    int beeps = 0;
+
+    void beep() override { ++beeps; }
+    void runSender() override { sender.run(); }
 
     // Host bytes as the receiver stores them, then one demultiplexer run.
     void host(const Bytes& wire) {
-        receive(stage, wire);
-        link.demultiplex();
+        test::receive(stage, wire);
+        demux.run();
     }
+    // The screen bytes so far, taken.
+    Bytes takeScreen() { return std::exchange(screen.bytes, {}); }
+    Bytes takePrinter() {
+        Bytes out(printer.size());
+        out.resize(printer.take(out));
+        return out;
+    }
+    // Keys as the keyboard queues them, moved up as the tick moves them.
+    void typeKeys(const Bytes& keys) {
+        for (std::uint8_t key : keys) sender.queueKey(std::span(&key, 1));
+        gc::moveKeysUpstream(keyboardRing, upstreamEnd, *this);
+    }
+};
+
+struct LinkFixture : ::testing::Test {
+    RecordingEvents events;
+    TestLink link{events};
+
+    void host(const Bytes& wire) { link.host(wire); }
 };
 
 }  // namespace kov::test

@@ -30,9 +30,10 @@ struct WireEvents : RecordingEvents, ConnectionEvents {
     std::optional<ConnectOutcome> outcome;
     bool disconnected = false;
 
-    bool sendRaw(std::span<const std::uint8_t> bytes) override {
-        RecordingEvents::sendRaw(bytes);
-        return connection->sendRaw(bytes);
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override {
+        const std::size_t taken = connection->sendRaw(bytes);
+        RecordingEvents::sendRaw(bytes.first(taken));
+        return taken;
     }
     void connectEnded(const ConnectOutcome& ended) override {
         std::lock_guard lock(mutex);
@@ -65,15 +66,15 @@ std::size_t decodedLength(const Bytes& wire) {
 
 struct Wire : ::testing::Test {
     WireEvents events;
-    Link link{events};
-    Connection connection{link, events};
+    TestLink link{events};
+    Connection connection{link.receive, events};
     kovhost::ScriptedHost host;
     Bytes screen;
 
     Wire() { events.connection = &connection; }
 
     void connect(bool telnet) {
-        link.setMode(telnet ? SessionMode::Telnet : SessionMode::KovTerm);
+        link.sender.setMode(telnet ? SessionMode::Telnet : SessionMode::KovTerm);
         ASSERT_EQ(host.listen(), 0);
         connection.connect({"", "127.0.0.1:" + std::to_string(host.port()), telnet});
         auto outcome = events.waitForOutcome();
@@ -82,14 +83,14 @@ struct Wire : ::testing::Test {
         ASSERT_TRUE(host.waitForClient(kLimit));
     }
 
-    // One tick's link work; the screen ring goes through the Telnet layer in
-    // Telnet mode, as the interpreter's input stage does.
+    // One tick's link work; screen bytes go through the Telnet layer in
+    // Telnet mode, as the data path's screen stage does.
     void tick() {
-        link.moveKeyboardOutput();
-        link.runSender();
-        link.demultiplex();
-        while (auto byte = link.rings().screen.pop()) {
-            auto shown = link.mode() == SessionMode::Telnet ? link.telnet().filter(*byte) : byte;
+        link.typeKeys({});
+        link.sender.run();
+        link.demux.run();
+        for (std::uint8_t byte : link.takeScreen()) {
+            auto shown = link.sender.mode() == SessionMode::Telnet ? link.telnet.filter(byte) : byte;
             if (shown) screen.push_back(*shown);
         }
     }
@@ -167,7 +168,7 @@ TEST_P(WireTable, HostAndClientBytes) {
     std::size_t start = row.telnet ? 0 : 30;
     ASSERT_TRUE(host.waitForReceived(start, kLimit));
     hostSends(row.host);
-    typeKeys(link, row.keys);
+    link.typeKeys(row.keys);
     ASSERT_TRUE(pumpUntil([&] { return screen.size() >= row.screen.size(); }));
     EXPECT_EQ(screen, row.screen);
     EXPECT_EQ(clientSent(start, row.client.size()), row.client);
@@ -191,12 +192,12 @@ TEST_F(Wire, GateHoldsTheHostBackWithoutLosingAByte) {
     ASSERT_TRUE(host.send(kovhost::HostOutput().data(text).bytes()));
     // No tick yet: the receiver fills the receive ring and stops at the gate.
     for (auto end = std::chrono::steady_clock::now() + kLimit;
-         !link.gate().isPaused(GateReason::ReceiveRing) && std::chrono::steady_clock::now() < end;)
+         !link.receive.gate.isPaused(GateReason::ReceiveRing) && std::chrono::steady_clock::now() < end;)
         std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(link.gate().isPaused(GateReason::ReceiveRing));
+    EXPECT_TRUE(link.receive.gate.isPaused(GateReason::ReceiveRing));
     ASSERT_TRUE(pumpUntil([&] { return screen.size() >= text.size(); }));
     EXPECT_EQ(screen, text);
-    EXPECT_EQ(link.rings().receiveOverflow.load(), 0u);
+    EXPECT_EQ(link.receive.overflow.load(), 0u);
 }
 
 TEST_F(Wire, HostClosingRaisesTheNoteAndEndsTheConnection) {

@@ -47,7 +47,7 @@ PeerSession::PeerSession() {
     driver_ = std::make_unique<SessionDriver>(SessionPorts{settings_, window_, surface_, displayWindow_, measure_,
                                                            clock_, outputs_, serviceWindow_});
     ConnectionEvents& events = *this;
-    connection_ = std::make_unique<Connection>(driver_->link(), events);
+    connection_ = std::make_unique<Connection>(driver_->dataPath().receivePath(), events);
     Connector& connector = *this;
     driver_->attachConnector(connector);
 }
@@ -58,8 +58,8 @@ PeerSession::~PeerSession() {
     connection_.reset();
 }
 
-void PeerSession::start(const std::string& address) {
-    driver_->start({"/nonexistent-kov-install/", testEnvironment(), ConnectRequest{"peer", address, true}});
+void PeerSession::start(const std::string& address, bool telnet) {
+    driver_->start({"/nonexistent-kov-install/", testEnvironment(), ConnectRequest{"peer", address, telnet}});
 }
 
 bool PeerSession::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -78,8 +78,7 @@ bool PeerSession::runUntilSettled(std::chrono::milliseconds quiet, std::chrono::
     return runUntil(
         [&] {
             std::string now = screenText();
-            if (now != last || driver_->screenBytesWaiting() != 0 || !driver_->link().rings().receive.empty() ||
-                !driver_->link().rings().screen.empty()) {
+            if (now != last || !driver_->dataPath().receivePath().ring.empty()) {
                 last = std::move(now);
                 unchangedSince = Clock::now();
                 return false;
@@ -123,6 +122,11 @@ void PeerSession::type(std::string_view text) {
 
 void PeerSession::key(KeyAction action, PcKey key) { driver_->keyEvent(action, key); }
 
+void PeerSession::stroke(PcKey key) {
+    this->key(KeyAction::Press, key);
+    this->key(KeyAction::Release, key);
+}
+
 void PeerSession::connectEnded(const ConnectOutcome& outcome) {
     std::lock_guard lock(eventsMutex_);
     connectOutcome_ = outcome;
@@ -133,9 +137,10 @@ void PeerSession::serverDisconnected() {
     disconnectPending_ = true;
 }
 
-bool PeerSession::sendRaw(std::span<const std::uint8_t> bytes) {
-    sent_.append(bytes.begin(), bytes.end());
-    return connection_->sendRaw(bytes);
+std::size_t PeerSession::sendRaw(std::span<const std::uint8_t> bytes) {
+    const std::size_t taken = connection_->sendRaw(bytes);
+    sent_.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+    return taken;
 }
 
 std::string PeerSession::row(int row) const { return gc::testing::rowText(model(), row, 0, kPeerColumns); }

@@ -28,8 +28,9 @@ public:
     PeerSession(const PeerSession&) = delete;
     PeerSession& operator=(const PeerSession&) = delete;
 
-    // Starts the driver in Telnet mode, connecting to `address` at start.
-    void start(const std::string& address);
+    // Starts the driver in Telnet mode (or Kov-Term mode), connecting to
+    // `address` at start.
+    void start(const std::string& address, bool telnet = true);
 
     // Ticks until `done` holds or `limit` has passed; true when it held.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
@@ -40,6 +41,8 @@ public:
     // Presses and releases the keys of a US PC keyboard that type `text`
     // ("\r" is Enter), with Shift where the character needs it.
     void type(std::string_view text);
+    // Presses and releases one key.
+    void stroke(PcKey key);
 
     bool connected() const { return driver_->connected(); }
     bool hostDisconnected() const { return disconnectedSeen_; }
@@ -51,6 +54,8 @@ public:
     SessionDriver& driver() { return *driver_; }
     const gc::ScreenModel& model() const { return driver_->model(); }
     const RecordingWindow& window() const { return window_; }
+    // Printer files and jobs, by path.
+    const MemoryOutputs& outputs() const { return outputs_; }
 
     // Characters of a screen row, columns 1-80.
     std::string row(int row) const;
@@ -67,7 +72,7 @@ private:
     void connect(const ConnectRequest& request) override { connection_->connect(request); }
     void cancelConnect() override { connection_->cancelConnect(); }
     void disconnect() override { connection_->disconnect(); }
-    bool sendRaw(std::span<const std::uint8_t> bytes) override;
+    std::size_t sendRaw(std::span<const std::uint8_t> bytes) override;
 
     void tickOnce();
     void key(KeyAction action, PcKey key);

@@ -31,8 +31,8 @@ TEST_F(TelnetPeerTest, NegotiationSendsTheTerminalTypeAndTheServerEchoes) {
     const std::string terminalType = "\xFF\xFA\x18\x00VT100\xFF\xF0";
     EXPECT_NE(session.sent().find(std::string(terminalType.data(), terminalType.size())), std::string::npos);
     // The server echoes what is typed; the client does not.
-    EXPECT_TRUE(session.driver().link().telnet().remoteEcho());
-    EXPECT_FALSE(session.driver().link().telnet().localEcho());
+    EXPECT_TRUE(session.driver().dataPath().telnet().remoteEcho());
+    EXPECT_FALSE(session.driver().dataPath().telnet().localEcho());
     // The login program got the name the client sent (telnetd hands it on in lower case).
     EXPECT_EQ(session.row(0).substr(0, 11), "TERM=vt100 ") << session.screenText();
 }

@@ -114,7 +114,7 @@ TEST_F(WindowTest, KeysReachTheKeyboardAsScanCodes) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(&window.cellWidget(), &press);
     std::vector<std::uint8_t> queued;
-    while (auto byte = driver.link().rings().keyboard.pop()) queued.push_back(*byte);
+    for (std::uint8_t byte = 0; driver.dataPath().sender().takeKeyByte(byte);) queued.push_back(byte);
     EXPECT_EQ(queued, (std::vector<std::uint8_t>{0x1E}));
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "kovgc/session/link.h"
+#include "kovgc/session/printer_ring.h"
 #include "kovgc/session/printer_outputs_posix.h"
 #include "kovgc/session/printer_service.h"
 #include "common/tests/temp_folder.h"
@@ -67,11 +67,11 @@ TEST_P(PrinterSpoolerTest, JobEndsAtTheSpoolerOrInTheNextNumberedFile) {
     std::string files = prefix + (row.filesFolderExists ? "" : "missing/");
     const std::string job = "\x1b" "E a printer job\r\n\x0c";
 
-    LinkEvents events;
-    Link link(events);
+    ReceiveGate gate;
+    PrinterRing ring(gate);
     PosixOutputPorts ports(prefix);
-    PrinterService printer(link, ports, window, files);
-    for (char c : job) link.storePrinterByte(static_cast<std::uint8_t>(c));
+    PrinterService printer(ring, ports, window, files);
+    for (char c : job) ring.store(static_cast<std::uint8_t>(c));
     const PrinterService::Clock::time_point start{};
     printer.service(start);
     EXPECT_FALSE(std::filesystem::exists(folder.at("kovterm1.prn"))) << "a printer job is not a file while it runs";
@@ -83,7 +83,7 @@ TEST_P(PrinterSpoolerTest, JobEndsAtTheSpoolerOrInTheNextNumberedFile) {
     EXPECT_EQ(window.kept, row.keptInFile1 ? std::vector{files + "kovterm1.prn"} : std::vector<std::string>{});
     std::uint64_t lost = !row.printed && !row.keptInFile1 ? job.size() : 0;
     EXPECT_EQ(printer.discardedBytes(), lost);
-    EXPECT_TRUE(link.gate().isOpen());
+    EXPECT_TRUE(gate.isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Spooler, PrinterSpoolerTest, ::testing::ValuesIn(kSpoolerCases),

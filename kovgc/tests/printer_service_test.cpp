@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kovgc/session/link.h"
+#include "kovgc/session/printer_ring.h"
 #include "kovgc/session/printer_outputs_posix.h"
 #include "kovgc/session/printer_service.h"
 #include "common/tests/temp_folder.h"
@@ -23,21 +23,21 @@ using Clock = PrinterService::Clock;
 class PrinterServiceTest : public ::testing::Test {
 protected:
     void store(std::string_view text) {
-        for (char c : text) link.storePrinterByte(static_cast<std::uint8_t>(c));
+        for (char c : text) ring.store(static_cast<std::uint8_t>(c));
     }
     // The ticks of one moment, until the ring is empty.
     void drain(Clock::time_point at) {
-        for (int calls = 0; !link.rings().printer.empty() && calls < 1000; ++calls) printer.service(at);
+        for (int calls = 0; !ring.empty() && calls < 1000; ++calls) printer.service(at);
     }
-    bool gatePaused() { return link.gate().isPaused(GateReason::PrinterRing); }
+    bool gatePaused() { return gate.isPaused(GateReason::PrinterRing); }
 
     kov::testing::TempFolder folder;
     const std::string prefix = folder.path() + "/";
-    LinkEvents events;
-    Link link{events};
+    ReceiveGate gate;
+    PrinterRing ring{gate};
     PosixOutputPorts ports{prefix};
     test::RecordingWindow window;
-    PrinterService printer{link, ports, window, prefix};
+    PrinterService printer{ring, ports, window, prefix};
     const Clock::time_point start{};
 };
 
@@ -90,7 +90,7 @@ TEST_F(PrinterServiceTest, GateReopensOnceTheRingHolds3062BytesOrFewer) {
     std::size_t heldWhenReopened = 0;
     while (gatePaused()) {
         printer.service(start);
-        if (!gatePaused()) heldWhenReopened = link.rings().printer.size();
+        if (!gatePaused()) heldWhenReopened = ring.size();
     }
     EXPECT_LE(heldWhenReopened, link::kResumeHeldBytes);
     EXPECT_GT(heldWhenReopened, link::kResumeHeldBytes - kPrinterWriteLimit);
@@ -100,12 +100,12 @@ TEST_F(PrinterServiceTest, GateReopensOnceTheRingHolds3062BytesOrFewer) {
 }
 
 TEST_F(PrinterServiceTest, OutputThatCannotBeOpenedIsDiscardedAndTheGateReopens) {
-    PrinterService nowhere(link, ports, window, prefix + "missing/");
+    PrinterService nowhere(ring, ports, window, prefix + "missing/");
     nowhere.setTarget(PrinterTarget::NumberedFiles);
     store(std::string(7200, 'x'));
     ASSERT_TRUE(gatePaused());
     nowhere.service(start);
-    EXPECT_TRUE(link.rings().printer.empty());
+    EXPECT_TRUE(ring.empty());
     EXPECT_FALSE(gatePaused());
     EXPECT_EQ(nowhere.discardedBytes(), 7200u);
     EXPECT_EQ(window.discardedTotal, 7200u);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/posix_io.h"
-#include "kovgc/session/printer_menus.h"
+#include "kovgc/session/window_seam.h"
 
 namespace kov::test {
 

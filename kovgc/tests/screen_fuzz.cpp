@@ -11,6 +11,7 @@
 
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/screen_painter.h"
+#include "kovgc/session/repaint_collector.h"
 #include "kovgc/tests/checking_screen_view.h"
 
 namespace {
@@ -27,6 +28,17 @@ struct CheckingPainter : RunPainter {
         require(run.column + static_cast<int>(run.chars.size()) <= model->columns());
         const auto& chars = model->lineAtRow(run.row).chars;
         require(run.chars.data() == chars.data() + run.column);
+    }
+};
+
+// The window after a tick: it redraws the cells the collector hands it.
+struct PaintingSurface : kov::TerminalSurface {
+    const ScreenModel* model = nullptr;
+    RunPainter* painter = nullptr;
+    void updateCells(const CellRect& cells) override {
+        require(0 <= cells.firstRow && cells.firstRow <= cells.lastRow && cells.lastRow < kLineBuffers);
+        require(0 <= cells.firstColumn && cells.firstColumn <= cells.lastColumn && cells.lastColumn < kLineCells);
+        paintCells(*model, cells, *painter);
     }
 };
 
@@ -74,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScreenModel model(ColourTables{}, &view);
     CheckingPainter painter;
     painter.model = &model;
+    PaintingSurface surface;
+    surface.model = &model;
+    surface.painter = &painter;
+    kov::RepaintCollector collector(surface);
     Script script(std::span(data, size));
     while (!script.done()) {
         switch (script.byte() % 27) {
@@ -129,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 21: model.hideCaret(); break;
         case 22: model.showCaret(); break;
         case 23: model.setCursorShown(script.byte() & 1); break;
-        case 24: paintDirtySpans(model, painter); break;
+        case 24: collector.flush(model); break;
         case 25: {
             ColourTables tables = model.colourTables();
             const std::uint8_t which = script.byte();

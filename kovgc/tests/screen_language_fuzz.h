@@ -1,48 +1,58 @@
-// The body of the screen-language fuzzers: any bytes go through the input
-// stage in batches, as the tick feeds them, in pieces whose size the first
-// byte chooses. After every batch the cursor is on the screen, the window
-// was only asked about cells inside the buffers, caret hide and show
-// alternate, and every batch that had bytes took at least one.
+// The body of the screen-language fuzzers: any bytes go along the data path
+// that the tick runs (receive ring, demultiplexer, Telnet filter, the screen
+// language in force), arriving in pieces whose size the first byte chooses.
+// After every round the cursor is on the screen, the window was only asked
+// about cells inside the buffers, caret hide and show alternate, and the
+// receive ring has been drained.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 
 #include "kovgc/emulation/host_screen.h"
-#include "kovgc/emulation/screen_input.h"
+#include "kovgc/session/data_path.h"
+#include "kovgc/session/receive_stage.h"
 #include "kovgc/tests/checking_screen_view.h"
 
 namespace kov::gc::fuzzing {
 
-class PieceSource : public ScreenByteSource {
-public:
-    PieceSource(std::span<const std::uint8_t> bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    std::size_t take(std::span<std::uint8_t> into) override {
-        const std::size_t count = std::min({into.size(), piece_, bytes_.size()});
-        std::memcpy(into.data(), bytes_.data(), count);
-        bytes_ = bytes_.subspan(count);
-        return count;
+// The printer service's part: the printer ring is emptied at its turn.
+struct DrainingEvents : LinkEvents {
+    PrinterRing* printer = nullptr;
+    void servicePrinter() override {
+        std::array<std::uint8_t, 512> drained;
+        while (printer->take(drained) > 0) {
+        }
+        printer->resumeIfDrained();
     }
-    bool empty() const { return bytes_.empty(); }
+};
 
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t piece_;
+// Time that never runs out: each round ends when the bytes do.
+struct StoppedClock : TickClock {
+    std::chrono::steady_clock::time_point now() const override { return {}; }
 };
 
 inline void fuzzScreenLanguage(const std::uint8_t* data, std::size_t size, ScreenLanguage language) {
     if (size == 0) return;
     CheckingView view{kHostRows};
     ScreenModel model(ColourTables{}, &view);
-    EmulatorOutput output;
-    ScreenInput input(model, output);
-    PieceSource source(std::span(data + 1, size - 1), data[0] % 64 + 1);
-    while (!source.empty() || input.waiting() > 0) {
-        const std::size_t taken = input.runBatch(source, language);
-        require(taken > 0);
+    DrainingEvents events;
+    DataPath path(model, events);
+    events.printer = &path.printerRing();
+    path.sender().setMode(language == ScreenLanguage::Telnet ? SessionMode::Telnet : SessionMode::KovTerm);
+    ReceiveStage stage(path.receivePath());
+    const StoppedClock clock;
+    const std::size_t piece = data[0] % 64 + 1;
+    for (std::span<const std::uint8_t> rest(data + 1, size - 1); !rest.empty();) {
+        std::span<const std::uint8_t> read = rest.first(std::min(piece, rest.size()));
+        rest = rest.subspan(read.size());
+        while (!read.empty()) read = read.subspan(stage.take(read));
+        path.pump(clock, clock.now() + std::chrono::seconds(1));
+        require(path.receivePath().ring.empty());
         require(0 <= model.cursorRow() && model.cursorRow() < model.rows());
         require(0 <= model.cursorColumn() && model.cursorColumn() < kLineCells);
         require(!view.caretHidden || !model.cursorShown());

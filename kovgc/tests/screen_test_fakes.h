@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/map_settings.h"
 #include "kovgc/emulation/screen_model.h"
-#include "common/settings_store.h"
 
 namespace kov::gc::testing {
 
@@ -45,17 +45,7 @@ public:
     }
 };
 
-class MapSettings : public SettingsStore {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-
-    std::optional<std::string> get(std::string_view name) const override {
-        auto found = values.find(name);
-        if (found == values.end()) return std::nullopt;
-        return found->second;
-    }
-    void set(std::string_view name, std::string_view value) override { values[std::string(name)] = value; }
-};
+using MapSettings = kov::testing::MapSettings;
 
 // `count` characters of a screen row from `column`.
 inline std::string rowText(const ScreenModel& model, int row, int column = 0, int count = 10) {

@@ -89,13 +89,11 @@ TEST(TelnetFlags, EchoFollowsTheHost) {
 // still be shown.
 TEST(TelnetThroughLink, TextAfterTerminalTypeExchangeIsShown) {
     RecordingEvents events;
-    Link link(events);
-    link.setMode(SessionMode::Telnet);
-    ReceiveStage stage(link.rings(), link.gate());
-    receive(stage, kSendTerminalType + bytesOf("login: "));
-    link.demultiplex();
-    EXPECT_EQ(filterAll(link.telnet(), drain(link.rings().screen)), bytesOf("login: "));
-    link.runSender();
+    TestLink link(events);
+    link.sender.setMode(SessionMode::Telnet);
+    link.host(kSendTerminalType + bytesOf("login: "));
+    EXPECT_EQ(filterAll(link.telnet, link.takeScreen()), bytesOf("login: "));
+    link.sender.run();
     EXPECT_EQ(events.sent, terminalType("VT100"));
 }
 

@@ -17,8 +17,13 @@ inline constexpr std::size_t kMaxAccountRecord = 512;
 // whole records before it are kept.
 void loadAccountFile(AccountLists& lists, const std::string& hostPath);
 
-// Rewrites the file from the lists, crash-safely. Returns 0 or the errno of
-// the failure; the lists are unchanged either way.
+// Rewrites the file from the lists, crash-safely, readable by its owner
+// alone (mode 0600; the owner of the file it replaces, or of its folder).
+// Returns 0 or the errno of the failure; the lists are unchanged either way.
 int saveAccountFile(const AccountLists& lists, const std::string& hostPath);
+
+// Takes every permission of others and of the group from an existing file,
+// as one made before the server kept it to its owner may have them.
+void protectAccountFile(const std::string& hostPath);
 
 }  // namespace kov::hub

@@ -1,5 +1,6 @@
 // Channels: open an existing file ("Lookup"), create one, close, and the
 // name of a channel's file.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,19 +23,30 @@ namespace event_class = net::event_class;
 constexpr std::uint32_t kReadOnlyBit = 0x01;      // code 5
 constexpr std::uint32_t kDeleteAfterClose = 0x01;  // code 7
 
-std::unique_ptr<Channel> channelOf(OpenedFile&& opened, const HostPath& path, bool readable, bool writable) {
+std::unique_ptr<Channel> channelOf(OpenedFile&& opened, const ConfinedName& path, bool readable, bool writable) {
     auto channel = std::make_unique<Channel>();
     channel->share = std::move(opened.share);
     channel->file = std::move(opened.file);
-    channel->hostPath = path.path;
+    channel->hostPath = path.hostPath;
     channel->readable = readable;
     channel->writable = writable;
     return channel;
 }
 
+// Deletes the file a channel had open, by its name resolved again beneath
+// its drive: the name may lead elsewhere by now.
+FileErrorKind deleteByHostPath(const FileServices& services, const std::string& hostPath) {
+    std::optional<std::string> name = services.drives.driveForm(hostPath);
+    ConfinedName resolved;
+    FileErrorKind kind = name ? resolveNodeName(services, *name, LastLink::Keep, resolved) : FileErrorKind::BadPath;
+    if (kind != FileErrorKind::None) return kind;
+    return ::unlinkat(resolved.folder.get(), resolved.name.c_str(), 0) == 0 ? FileErrorKind::None
+                                                                            : fileErrorKindFromErrno(errno);
+}
+
 struct ChannelOpen {
     std::uint32_t number = 0;
-    HostPath path;
+    ConfinedName path;
     FileErrorKind kind = FileErrorKind::None;  // of resolving the name
 };
 
@@ -48,7 +60,8 @@ Status prepareChannelOpen(OperationCall& call, const char* event, const Text& na
              eventText(defaultName).c_str());
     if (Status status = ChannelTable::checkNumber(open.number)) return status;
     call.connection.channels.closeIfOpen(open.number);
-    open.kind = resolveNodeName(call.services.drives, mergedName(name, defaultName, kChannelMergeRoom), open.path);
+    open.kind = resolveNodeName(call.services, mergedName(name, defaultName, kChannelMergeRoom), LastLink::Follow,
+                                open.path);
     return kSuccess;
 }
 
@@ -70,7 +83,7 @@ Status openExistingFile(OperationCall& call) {
 
     if (attributes) {
         FileMetadata metadata;
-        if (readFileMetadata(open.path.path, metadata) == FileErrorKind::None)
+        if (readFileMetadataAt(open.path.folder.get(), open.path.name, metadata) == FileErrorKind::None)
             writeAttributeList(limited(attributes, call.word(6)), metadata, 0);
     }
     if (length) {
@@ -116,8 +129,7 @@ Status closeChannel(OperationCall& call) {
     channel.reset();  // gives back its place in the share table
 
     FileErrorKind deleteFailure = FileErrorKind::None;
-    if (call.modifierBit(kDeleteAfterClose) && ::unlink(hostPath.c_str()) != 0)
-        deleteFailure = fileErrorKindFromErrno(errno);
+    if (call.modifierBit(kDeleteAfterClose)) deleteFailure = deleteByHostPath(call.services, hostPath);
 
     if (closeFailure != FileErrorKind::None) return statusForFileError(closeFailure, kCreateFailed);
     if (lengthFailure != FileErrorKind::None) return statusForFileError(lengthFailure, kCreateFailed);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "common/descriptor_budget.h"
+
 namespace kov::hub {
 namespace {
 
@@ -13,9 +15,9 @@ namespace {
 // on the regular files that are kept.
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-FileErrorKind openRegular(const HostPath& path, int flags, UniqueFd& file) {
-    file.reset(::open(path.path.c_str(), flags | kOpenFlags, 0666));
-    if (!file) return fileErrorKindForPath(errno, path);
+FileErrorKind openRegular(const ConfinedName& name, int flags, UniqueFd& file) {
+    file.reset(withinDescriptorBudget(openBeneath(name, flags | kOpenFlags, 0666)));
+    if (!file) return fileErrorKindFromErrno(errno);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return fileErrorKindFromErrno(errno);
     if (!S_ISREG(info.st_mode)) {
@@ -36,7 +38,7 @@ FileErrorKind enterShareTable(ShareTable& shares, const UniqueFd& file, ShareMod
 
 }  // namespace
 
-FileErrorKind openSharedFile(ShareTable& shares, const HostPath& path, bool readOnly, OpenedFile& opened) {
+FileErrorKind openSharedFile(ShareTable& shares, const ConfinedName& path, bool readOnly, OpenedFile& opened) {
     UniqueFd file;
     if (FileErrorKind kind = openRegular(path, readOnly ? O_RDONLY : O_RDWR, file); kind != FileErrorKind::None)
         return kind;
@@ -46,7 +48,7 @@ FileErrorKind openSharedFile(ShareTable& shares, const HostPath& path, bool read
     return FileErrorKind::None;
 }
 
-FileErrorKind createExclusiveFile(ShareTable& shares, const HostPath& path, OpenedFile& opened) {
+FileErrorKind createExclusiveFile(ShareTable& shares, const ConfinedName& path, OpenedFile& opened) {
     UniqueFd file;
     if (FileErrorKind kind = openRegular(path, O_WRONLY | O_CREAT, file); kind != FileErrorKind::None) return kind;
     if (FileErrorKind kind = enterShareTable(shares, file, ShareMode::Exclusive, opened); kind != FileErrorKind::None)

@@ -1,5 +1,6 @@
 // Opening host files for channels, with the share modes a node expects:
 // "Lookup" opens share the file with other openers, "Create" holds it alone.
+// Names are opened beneath their resolved folder, never through a link.
 // Only regular files are opened; a folder, a device or a pipe is refused as
 // access denied, so that no request can hang the connection on a pipe or a
 // terminal.
@@ -10,7 +11,7 @@
 #include <span>
 
 #include "common/file_error.h"
-#include "common/host_path.h"
+#include "common/confined_path.h"
 #include "common/posix_io.h"
 #include "common/share_table.h"
 
@@ -22,11 +23,11 @@ struct OpenedFile {
 };
 
 // Opens an existing file, read-only or for reading and writing, shared.
-FileErrorKind openSharedFile(ShareTable& shares, const HostPath& path, bool readOnly, OpenedFile& opened);
+FileErrorKind openSharedFile(ShareTable& shares, const ConfinedName& name, bool readOnly, OpenedFile& opened);
 
 // Creates the file, or empties an existing one, write-only and not shared.
 // The file is emptied only once the share table has granted it, so that a
 // refused create leaves another opener's data alone.
-FileErrorKind createExclusiveFile(ShareTable& shares, const HostPath& path, OpenedFile& opened);
+FileErrorKind createExclusiveFile(ShareTable& shares, const ConfinedName& name, OpenedFile& opened);
 
 }  // namespace kov::hub

@@ -10,16 +10,17 @@ std::string mergedName(const Text& name, const Text& defaultName, std::size_t ro
     return mergeNames(given, *defaultName, room);
 }
 
-FileErrorKind resolveNodeName(const DriveTable& drives, std::string_view name, HostPath& path) {
-    FileErrorKind kind = resolveFileSpecification(drives, name, path);
-    if (kind == FileErrorKind::None && drives.driveHolding(path.path) == 0) return FileErrorKind::BadPath;
-    return kind;
+FileErrorKind resolveNodeName(const FileServices& services, std::string_view name, LastLink lastLink,
+                              ConfinedName& resolved) {
+    return resolveConfined(services.drives, name, lastLink, resolved, services.reserved);
 }
 
 FileErrorKind checkNodeName(const DriveTable& drives, std::string_view name) {
     HostPath path;
-    return resolveNodeName(drives, name, path) == FileErrorKind::BadPath ? FileErrorKind::BadPath
-                                                                         : FileErrorKind::None;
+    FileErrorKind kind = resolveFileSpecification(drives, name, path);
+    return kind == FileErrorKind::BadPath || (kind == FileErrorKind::None && drives.driveHolding(path.path) == 0)
+               ? FileErrorKind::BadPath
+               : FileErrorKind::None;
 }
 
 std::string nodeFormOf(const DriveTable& drives, const std::string& hostPath) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/confined_path.h"
 #include "common/drive_table.h"
 #include "common/host_path.h"
 #include "kovhub/files/operation_call.h"
@@ -16,11 +17,13 @@ namespace kov::hub {
 // The name completed from the default; the name alone without a default.
 std::string mergedName(const Text& name, const Text& defaultName, std::size_t room);
 
-// Resolves a node's name through the drive table. A name that lands
-// outside every drive (a relative name while the current directory lies
-// outside them, as the data directory may) is a bad path: nodes reach only
-// the folders that drives map.
-FileErrorKind resolveNodeName(const DriveTable& drives, std::string_view name, HostPath& path);
+// Resolves a node's name beneath its drive's folder (confined_path.h). A
+// name that lands outside every drive (a relative name while the current
+// directory lies outside them, as the data directory may) is a bad path:
+// nodes reach only the folders that drives map; the server's own files
+// are refused as access denied.
+FileErrorKind resolveNodeName(const FileServices& services, std::string_view name, LastLink lastLink,
+                              ConfinedName& resolved);
 
 // The same check for names that another component resolves (searches):
 // BadPath when the name would land outside every drive, else None.

@@ -51,7 +51,7 @@ Status fileInformation(OperationCall& call) {
     const std::string merged = mergedName(name, defaultName, kMergeRoom);
     if (checkNodeName(call.services.drives, merged) != FileErrorKind::None) return kBadPath;
     SearchEntry entry;
-    if (Status status = findFirstEntry(call.services.drives, merged, entry)) return status;
+    if (Status status = findFirstEntry(call.services.drives, merged, entry, call.services.reserved)) return status;
     writeAttributeList(room, entry.metadata, selector);
     return kSuccess;
 }

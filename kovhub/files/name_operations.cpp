@@ -25,16 +25,23 @@ constexpr std::uint32_t kRemoveDirectory = 0x08;  // modifier of code 9
 constexpr std::size_t kDefaultDirectoryTextLimit = 80;
 
 // Renames without replacing an existing file; EEXIST when the new name is taken.
-int renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int renameWithoutReplacing(const ConfinedName& from, const ConfinedName& to) {
+    if (::renameat2(from.folder.get(), from.name.c_str(), to.folder.get(), to.name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
     if (errno != EINVAL) return errno;
     // A file system without the flag: look first, then rename.
     // The old name is looked at first: a caller that meets EEXIST deletes the
     // new name, which must not happen for a rename that could never succeed.
     struct stat info {};
-    if (::lstat(from.c_str(), &info) != 0) return errno;
-    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (::fstatat(from.folder.get(), from.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (::fstatat(to.folder.get(), to.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(from.folder.get(), from.name.c_str(), to.folder.get(), to.name.c_str()) == 0 ? 0 : errno;
+}
+
+bool sameName(const ConfinedName& a, const ConfinedName& b) {
+    struct stat one {}, other {};
+    return a.name == b.name && ::fstat(a.folder.get(), &one) == 0 && ::fstat(b.folder.get(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // A "\" that ends a root ("\" alone, or after a drive "X:") names no level to create.
@@ -48,15 +55,18 @@ Status deleteName(OperationCall& call) {
     logEvent(call, event_class::kMiscellaneous, "Delete file %s(%s)", eventText(name).c_str(),
              eventText(defaultName).c_str());
     const bool directory = call.modifierBit(kRemoveDirectory);
-    HostPath path;
-    FileErrorKind kind = resolveNodeName(call.services.drives, mergedName(name, defaultName, kMergeRoom), path);
+    ConfinedName path;
+    FileErrorKind kind =
+        resolveNodeName(call.services, mergedName(name, defaultName, kMergeRoom), LastLink::Keep, path);
     if (!directory) {
-        if (kind != FileErrorKind::None || ::unlink(path.path.c_str()) != 0) return kCannotDelete;
+        if (kind != FileErrorKind::None || ::unlinkat(path.folder.get(), path.name.c_str(), 0) != 0)
+            return kCannotDelete;
         return kSuccess;
     }
     // A drive's own folder is never removed: the drive would be gone for every node.
     if (kind == FileErrorKind::None && path.driveRoot) return kCannotRemoveDirectory;
-    if (kind == FileErrorKind::None && ::rmdir(path.path.c_str()) == 0) return kSuccess;
+    if (kind == FileErrorKind::None && ::unlinkat(path.folder.get(), path.name.c_str(), AT_REMOVEDIR) == 0)
+        return kSuccess;
     if (kind == FileErrorKind::None) kind = fileErrorKindFromErrno(errno);
     return kind == FileErrorKind::AccessDenied ? kCannotRemoveDirectory : kFileNotFound;
 }
@@ -68,22 +78,22 @@ Status rename(OperationCall& call) {
         return status;
     logEvent(call, event_class::kMiscellaneous, "Rename %s(%s) to %s", eventText(oldName).c_str(),
              eventText(defaultName).c_str(), eventText(newName).c_str());
-    HostPath from, to;
-    if (resolveNodeName(call.services.drives, mergedName(oldName, defaultName, kMergeRoom), from) !=
+    ConfinedName from, to;
+    if (resolveNodeName(call.services, mergedName(oldName, defaultName, kMergeRoom), LastLink::Keep, from) !=
             FileErrorKind::None ||
-        resolveNodeName(call.services.drives, newName.value_or(std::string_view()), to) !=
+        resolveNodeName(call.services, newName.value_or(std::string_view()), LastLink::Keep, to) !=
             FileErrorKind::None ||
         from.driveRoot || to.driveRoot)
         return kRenameImpossible;
     // Renaming a file onto its own name must not delete it on the way.
-    if (from.path == to.path) return kSuccess;
+    if (sameName(from, to)) return kSuccess;
 
-    int error = renameWithoutReplacing(from.path, to.path);
+    int error = renameWithoutReplacing(from, to);
     if (error == 0) return kSuccess;
     // Only a file that stands in the way is deleted: after any other failure
     // (the old name missing, say) deleting it would lose it for nothing.
-    if (error != EEXIST || ::unlink(to.path.c_str()) != 0) return kRenameImpossible;
-    if (::rename(from.path.c_str(), to.path.c_str()) != 0)
+    if (error != EEXIST || ::unlinkat(to.folder.get(), to.name.c_str(), 0) != 0) return kRenameImpossible;
+    if (::renameat(from.folder.get(), from.name.c_str(), to.folder.get(), to.name.c_str()) != 0)
         return statusForFileError(fileErrorKindFromErrno(errno), kRenameImpossible);
     return kSuccess;
 }
@@ -101,10 +111,12 @@ Status createDirectory(OperationCall& call) {
          at = merged.find('\\', at + 1)) {
         std::string_view level = std::string_view(merged).substr(0, at);
         if (endsRoot(level)) continue;
-        HostPath path;
-        if (resolveNodeName(call.services.drives, level, path) != FileErrorKind::None)
+        ConfinedName path;
+        if (resolveNodeName(call.services, level, LastLink::Keep, path) != FileErrorKind::None)
             return kCannotCreateDirectory;
-        if (::mkdir(path.path.c_str(), 0777) != 0 && errno != EEXIST) return kCannotCreateDirectory;
+        if (path.driveRoot) continue;
+        if (::mkdirat(path.folder.get(), path.name.c_str(), 0777) != 0 && errno != EEXIST)
+            return kCannotCreateDirectory;
     }
     return kSuccess;
 }
@@ -117,10 +129,10 @@ Status setDefaultDirectory(OperationCall& call) {
     // Up to the NUL, or all 80 bytes when the node sent none.
     const std::string path(bytes, strnlen(bytes, sizeof bytes));
     logEvent(call, event_class::kMiscellaneous, "CD to %s", path.c_str());
-    HostPath host;
-    if (resolveNodeName(call.services.drives, path, host) != FileErrorKind::None ||
-        ::chdir(host.path.c_str()) != 0)
-        return kBadPath;
+    ConfinedName host;
+    if (resolveNodeName(call.services, path, LastLink::Follow, host) != FileErrorKind::None) return kBadPath;
+    UniqueFd folder(openBeneath(host, O_PATH | O_DIRECTORY));
+    if (!folder || ::fchdir(folder.get()) != 0) return kBadPath;
     return kSuccess;
 }
 

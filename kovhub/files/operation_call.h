@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/confined_path.h"
 #include "common/drive_table.h"
 #include "common/share_table.h"
 #include "common/status.h"
@@ -30,6 +31,8 @@ struct FileServices {
     net::EventSink& events;
     JobSource& jobs;
     ShareTable& shares;
+    // The server's own files, which no name reaches; nullptr: none.
+    const ReservedFiles* reserved = nullptr;
 };
 
 struct OperationCall {

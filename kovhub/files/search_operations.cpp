@@ -34,7 +34,7 @@ Status openSearch(OperationCall& call) {
         FileErrorKind::None)
         return kBadPath;
     // The whole modifier word is kept as the search flags.
-    return context->open(call.services.drives, given, defaultName, call.modifier);
+    return context->open(call.services.drives, given, defaultName, call.modifier, call.services.reserved);
 }
 
 Status nextSearch(OperationCall& call) {

@@ -25,6 +25,22 @@ std::size_t conversionEnd(const std::string& format, std::size_t percent) {
     return i < format.size() ? i + 1 : std::string::npos;
 }
 
+// Control characters written as "\xHH", so that a text from a node can
+// neither end the line nor move a terminal that shows it.
+void appendEscaped(std::string& to, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            to += c;
+            continue;
+        }
+        to += "\\x";
+        to += kHex[byte >> 4];
+        to += kHex[byte & 0x0F];
+    }
+}
+
 }  // namespace
 
 std::string cutEventFormat(const char* format) {
@@ -50,8 +66,10 @@ std::string formatEventLine(TimeOfDay time, const char* format, std::va_list arg
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     int message = std::vsnprintf(line + used, sizeof line - used, cut.c_str(), arguments);
 #pragma GCC diagnostic pop
-    if (message > 0) used = std::min(used + static_cast<std::size_t>(message), kMaxEventLine);
-    return std::string(line, used);
+    std::string text(line, used);
+    if (message > 0) appendEscaped(text, std::string_view(line + used, std::min(static_cast<std::size_t>(message), kMaxEventLine - used)));
+    if (text.size() > kMaxEventLine) text.resize(kMaxEventLine);
+    return text;
 }
 
 }  // namespace kov::hub

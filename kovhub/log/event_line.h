@@ -23,7 +23,8 @@ struct TimeOfDay {
 std::string cutEventFormat(const char* format);
 
 // "%02d:%02d:%02d" for the time, two spaces, then the message formatted
-// from the cut format; cut to kMaxEventLine characters.
+// from the cut format, its control characters shown as "\xHH" (so that no
+// text can end the line); cut to kMaxEventLine characters.
 std::string formatEventLine(TimeOfDay time, const char* format, std::va_list arguments);
 
 }  // namespace kov::hub

@@ -11,8 +11,9 @@
 
 namespace kov::net {
 
-// Returns when the connection is over; the caller then gives up the transport.
+// Returns when the connection is over; the caller then gives up the
+// transport. A fault (an exception) ends this connection alone, with an event.
 void serveConnection(Transport& transport, std::uint32_t peerAddress, const ServerServices& services,
-                     const FrameLimits& limits);
+                     const FrameLimits& limits) noexcept;
 
 }  // namespace kov::net

@@ -1,6 +1,7 @@
 #include "kovhub/net/server.h"
 
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,8 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <system_error>
 
+#include "common/descriptor_budget.h"
 #include "common/posix_io.h"
 #include "kovhub/net/connection.h"
 #include "kovhub/net/socket_transport.h"
@@ -21,6 +25,27 @@ namespace {
 // When accept fails for want of descriptors or memory, wait this long (or for
 // stop) before trying again, so that the accept thread does not spin.
 constexpr int kAcceptRetryMilliseconds = 100;
+
+// As many connections waiting for accept as the system allows (the kernel
+// cuts the number to net.core.somaxconn): a few hundred nodes connecting
+// at once must not overflow the queue, whose dropped handshakes a node only
+// retries after seconds.
+constexpr int kListenBacklog = 65535;
+
+// Of the descriptors kept free from files (descriptor_budget.h), accepted
+// sockets may use all but these, which stay for the listener's own needs
+// and for logging.
+constexpr long kAcceptMargin = kDescriptorReserve - 16;
+
+// A connection thread's stack: the deepest road (a request through name
+// resolution and an event line) uses a few pages; the default of 8 MiB
+// would reserve 80 GiB of address space for 10,000 idle nodes. The
+// sanitizers make every frame several times larger.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kConnectionStackSize = 2 * 1024 * 1024;
+#else
+constexpr std::size_t kConnectionStackSize = 256 * 1024;
+#endif
 
 std::string describe(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -37,6 +62,9 @@ bool Server::start(const ListenerOptions& options, std::string* error, HostResol
         return false;
     };
     if (acceptThread_.joinable()) return fail("the server is already running");
+    loginTimeLimit_ = options.loginTimeLimit;
+    reserveDescriptors(kDescriptorReserve);
+    maxConnections_ = options.maxConnections;
 
     std::optional<Ipv4Address> address = listenAddress(options.address, resolver);
     if (!address) return fail("cannot resolve the address " + options.address);
@@ -77,7 +105,6 @@ void Server::acceptLoop() {
         std::uint32_t peerAddress = 0;
         int socket = acceptNext(peerAddress);
         if (socket < 0) return;
-        joinFinishedConnections();
         startConnection(socket, peerAddress);
     }
 }
@@ -107,23 +134,45 @@ int Server::acceptNext(std::uint32_t& peerAddress) {
 }
 
 void Server::startConnection(int socket, std::uint32_t peerAddress) {
-    auto connection = std::make_unique<Connection>();
-    Connection& record = *connection;
-    {
-        std::lock_guard lock(mutex_);
-        record.socket.reset(socket);
-        connections_.push_back(std::move(connection));
+    UniqueFd accepted(socket);
+    if (beyondDescriptorCeiling(socket, kAcceptMargin)) {
+        services_.events.log(event_class::kThreads, "Connection refused: out of file descriptors");
+        return;  // the event comes first, then the close
     }
-    try {
-        record.thread = std::thread(&Server::runConnection, this, std::ref(record), peerAddress);
-    } catch (const std::system_error&) {
-        std::lock_guard lock(mutex_);
-        record.socket.reset();
-        record.finished = true;
+    std::unique_lock lock(mutex_);
+    if (connections_.size() >= maxConnections_) {
+        lock.unlock();
+        services_.events.log(event_class::kThreads,
+                             "Connection refused: " + std::to_string(maxConnections_) + " connections already");
+        return;  // the event comes first, then the close
+    }
+    Connection& record = connections_.emplace_back();
+    record.socket = std::move(accepted);
+    record.peerAddress = peerAddress;
+    record.server = this;
+    record.place = std::prev(connections_.end());
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kConnectionStackSize);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int failure = pthread_create(&thread, &attributes, &Server::connectionThread, &record);
+    pthread_attr_destroy(&attributes);
+    if (failure != 0) {
+        connections_.erase(record.place);
+        lock.unlock();
+        services_.events.log(event_class::kAlways, "Cannot start a connection thread");
     }
 }
 
-void Server::runConnection(Connection& connection, std::uint32_t peerAddress) {
+void* Server::connectionThread(void* record) {
+    auto& connection = *static_cast<Connection*>(record);
+    connection.server->runConnection(connection);
+    return nullptr;
+}
+
+void Server::runConnection(Connection& connection) {
     int socket = -1;
     {
         std::lock_guard lock(mutex_);
@@ -131,27 +180,14 @@ void Server::runConnection(Connection& connection, std::uint32_t peerAddress) {
         socket = connection.socket.get();
     }
     activeChanged_.notify_all();
-    SocketTransport transport(socket);
-    serveConnection(transport, peerAddress, services_, limits_);
-    {
-        std::lock_guard lock(mutex_);
-        connection.socket.reset();
-        active_.fetch_sub(1);
-    }
+    SocketTransport transport(socket, loginTimeLimit_);
+    serveConnection(transport, connection.peerAddress, services_, limits_);
+    // The last step: after the record is gone and the lock given back, this
+    // thread touches nothing of the server, which stop() may then destroy.
+    std::lock_guard lock(mutex_);
+    active_.fetch_sub(1);
+    connections_.erase(connection.place);
     activeChanged_.notify_all();
-    connection.finished = true;
-}
-
-void Server::joinFinishedConnections() {
-    for (auto it = connections_.begin(); it != connections_.end();) {
-        if ((*it)->finished) {
-            if ((*it)->thread.joinable()) (*it)->thread.join();
-            std::lock_guard lock(mutex_);
-            it = connections_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 bool Server::waitForActiveConnections(std::int32_t count, std::chrono::milliseconds limit) {
@@ -165,14 +201,11 @@ void Server::stop() {
         acceptThread_.join();
     }
     {
-        std::lock_guard lock(mutex_);
-        for (auto& connection : connections_)
-            if (connection->socket) ::shutdown(connection->socket.get(), SHUT_RDWR);
+        // No thread adds connections now; each one removes its own record.
+        std::unique_lock lock(mutex_);
+        for (Connection& connection : connections_) ::shutdown(connection.socket.get(), SHUT_RDWR);
+        activeChanged_.wait(lock, [&] { return connections_.empty(); });
     }
-    // No thread adds connections now; each one only touches its own socket under the lock.
-    for (auto& connection : connections_)
-        if (connection->thread.joinable()) connection->thread.join();
-    connections_.clear();
     listener_.reset();
     stopRead_.reset();
     stopWrite_.reset();

@@ -1,6 +1,9 @@
-// The listener, the accept thread and one thread per connection. The server
-// can be stopped in order at any time: it stops accepting, shuts down every
-// connection's socket so that its thread leaves its read, and joins them all.
+// The listener, the accept thread and one thread per connection. A
+// connection thread has a small stack of its own and is given back when its
+// connection ends; a node must log in within a time limit, and connections
+// past a cap are closed at once. The server can be stopped in order at any
+// time: it stops accepting, shuts down every connection's socket so that its
+// thread leaves its read, and waits until every connection thread is done.
 #pragma once
 
 #include <atomic>
@@ -21,11 +24,19 @@
 namespace kov::net {
 
 inline constexpr std::uint16_t kDefaultPort = 2;
-inline constexpr int kListenBacklog = 5;
+inline constexpr std::chrono::milliseconds kDefaultLoginTimeLimit{30'000};
+inline constexpr std::size_t kDefaultMaxConnections = 1000;
+// File descriptors that nodes' files and searches never take: kept for
+// accepting connections and for logging (descriptor_budget.h).
+inline constexpr long kDescriptorReserve = 64;
 
 struct ListenerOptions {
     std::string address = "any";
     std::uint16_t port = kDefaultPort;  // 0: any free port (see Server::port)
+    // From accept to the whole login frame; the connection is closed after it.
+    std::chrono::milliseconds loginTimeLimit = kDefaultLoginTimeLimit;
+    // Connections served at once, logged in or not; the next one is closed at once.
+    std::size_t maxConnections = kDefaultMaxConnections;
 };
 
 class Server {
@@ -46,22 +57,23 @@ public:
     // Waits until exactly `count` connections are active; false when `limit` passed first.
     bool waitForActiveConnections(std::int32_t count, std::chrono::milliseconds limit);
 
-    // Stops accepting, ends every connection and joins every thread. Idempotent.
+    // Stops accepting, ends every connection and waits for their threads. Idempotent.
     void stop();
 
 private:
     struct Connection {
         UniqueFd socket;  // guarded by mutex_; reset by its thread at the end
-        std::thread thread;
-        std::atomic<bool> finished{false};
+        std::uint32_t peerAddress = 0;
+        Server* server = nullptr;
+        std::list<Connection>::iterator place;  // in connections_
     };
 
     void acceptLoop();
     // Blocks until a connection comes (its socket) or stop is asked (-1).
     int acceptNext(std::uint32_t& peerAddress);
     void startConnection(int socket, std::uint32_t peerAddress);
-    void runConnection(Connection& connection, std::uint32_t peerAddress);
-    void joinFinishedConnections();
+    static void* connectionThread(void* record);
+    void runConnection(Connection& connection);
 
     ServerServices services_;
     FrameLimits limits_;
@@ -69,12 +81,16 @@ private:
     UniqueFd stopRead_;
     UniqueFd stopWrite_;
     std::uint16_t port_ = 0;
+    std::chrono::milliseconds loginTimeLimit_ = kDefaultLoginTimeLimit;
+    std::size_t maxConnections_ = kDefaultMaxConnections;
     std::thread acceptThread_;
     std::atomic<std::int32_t> active_{0};
 
     std::mutex mutex_;
-    std::condition_variable activeChanged_;
-    std::list<std::unique_ptr<Connection>> connections_;  // changed by the accept thread only
+    std::condition_variable activeChanged_;  // also: a connection ended
+    // One record per connection thread, added by the accept thread and
+    // removed by the connection's own thread as its last step.
+    std::list<Connection> connections_;
 };
 
 }  // namespace kov::net

@@ -2,15 +2,38 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
+
 #include "common/posix_io.h"
 #include "kovhub/net/wire.h"
 
 namespace kov::net {
 
-long SocketTransport::receive(std::uint8_t* into, std::size_t size) { return receiveSome(socket_, into, size); }
+std::optional<SocketTransport::Clock::time_point> SocketTransport::deadlineAfter(std::chrono::milliseconds limit) {
+    if (limit == std::chrono::milliseconds::max()) return std::nullopt;
+    return Clock::now() + limit;
+}
+
+bool SocketTransport::waitBeforeDeadline() {
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*loginDeadline_ - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd wait{socket_, POLLIN, 0};
+        int ready = pollFor({&wait, 1}, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+        if (ready != 0) return true;  // readable, or a failure that the receive reports
+    }
+    timedOut_ = true;
+    return false;
+}
+
+long SocketTransport::receive(std::uint8_t* into, std::size_t size) {
+    if (loginDeadline_ && !waitBeforeDeadline()) return -1;
+    return receiveSome(socket_, into, size);
+}
 
 long SocketTransport::send(const std::uint8_t* from, std::size_t size) { return sendSome(socket_, from, size); }
 
@@ -25,6 +48,7 @@ bool SocketTransport::sendPieces(std::span<const SendPiece> pieces) {
 }
 
 void SocketTransport::loginCompleted() {
+    loginDeadline_.reset();
     int on = 1;
     ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }

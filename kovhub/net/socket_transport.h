@@ -5,15 +5,23 @@
 // cuts them into full-size segments, which is what moves a 1 MiB read fast.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include "kovhub/net/transport.h"
 
 namespace kov::net {
 
 class SocketTransport final : public Transport {
 public:
-    explicit SocketTransport(int socket) : socket_(socket) {}
+    // Until loginCompleted(), receives fail once `loginTimeLimit` has passed
+    // since construction, however the bytes trickle in.
+    explicit SocketTransport(int socket,
+                             std::chrono::milliseconds loginTimeLimit = std::chrono::milliseconds::max())
+        : socket_(socket), loginDeadline_(deadlineAfter(loginTimeLimit)) {}
 
     long receive(std::uint8_t* into, std::size_t size) override;
+    bool loginTimedOut() const override { return timedOut_; }
     long send(const std::uint8_t* from, std::size_t size) override;
     // Switches Nagle's algorithm off so that small replies leave at once.
     void loginCompleted() override;
@@ -22,7 +30,14 @@ public:
     bool sendPieces(std::span<const SendPiece> pieces) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    static std::optional<Clock::time_point> deadlineAfter(std::chrono::milliseconds limit);
+    // Waits until the socket is readable before the login deadline; false when it passed.
+    bool waitBeforeDeadline();
+
     int socket_;  // owned by the caller
+    std::optional<Clock::time_point> loginDeadline_;  // none once logged in
+    bool timedOut_ = false;
 };
 
 }  // namespace kov::net

@@ -23,6 +23,8 @@ public:
     virtual long send(const std::uint8_t* from, std::size_t size) = 0;
     // Called once the login reply is out: small replies must not wait from now on.
     virtual void loginCompleted() {}
+    // True when the login frame did not come within the time limit.
+    virtual bool loginTimedOut() const { return false; }
     // Sends the pieces of one large reply in order: by default each piece by
     // itself in calls of at most kSendChunk bytes (sendInChunks); a transport
     // that can gather sends them in as few calls as it can. False when a call

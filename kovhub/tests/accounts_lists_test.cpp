@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -83,6 +84,34 @@ TEST(AccountFile, TrustedAddressRecordBytes) {
         7,  0, 0, 0, 0x0C, 0x01, 0x02, 0x0D, 0x01, 0x0A, 0x00,                    // 10.0.0.0
     };
     EXPECT_EQ(testing::readBytes(path), expected);
+}
+
+// The hashes log in as they stand: the file is its owner's alone, whether
+// it is new or replaces one that others could read, and an old readable
+// file is closed to them when the server starts.
+TEST(AccountFile, OnlyItsOwnerMayReadIt) {
+    AccountLists lists;
+    ASSERT_EQ(lists.addAccount("smith", "secret"), EditResult::Done);
+    TemporaryDirectory directory;
+    const std::string path = directory.file(kAccountFileName);
+    auto modeOf = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    ASSERT_EQ(saveAccountFile(lists, path), 0);
+    EXPECT_EQ(modeOf(), 0600u);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(saveAccountFile(lists, path), 0);
+    EXPECT_EQ(modeOf(), 0600u);
+
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    protectAccountFile(path);
+    EXPECT_EQ(modeOf(), 0600u);
+    struct stat file {}, folder {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0);
+    ASSERT_EQ(::stat(directory.path().c_str(), &folder), 0);
+    EXPECT_EQ(file.st_uid, folder.st_uid);
 }
 
 TEST(AccountFile, AccountsFirstThenAddressesDeletedLeftOut) {

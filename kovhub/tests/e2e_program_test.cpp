@@ -40,6 +40,9 @@ TEST(HubOptions, CommandLines) {
         {{"--drive", "1=/x"}, false, "", 0, 0},
         {{"--window"}, false, "", 0, 0},
         {{"--help", "--headless"}, true, "any", 2, 0},
+        {{"--max-connections", "10", "--login-time-limit", "5"}, true, "any", 2, 0},
+        {{"--max-connections", "0"}, false, "", 0, 0},
+        {{"--login-time-limit", "-1"}, false, "", 0, 0},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -237,6 +240,41 @@ TEST_F(ServingHub, WithoutADisplayItRunsHeadless) {
     EXPECT_TRUE(child.waitForLine(std::regex("^kovhub: no notification area \\(no display\\): running headless$")))
         << child.text();
     EXPECT_EQ(child.terminate(), 0) << child.text();
+}
+
+// A server that cannot serve says why and ends at once with a failure
+// status, so that a service manager sees it: a port already taken, a drive
+// folder that is not there.
+TEST_F(ServingHub, ServerThatCannotServeEndsWithAReason) {
+    int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string takenPort = std::to_string(ntohs(address.sin_port));
+    const std::string notAFolder = root.file("plain.txt");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{"--port", takenPort}, "^kovhub: cannot listen on 127\\.0\\.0\\.1 port [0-9]+: bind: Address already in use$"},
+        {{"--port", "0", "--drive", "D=" + root.at("missing")}, "^kovhub: the folder of drive D: \\(.*/missing\\) "},
+        {{"--port", "0", "--drive", "C=" + notAFolder}, "^kovhub: the folder of drive C: \\(.*\\) is not a folder$"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--headless", "--address", "127.0.0.1"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Child child(arguments, dataDirectory, isolatedEnvironment(root));
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.exitStatus(), 1) << child.text();
+        EXPECT_TRUE(child.waitForLine(std::regex(c.reason))) << child.text();
+    }
+    ::close(holder);
 }
 
 // The usage names the administration options too.

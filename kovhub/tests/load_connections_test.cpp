@@ -27,9 +27,10 @@ using netclient::Request;
 
 constexpr int kNodes = 200;
 constexpr int kRounds = 20;  // 13 requests each
-// Nodes log in a few at a time: the listener's backlog is small, and a
-// refused handshake would only make its node wait for a retransmission.
-constexpr std::ptrdiff_t kLoginsAtOnce = 4;
+// Every node connects and logs in at the same moment: the listener's queue
+// must hold them all, or a node whose handshake overflowed it waits for a
+// retransmission far beyond any patience.
+constexpr std::ptrdiff_t kLoginsAtOnce = kNodes;
 constexpr std::uint32_t kContentSize = 64;
 constexpr std::uint32_t kSeekTo = 16;
 constexpr std::uint32_t kBigFileSize = 256 * 1024;

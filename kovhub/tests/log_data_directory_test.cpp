@@ -4,21 +4,14 @@
 #include <map>
 #include <string>
 
+#include "common/tests/map_settings.h"
 #include "kovhub/log/data_directory.h"
 #include "log_test_support.h"
 
 namespace kov::hub {
 namespace {
 
-class FakeSettings : public SettingsStore {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-    std::optional<std::string> get(std::string_view name) const override {
-        auto found = values.find(name);
-        if (found == values.end()) return std::nullopt;
-        return found->second;
-    }
-};
+using FakeSettings = kov::testing::MapSettings;
 
 TEST(DataDirectory, FileNamesAndCurrentDirectory) {
     struct Case {

@@ -115,6 +115,31 @@ TEST_F(EventLogTest, LineIsCutTo1999Characters) {
     EXPECT_EQ(logged.substr(0, 35), "12:34:56  Lookup channel 3 name ppp");
 }
 
+// A node's texts reach event lines as arguments: control characters in them
+// are shown escaped, so that a name cannot end a line and forge the next
+// one, in the history and in Event.Log alike.
+TEST_F(EventLogTest, ControlCharactersAreShownEscaped) {
+    struct Case {
+        const char* argument;
+        const char* shown;
+    } cases[] = {
+        {"A\r\n12:00:00  Password wrong", "A\\x0D\\x0A12:00:00  Password wrong"},
+        {"tab\there", "tab\\x09here"},
+        {"\x1b[2J\x7f", "\\x1B[2J\\x7F"},
+        {"C:\\DATA\\\xe9t\xe9.TXT", "C:\\DATA\\\xe9t\xe9.TXT"},  // backslashes and 8-bit text stay
+    };
+    configuration.setFileLogging(true);
+    log.switchFileLogging();
+    std::string file;
+    for (const Case& c : cases) {
+        log.logAlways("Delete file %s(%s)", c.argument, "(null)");
+        const std::string expected = std::string("12:34:56  Delete file ") + c.shown + "((null))";
+        EXPECT_EQ(log.history().back(), expected);
+        file += expected + "\r\n";
+    }
+    EXPECT_EQ(testing::readText(logPath()), file);
+}
+
 TEST_F(EventLogTest, SwitchingFileLoggingOnWritesTheHistoryFirst) {
     logEvents(1, 3);
     log.switchFileLogging();  // still off

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <thread>
 
 #include "net_fakes.h"
 #include "tools/kovnetclient/net_client.h"
@@ -19,6 +22,9 @@ using namespace testing;
 constexpr std::chrono::seconds kPatience{10};
 
 Status fakeOperation(FunctionCode code, const Arguments& arguments, std::uint32_t* extra) {
+    // Faults that an operation may meet: memory exhausted, a broken invariant.
+    if (code == FunctionCode::Delete) throw std::bad_alloc();
+    if (code == FunctionCode::Rename) throw std::logic_error("broken invariant");
     if (code != FunctionCode::BlockRead) return kSuccess;
     // The file holds A4 bytes: the read finds at most that many.
     std::optional<std::span<std::uint8_t>> buffer;
@@ -181,6 +187,22 @@ TEST_F(Server, PeerDisconnectingMidFrameEndsItsConnection) {
     EXPECT_TRUE(operations.calls().empty());
 }
 
+// A fault while serving one connection ends that connection with an event;
+// the server and the other connections go on.
+TEST_F(Server, FaultEndsOnlyItsOwnConnection) {
+    auto bystander = connect();
+    for (std::uint32_t code : {9u, 10u}) {
+        auto client = connect();
+        ASSERT_TRUE(client->sendBytes(requestFrame(2, 1, {code, 0}, words({0, 0}))));
+        EXPECT_TRUE(client->serverClosed()) << code;
+    }
+    expectServing(*bystander, 3);
+    EXPECT_EQ(events.count("0 Connection ended by a fault: std::bad_alloc"), 1u);
+    EXPECT_EQ(events.count("0 Connection ended by a fault: broken invariant"), 1u);
+    EXPECT_TRUE(server.waitForActiveConnections(1, kPatience));
+    EXPECT_EQ(operations.ended(), 2);  // the channels of each ended connection were closed
+}
+
 TEST_F(Server, StopEndsOpenConnectionsInOrder) {
     std::vector<std::unique_ptr<NetClient>> clients;
     for (int i = 0; i < 3; ++i) clients.push_back(connect());
@@ -192,6 +214,57 @@ TEST_F(Server, StopEndsOpenConnectionsInOrder) {
     NetClient late;
     EXPECT_NE(late.connect("127.0.0.1", server.port()), 0);
     EXPECT_EQ(events.count("1 Thread exiting"), 3u);
+}
+
+// A server with small limits, for the tests of what is past them.
+class LimitedServer : public Server {
+protected:
+    void SetUp() override {
+        ListenerOptions options{"127.0.0.1", 0};
+        options.loginTimeLimit = std::chrono::milliseconds(300);
+        options.maxConnections = 2;
+        std::string error;
+        ASSERT_TRUE(server.start(options, &error)) << error;
+    }
+    std::unique_ptr<NetClient> silent() {
+        auto client = std::make_unique<NetClient>();
+        EXPECT_EQ(client->connect("127.0.0.1", server.port()), 0);
+        client->setReceiveTimeout(kPatience);
+        return client;
+    }
+};
+
+// A socket that sends no login frame, or sends it a byte at a time too
+// slowly, is closed once the login time limit has passed.
+TEST_F(LimitedServer, LoginMustArriveInTime) {
+    auto quiet = silent();
+    EXPECT_TRUE(quiet->serverClosed());
+    auto slow = silent();
+    for (int i = 0; i < 8; ++i) {
+        const std::uint8_t byte = i == 0 ? kLoginFrameMinimum : 0;  // a login frame's length word, then its bytes
+        if (!slow->sendBytes({&byte, 1})) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_TRUE(slow->serverClosed());
+    expectIdle();
+    EXPECT_EQ(events.count("1 Connection closed: no login in time"), 2u);
+    auto inTime = connect();  // a login in time is served as ever
+    expectServing(*inTime, 5);
+}
+
+// The connection past the cap is closed at once; once one ends, the next is served.
+TEST_F(LimitedServer, ConnectionsPastTheCapAreClosedAtOnce) {
+    auto first = connect();
+    auto second = silent();
+    ASSERT_TRUE(server.waitForActiveConnections(2, kPatience));
+    auto third = silent();
+    EXPECT_TRUE(third->serverClosed());
+    EXPECT_EQ(events.count("1 Connection refused: 2 connections already"), 1u);
+    expectServing(*first, 1);
+    first.reset();
+    ASSERT_TRUE(server.waitForActiveConnections(1, kPatience));
+    auto fourth = connect();
+    expectServing(*fourth, 2);
 }
 
 TEST(ServerStart, TakenPortFails) {

@@ -16,16 +16,6 @@ namespace {
 
 std::int64_t magnitude(Count count) { return count.value < 0 ? -std::int64_t{count.value} : count.value; }
 
-// `lines` lines down (up when negative) from `from`, held to the buffer.
-Position linesFrom(Position from, std::int64_t lines) {
-    for (std::int64_t i = 0; i < (lines < 0 ? -lines : lines); ++i) {
-        Record* next = lines > 0 ? nextRecord(edit::buffer(), from.record) : prevRecord(from.record);
-        if (next == nullptr) break;
-        from = {next, from.line + (lines > 0 ? 1 : -1), 0};
-    }
-    return from;
-}
-
 Position endOf(Position p) {
     p.offset = p.record->length;
     return p;
@@ -34,7 +24,7 @@ Position endOf(Position p) {
 // The start of the line `lines` further down, or the end of the buffer
 // when there are not that many lines.
 Position startOfLineBelow(Position from, std::int64_t lines) {
-    Position target = linesFrom(from, lines);
+    Position target = edit::linesFrom(from, lines);
     if (target.line - from.line < lines) return endOf(target);
     target.offset = 0;
     return target;
@@ -81,9 +71,21 @@ void deleteUpTo(EditorCommands& c, Count n, bool acrossLines) {
     edit::deleteInto(c, kUndeleteChar, edit::here(), *end);
 }
 
-void undelete(EditorCommands& c, int reserved) {
-    PasteResult result;
-    edit::report(c, insertBufferAt(reservedBuffer(reserved), true, result));
+// Count times, the undelete buffer's text at the location, which ends before
+// or after it as the buffer's flag says; nothing before a first deletion.
+void undelete(EditorCommands& c, int reserved, Count n) {
+    TextBuffer* source = reservedBuffer(reserved);
+    const bool stay = source->has(TextBuffer::kUndeleteBefore);
+    for (std::int64_t i = 0; i < std::max<std::int64_t>(1, n.value); ++i) {
+        const Position start = edit::here();
+        PasteResult result;
+        if (!edit::report(c, insertBufferAt(source, false, result))) break;
+        if (stay) {
+            setLocation(edit::lineStart(start.line).record, start.line, start.offset);
+        } else {
+            location().offset = static_cast<std::uint16_t>(location().offset + result.lastPieceLength);
+        }
+    }
     c.view().followLocation();
 }
 
@@ -129,12 +131,12 @@ void deleteLines(EditorCommands& c, Count n) {
 }
 
 void deleteToEndOfLines(EditorCommands& c, Count n) {
-    const Position end = endOf(linesFrom(edit::here(), magnitude(n) - 1));
+    const Position end = endOf(edit::linesFrom(edit::here(), magnitude(n) - 1));
     edit::deleteInto(c, kUndeleteLine, edit::here(), end);
 }
 
 void deleteToStartOfLines(EditorCommands& c, Count n) {
-    Position start = linesFrom(edit::here(), -(magnitude(n) - 1));
+    Position start = edit::linesFrom(edit::here(), -(magnitude(n) - 1));
     start.offset = 0;
     edit::deleteInto(c, kUndeleteLine, start, edit::here());
 }
@@ -189,7 +191,7 @@ void deleteToWindowTop(EditorCommands& c, Count) {
 }
 
 void deleteToWindowBottom(EditorCommands& c, Count) {
-    const Position last = linesFrom(edit::here(), c.view().topLineShown() + c.view().windowLines() - 1 -
+    const Position last = edit::linesFrom(edit::here(), c.view().topLineShown() + c.view().windowLines() - 1 -
                                                       edit::here().line);
     edit::deleteInto(c, kUndeleteLine, edit::here(), endOf(last));
 }
@@ -199,9 +201,9 @@ void deleteEverything(EditorCommands& c, Count) {
     edit::deleteInto(c, kUndeleteLine, edit::lineStart(1), {last.record, last.lines, last.record->length});
 }
 
-void undeleteLines(EditorCommands& c, Count) { undelete(c, kUndeleteLine); }
-void undeleteCharacters(EditorCommands& c, Count) { undelete(c, kUndeleteChar); }
-void undeleteWords(EditorCommands& c, Count) { undelete(c, kUndeleteWord); }
+void undeleteLines(EditorCommands& c, Count n) { undelete(c, kUndeleteLine, n); }
+void undeleteCharacters(EditorCommands& c, Count n) { undelete(c, kUndeleteChar, n); }
+void undeleteWords(EditorCommands& c, Count n) { undelete(c, kUndeleteWord, n); }
 
 void deleteCharactersThenInsert(EditorCommands& c, Count n) {
     const Position end = characterWalk(c.settings().forward == (n.value >= 0), magnitude(n));

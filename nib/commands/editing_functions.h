@@ -80,6 +80,34 @@ void replaceFunction(EditorCommands& commands, Count count);
 void substituteNext(EditorCommands& commands, Count count);
 void substituteAgain(EditorCommands& commands, Count count);
 
+// Select range, cut, copy and paste (cut_paste_functions.cpp).
+void selectRange(EditorCommands& commands, Count count);
+void resetRange(EditorCommands& commands, Count count);
+void cutKey(EditorCommands& commands, Count count);
+void appendKey(EditorCommands& commands, Count count);
+void cutReplace(EditorCommands& commands, Count count);
+void cutAppend(EditorCommands& commands, Count count);
+void copyReplace(EditorCommands& commands, Count count);
+void copyAppend(EditorCommands& commands, Count count);
+void cutCharactersReplace(EditorCommands& commands, Count count);
+void cutCharactersAppend(EditorCommands& commands, Count count);
+void copyCharactersReplace(EditorCommands& commands, Count count);
+void copyCharactersAppend(EditorCommands& commands, Count count);
+void cutLinesReplace(EditorCommands& commands, Count count);
+void cutLinesAppend(EditorCommands& commands, Count count);
+void copyLinesReplace(EditorCommands& commands, Count count);
+void copyLinesAppend(EditorCommands& commands, Count count);
+void copyCharacters(EditorCommands& commands, Count count);
+void cutCharacters(EditorCommands& commands, Count count);
+void copyLines(EditorCommands& commands, Count count);
+void cutLines(EditorCommands& commands, Count count);
+void pasteKey(EditorCommands& commands, Count count);
+void pasteNamed(EditorCommands& commands, Count count);
+void pasteNamedAfter(EditorCommands& commands, Count count);
+void verticalPasteKey(EditorCommands& commands, Count count);
+void verticalPasteNamed(EditorCommands& commands, Count count);
+void selectPasteBuffer(EditorCommands& commands, Count count);
+
 // Typing (typing_functions.cpp).
 void insertTyped(EditorCommands& commands, Count count);
 void overstrikeTyped(EditorCommands& commands, Count count);

@@ -42,6 +42,30 @@ bool stepBack(Position& position) {
     return true;
 }
 
+Position linesFrom(Position from, std::int64_t lines, bool* reached) {
+    const std::int64_t steps = lines < 0 ? -lines : lines;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        Record* next = lines > 0 ? nextRecord(buffer(), from.record) : prevRecord(from.record);
+        if (next == nullptr) {
+            if (reached != nullptr) *reached = false;
+            return {from.record, from.line, 0};
+        }
+        from = {next, from.line + (lines > 0 ? 1 : -1), 0};
+    }
+    if (reached != nullptr) *reached = true;
+    from.offset = 0;
+    return from;
+}
+
+std::string leadingBlanks(const Record* record) {
+    std::string blanks;
+    for (char ch : record->view()) {
+        if (ch != ' ' && ch != '\t') break;
+        blanks += ch;
+    }
+    return blanks;
+}
+
 void moveTo(EditorCommands& commands, const Position& position) {
     setLocation(position.record, position.line, position.offset);
     commands.view().followLocation();
@@ -109,8 +133,12 @@ kov::Status deleteInto(EditorCommands& commands, int reserved, Position from, Po
         return kov::kSuccess;
     }
     TextBuffer* target = reservedBuffer(reserved);
+    // Text deleted backwards from the location comes back before it.
+    const bool deletedForward = !(here() == to);
     const kov::Status status = moveRange(from.line, from.offset, to.line, to.offset, *target, true, true);
     if (status == kov::kSuccess) {
+        target->flags = deletedForward ? (target->flags | TextBuffer::kUndeleteBefore)
+                                       : (target->flags & ~TextBuffer::kUndeleteBefore);
         Position start = lineStart(from.line);
         start.offset = from.offset;
         moveTo(commands, start);

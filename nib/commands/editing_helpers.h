@@ -35,6 +35,14 @@ bool stepForward(Position& position);
 // One character back; false at the start of the buffer.
 bool stepBack(Position& position);
 
+// The start of the line `lines` further down (up when negative) from
+// `from`, or of the last line reached at an end of the buffer; `reached`
+// tells whether the whole way was gone.
+Position linesFrom(Position from, std::int64_t lines, bool* reached = nullptr);
+
+// The blanks and tabs a line begins with.
+std::string leadingBlanks(const Record* record);
+
 // Makes `position` the editing location and brings the window to it.
 void moveTo(EditorCommands& commands, const Position& position);
 // The start of `line` (held to the lines the buffer has); null record when

@@ -55,6 +55,17 @@ constexpr FunctionRow kFunctions[] = {
     {0xA5, deleteToSearch},       {0xDB, deleteToSearch},      {0xA4, distanceToSearch},
     {0xFF, compareWithSearch},    {0xC8, substitute},
     {0x70, replaceFunction},      {0x75, substituteNext},      {0xF7, substituteAgain},
+    // Select range, cut and paste
+    {0x56, selectRange},          {0x57, resetRange},
+    {0x58, cutKey},               {0x65, appendKey},
+    {0x121, cutReplace},          {0x122, cutAppend},          {0x123, copyReplace},   {0x124, copyAppend},
+    {0x12B, cutCharactersReplace}, {0x12C, cutCharactersAppend},
+    {0x12D, copyCharactersReplace}, {0x12E, copyCharactersAppend},
+    {0x12F, cutLinesReplace},     {0x130, cutLinesAppend},
+    {0x131, copyLinesReplace},    {0x132, copyLinesAppend},
+    {0x5D, copyCharacters},       {0x68, cutCharacters},       {0x69, copyLines},      {0x6A, cutLines},
+    {0x59, pasteKey},             {0x9E, pasteNamed},          {0xAC, pasteNamedAfter},
+    {0xE1, verticalPasteKey},     {0xE2, verticalPasteNamed},  {0x55, selectPasteBuffer},
     // Typing and text
     {0x1E, insertTyped},          {0x5F, overstrikeTyped},
     {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},

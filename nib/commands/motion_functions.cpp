@@ -2,6 +2,7 @@
 // markers and character searches.
 #include "nib/commands/editing_functions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -20,19 +21,14 @@ std::int64_t magnitude(Count count) { return count.value < 0 ? -std::int64_t{cou
 bool forwardFor(EditorCommands& c, Count count) { return c.settings().forward == (count.value >= 0); }
 
 // Moves `lines` lines (down when positive), keeping the offset where the
-// new line allows; stops at the ends with the matching message.
-void moveLinesBy(EditorCommands& c, std::int64_t lines) {
-    Position p = edit::here();
-    for (std::int64_t i = 0; i < (lines < 0 ? -lines : lines); ++i) {
-        Record* next = lines > 0 ? nextRecord(edit::buffer(), p.record) : prevRecord(p.record);
-        if (next == nullptr) {
-            c.view().showMessage(lines > 0 ? msg::kAdvancePastBottom : msg::kAdvancePastTop);
-            break;
-        }
-        p.record = next;
-        p.line += lines > 0 ? 1 : -1;
-    }
-    if (p.offset > p.record->length) p.offset = p.record->length;
+// new line allows (or going to its start); stops at the ends with the
+// matching message.
+void moveLinesBy(EditorCommands& c, std::int64_t lines, bool toStart = false) {
+    const Position from = edit::here();
+    bool reached = true;
+    Position p = edit::linesFrom(from, lines, &reached);
+    if (!reached) c.view().showMessage(lines > 0 ? msg::kAdvancePastBottom : msg::kAdvancePastTop);
+    p.offset = toStart ? 0 : std::min(from.offset, p.record->length);
     edit::moveTo(c, p);
 }
 
@@ -42,20 +38,7 @@ void toLineStart(EditorCommands& c, LineNumber line) {
 }
 
 // A function that moves `lines` lines to the start of the target line.
-void lineStartsBy(EditorCommands& c, std::int64_t lines) {
-    Position p = edit::here();
-    for (std::int64_t i = 0; i < (lines < 0 ? -lines : lines); ++i) {
-        Record* next = lines > 0 ? nextRecord(edit::buffer(), p.record) : prevRecord(p.record);
-        if (next == nullptr) {
-            c.view().showMessage(lines > 0 ? msg::kAdvancePastBottom : msg::kAdvancePastTop);
-            break;
-        }
-        p.record = next;
-        p.line += lines > 0 ? 1 : -1;
-    }
-    p.offset = 0;
-    edit::moveTo(c, p);
-}
+void lineStartsBy(EditorCommands& c, std::int64_t lines) { moveLinesBy(c, lines, true); }
 
 void walkCharacters(EditorCommands& c, bool forward, std::int64_t count) {
     const CharacterWalk walk = forward ? charactersForward(count) : charactersBack(count);

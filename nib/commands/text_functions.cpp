@@ -24,14 +24,6 @@ bool isBlankLine(const Record* record) {
     return std::all_of(record->view().begin(), record->view().end(), [](char ch) { return ch == ' ' || ch == '\t'; });
 }
 
-std::string leadingBlanks(const Record* record) {
-    std::string blanks;
-    for (char ch : record->view()) {
-        if (ch != ' ' && ch != '\t') break;
-        blanks += ch;
-    }
-    return blanks;
-}
 
 // The width text is laid out to: the wrap column, else the window's width.
 std::size_t layoutWidth(EditorCommands& c) {
@@ -73,7 +65,7 @@ void fillLines(EditorCommands& c, LineNumber first, LineNumber last) {
     std::string indent;
     for (LineNumber line = first; line <= last; ++line) {
         const Record* record = recordAtLine(line);
-        if (line == first) indent = leadingBlanks(record).substr(0, kMaxFillIndent);
+        if (line == first) indent = edit::leadingBlanks(record).substr(0, kMaxFillIndent);
         std::string word;
         for (char ch : record->view()) {
             if (edit::wordClass(c.settings(), ch) == edit::WordClass::Separator || ch == '\t') {
@@ -260,8 +252,8 @@ void indentLikeLineAbove(EditorCommands& c, Count) {
         c.view().showMessage(msg::kNothingThere);
         return;
     }
-    const std::string wanted = leadingBlanks(above);
-    const std::size_t had = leadingBlanks(p.record).size();
+    const std::string wanted = edit::leadingBlanks(above);
+    const std::size_t had = edit::leadingBlanks(p.record).size();
     setLocation(p.record, p.line, 0);
     if (!edit::report(c, replaceText(had, wanted))) return;
     const std::size_t offset = p.offset >= had ? p.offset - had + wanted.size() : wanted.size();

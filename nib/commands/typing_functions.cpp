@@ -23,14 +23,6 @@ std::optional<char> typedCharacter(EditorCommands& c) {
     return static_cast<char>(key.code);
 }
 
-std::string leadingBlanks(const Record* record) {
-    std::string blanks;
-    for (char ch : record->view()) {
-        if (ch != ' ' && ch != '\t') break;
-        blanks += ch;
-    }
-    return blanks;
-}
 
 struct NewLineForm {
     bool split;        // split at the cursor (else add an empty line after)
@@ -52,7 +44,7 @@ void newLines(EditorCommands& c, Count n, NewLineForm form) {
     }
     for (std::int64_t i = 0; i < count; ++i) {
         Position p = edit::here();
-        const std::string indent = form.indent ? leadingBlanks(p.record) : std::string();
+        const std::string indent = form.indent ? edit::leadingBlanks(p.record) : std::string();
         Record* tail = nullptr;
         const std::uint16_t at = form.split ? p.offset : p.record->length;
         if (!edit::report(c, splitRecord(buffer, p.record, p.line, at, tail))) break;

@@ -5,11 +5,13 @@
 // into one buffer and from there into the local file.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/file_error.h"
@@ -47,10 +49,17 @@ void printRate(Session& session, const char* direction, const std::string& from,
                  static_cast<unsigned long long>(bytes), seconds, seconds > 0 ? bytes / seconds / 1e6 : 0.0);
 }
 
-// Closes the transfer channel; the first failure wins.
-Status closeChannel(Session& session, Status failure) {
-    const Status closed = session.ask(closeRequest(kTransferChannel, 0, false)).status;
+// Closes the transfer channel; the first failure wins. With `deleteFile`
+// the file is deleted as it is closed.
+Status closeChannel(Session& session, Status failure, bool deleteFile = false) {
+    const Status closed = session.ask(closeRequest(kTransferChannel, 0, deleteFile)).status;
     return failure != kSuccess ? failure : closed;
+}
+
+// The name a put writes before the last byte is there: beside the target,
+// so that the rename stays in its folder, and this process's own.
+std::string temporaryNameFor(const std::string& remote) {
+    return remote + "." + std::to_string(::getpid()) + ".PUT";
 }
 
 Status tooLarge(Session& session, const std::string& name) {
@@ -134,7 +143,10 @@ Status runPut(Session& session, const Invocation& invocation) {
     std::vector<std::uint8_t> piece(kPieceSize);
     long count = readFull(file.get(), piece.data(), piece.size());
     if (count < 0) return localFailure(session, "cannot read", local);
-    if (Status created = session.ask(createRequest(kTransferChannel, remote, {})).status; created != kSuccess)
+    // The file is written under a temporary name and renamed over the target
+    // only after its last byte: an interrupted put leaves the target as it was.
+    const std::string temporary = temporaryNameFor(remote);
+    if (Status created = session.ask(createRequest(kTransferChannel, temporary, {})).status; created != kSuccess)
         return created;
 
     NetClient& client = session.client();
@@ -173,7 +185,8 @@ Status runPut(Session& session, const Invocation& invocation) {
             ended = true;
         }
     }
-    failure = closeChannel(session, failure);
+    failure = closeChannel(session, failure, failure != kSuccess);
+    if (failure == kSuccess) failure = session.ask(renameRequest(temporary, {}, remote)).status;
     if (failure == kSuccess) printRate(session, "put", local, remote, position, start);
     return failure;
 }

@@ -3,7 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/posix_io.h"
 #include "kovhub/tests/e2e_fixture.h"
 #include "tools/kovnet/options.h"
 #include "tools/kovnet/runner.h"
@@ -85,6 +91,36 @@ TEST_F(KovnetCommands, PutAndGetCarryAFileOfSeveralPiecesUnchanged) {
     ASSERT_EQ(get.exitStatus, 0) << get.errors;
     EXPECT_TRUE(fileContent(localPath("back.bin")) == content);
     EXPECT_NE(get.out.find(": 3158073 bytes in "), std::string::npos) << get.out;
+}
+
+// The connection ends in the middle of a put: the target is left as it was,
+// not cut short under its own name.
+TEST_F(KovnetCommands, InterruptedPutLeavesTheTargetAlone) {
+    diskFile("TARGET.BIN", "the old content");
+    const std::string pipe = localPath("feed");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread feeder([&] {
+        UniqueFd writer(::open(pipe.c_str(), O_WRONLY | O_CLOEXEC));
+        const std::string piece = patternedBytes(2 * 1024 * 1024);
+        (void)writeFull(writer.get(), piece.data(), piece.size());
+        server->stop();  // the connection ends while the put waits for more
+    });
+    Outcome put = kovnet({"put", pipe, "C:\\TARGET.BIN"});
+    feeder.join();
+    EXPECT_NE(put.exitStatus, 0);
+    EXPECT_EQ(diskContent("TARGET.BIN"), "the old content");
+}
+
+// A whole put replaces the target and leaves no temporary name behind.
+TEST_F(KovnetCommands, PutReplacesTheTargetOnlyWhenWhole) {
+    diskFile("TARGET.BIN", "the old content");
+    const std::string content = patternedBytes(1024 * 1024 + 7);
+    Outcome put = kovnet({"put", root.file("new.bin", content), "C:\\TARGET.BIN"});
+    ASSERT_EQ(put.exitStatus, 0) << put.errors;
+    EXPECT_TRUE(diskContent("TARGET.BIN") == content);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(root.at("disk"))) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"TARGET.BIN"});
 }
 
 TEST_F(KovnetCommands, PutOfWhatCannotBeReadLeavesTheServerUntouched) {

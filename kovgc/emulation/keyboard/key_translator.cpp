@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
+#include "common/pc_key.h"
 #include "kovgc/emulation/keyboard/key_sequences.h"
 #include "kovgc/emulation/keyboard/key_table.h"
-#include "common/pc_key.h"
 
 namespace kov::gc {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "common/pc_key.h"
 #include "kovgc/emulation/keyboard/key_translator.h"
 #include "kovgc/emulation/keyboard/keyboard_ports.h"
-#include "common/pc_key.h"
 
 namespace kov::gc {
 
@@ -36,6 +36,8 @@ public:
     }
 
     const KeyTranslator& translator() const { return translator_; }
+    // The session's Caps Lock state changed (read from the system).
+    void refreshCapsLock() { translator_.refreshCapsLock(); }
 
 private:
     ByteSink& keyboardRing_;

@@ -67,6 +67,9 @@ TEST(EditingFunctions, DeletingAndUndeleting) {
         {"negative count deletes backwards", "abcd|e", {"-", "2", "D"}, "ab|e", true},
         {"delete up to a character", "|abc;def", {"K", ";"}, "|;def", true},
         {"delete the next occurrence", "|abcabc", {"E", "c"}, "|ababc", true},
+        // The undeleted text grows the line past its record's class twice.
+        {"undelete twice then open a line", "one\n|two, three", {"^D", "A", "PF1", "PF4", "PF1", "PF4", "PF1", "KP0"},
+         "one\nA|\ntwo, threetwo, three"},
     });
 }
 

@@ -61,6 +61,20 @@ TEST_F(EditorTest, MessagesAndTheModeIndicatorShow) {
     EXPECT_NE(window.row(25).find("Change"), std::string::npos);
 }
 
+TEST_F(EditorTest, EscapeEntersTheCommandKeysWhereDigitsCount) {
+    keys.type("abcdefghijklmnop");
+    keys.press({"HOME", "ESC", "1", "2", "D"});
+    editor.run();
+    EXPECT_EQ(window.row(1), "mnop");
+    EXPECT_NE(window.row(25).find("Command"), std::string::npos);
+    // ENTER in the command-key state goes back to typing.
+    keys.press({"ENTER"});
+    keys.type("x");
+    editor.run();
+    EXPECT_EQ(window.row(1), "xmnop");
+    EXPECT_EQ(window.row(25).find("Command"), std::string::npos);
+}
+
 TEST_F(EditorTest, PromptsReadTheirAnswerThroughTheKeyTranslation) {
     keys.type("a");
     keys.press({"RETURN"});

@@ -1,0 +1,91 @@
+#include "kovgc/session/data_path.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+namespace kov {
+
+namespace {
+// Text is looked at this far ahead for the next IAC. The interpreter often
+// stops early (at a scroll), so a bounded look keeps a flood from being
+// searched again and again to its end.
+constexpr std::size_t kTelnetLookAhead = 256;
+}  // namespace
+
+DataPath::DataPath(gc::ScreenModel& model, LinkEvents& events, gc::Display* display)
+    : model_(model), events_(events), display_(display), input_(model, *this),
+      demux_(receive_, printer_, sender_, *this, events) {}
+
+void DataPath::pump(const TickClock& clock, std::chrono::steady_clock::time_point deadline) {
+    model_.beginBatch();
+    for (;;) {
+        const bool waiting = !receive_.ring.empty();
+        const std::size_t taken = demux_.run();
+        // A scroll ends the batch's dirty spans; the next batch starts afresh.
+        if (model_.scrolledInBatch()) {
+            model_.endBatch();
+            model_.beginBatch();
+        }
+        const bool printed = servicePrinter();
+        if (clock.now() >= deadline) break;
+        if (taken > 0 || printed) continue;
+        // Nothing moved though bytes waited: a later stage is stuck until
+        // the next tick.
+        if (waiting) break;
+        if (!receive_.ring.empty()) continue;
+        // An empty ring while the receiver still has bytes of the host's in
+        // hand: a flood goes on, and the tick waits for it within its budget
+        // rather than leaving the receiver to fill the ring and stop at the
+        // gate until the next tick.
+        if (!receive_.receiverDelivering()) break;
+        std::this_thread::yield();
+    }
+    model_.endBatch();
+}
+
+bool DataPath::servicePrinter() {
+    if (!printer_.holdsGate() && !printer_.full()) return false;
+    const std::size_t held = printer_.size();
+    events_.servicePrinter();
+    return printer_.size() < held;
+}
+
+std::size_t DataPath::screenBytes(std::span<const std::uint8_t> bytes) {
+    if (sender_.mode() == SessionMode::KovTerm) return input_.feed(bytes, gc::ScreenLanguage::KovTerm);
+    return throughTelnet(bytes);
+}
+
+std::size_t DataPath::throughTelnet(std::span<const std::uint8_t> bytes) {
+    if (telnet_.inCommand() || bytes.front() == telnet::kIac) {
+        // A byte the interpreter could not take must not reach the layer either.
+        if (input_.vt100().printerController() && !input_.vt100().collecting() && printer_.full()) return 0;
+        if (const std::optional<std::uint8_t> left = telnet_.filter(bytes.front()))
+            input_.feed(std::span<const std::uint8_t>(&*left, 1), gc::ScreenLanguage::Telnet);
+        return 1;
+    }
+    // Outside a command the Telnet layer passes everything up to the next IAC.
+    const std::size_t window = std::min(bytes.size(), kTelnetLookAhead);
+    const void* iac = std::memchr(bytes.data(), telnet::kIac, window);
+    const std::size_t text = iac ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(iac) - bytes.data()) : window;
+    return input_.feed(bytes.first(text), gc::ScreenLanguage::Telnet);
+}
+
+void DataPath::reply(std::span<const std::uint8_t> bytes) {
+    // A report the upstream ring cannot take is dropped, as a key would be.
+    for (std::uint8_t byte : bytes) sender_.queueUpstream(byte);
+    sender_.run();
+}
+
+void DataPath::selectDownstreamChannel(int channel) {
+    demux_.selectDownstream(channel == 3 ? link::Channel::Printer : link::Channel::Screen);
+}
+
+void DataPath::selectColumns(int columns) {
+    if (display_ == nullptr) return;
+    if (columns == gc::kWideColumns) display_->switchTo132Columns();
+    else display_->switchTo80Columns();
+}
+
+}  // namespace kov

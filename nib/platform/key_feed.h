@@ -1,0 +1,42 @@
+// The window thread's side of the keyboard: Qt key events become PC scan
+// codes in the keystroke ring. Keypad keys give their keypad codes whatever
+// the Num Lock state (the shared Qt-key table sees the keypad modifier);
+// Caps Lock is tracked from its presses; Break (Pause) raises the
+// interrupt flag that long operations check.
+#pragma once
+
+#include <atomic>
+#include <bitset>
+
+#include "nib/commands/keystroke_ring.h"
+
+class QKeyEvent;
+
+namespace nib {
+
+class KeyFeed {
+public:
+    explicit KeyFeed(KeystrokeRing& ring) : ring_(ring) {}
+
+    // A key press or release of the window; true when it was used. A press
+    // that finds the ring full is dropped with a beep.
+    bool keyEvent(const QKeyEvent& event);
+    // The window lost the keyboard: the keys still down count as released,
+    // so that no modifier stays down in the editor.
+    void releaseKeysDown();
+
+    // Read by the editing thread when Caps Lock is released.
+    bool capsLockOn() const { return capsLock_.load(); }
+    std::atomic<bool>& interrupt() { return interrupt_; }
+
+private:
+    KeystrokeRing& ring_;
+    // Keys whose press went into the ring: only their releases follow, so
+    // that releases of dropped presses cannot use up the room kept for the
+    // releases that matter.
+    std::bitset<256> down_;
+    std::atomic<bool> capsLock_{false};
+    std::atomic<bool> interrupt_{false};
+};
+
+}  // namespace nib

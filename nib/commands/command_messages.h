@@ -18,6 +18,7 @@ inline constexpr kov::Status kNothingThere = editorMessage(0x03);
 inline constexpr kov::Status kNoCurrentInputFile = editorMessage(0x0C);
 inline constexpr kov::Status kNoCurrentOutputFile = editorMessage(0x0D);
 inline constexpr kov::Status kNotImplemented = editorMessage(0x14);
+inline constexpr kov::Status kCannotSplitTiny = editorMessage(0x11, kov::Severity::Information);
 inline constexpr kov::Status kNoMoreInRotation = editorMessage(0x12, kov::Severity::Information);
 inline constexpr kov::Status kSelectActive = editorMessage(0x13, kov::Severity::Information);
 inline constexpr kov::Status kInvalidCutPaste = editorMessage(0x15, kov::Severity::Information);
@@ -44,6 +45,8 @@ inline constexpr kov::Status kAbortedByUser = editorMessage(0x35, kov::Severity:
 inline constexpr kov::Status kInvalidLineNumber = editorMessage(0x37);
 inline constexpr kov::Status kCharacterCutCount = editorMessage(0x38);
 inline constexpr kov::Status kFunctionNameOnLeft = editorMessage(0x4B);
+inline constexpr kov::Status kNoHomeBuffer = editorMessage(0x44, kov::Severity::Severe);
+inline constexpr kov::Status kCannotDeletePrimary = editorMessage(0x45, kov::Severity::Warning);
 inline constexpr kov::Status kPercentOutOfRange = editorMessage(0x4F);
 
 }  // namespace nib::msg

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "nib/engine/text_buffer.h"
 
 namespace nib {
 
@@ -49,6 +50,18 @@ public:
     virtual std::int32_t windowLines() const { return 23; }
     virtual std::int32_t windowColumns() const { return 80; }
     virtual std::int32_t topLineShown() const { return 1; }
+
+    // Buffers and their windows. A buffer becomes the current window's owner
+    // (its window is made like the current one when it has none) and, with
+    // `redraw`, is shown again; the title and caption follow.
+    virtual void showBuffer(TextBuffer& /*buffer*/, bool /*redraw*/) {}
+    // The current window keeps its top `topLines` text lines; `bottom` gets
+    // the rows below them, in its own window.
+    virtual void splitWindow(TextBuffer& /*top*/, std::int32_t /*topLines*/, TextBuffer& /*bottom*/) {}
+    // The buffer's window takes the whole text area.
+    virtual void fullWindow(TextBuffer& /*buffer*/) {}
+    // The buffer's window goes (the buffer is about to be deleted).
+    virtual void closeWindow(TextBuffer& /*buffer*/) {}
 
     // The current buffer's input and output file names (empty: none).
     virtual std::string inputFileName() { return {}; }

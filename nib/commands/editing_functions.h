@@ -108,6 +108,18 @@ void verticalPasteKey(EditorCommands& commands, Count count);
 void verticalPasteNamed(EditorCommands& commands, Count count);
 void selectPasteBuffer(EditorCommands& commands, Count count);
 
+// Buffers and windows (buffer_functions.cpp).
+void createOrGoToBuffer(EditorCommands& commands, Count count);
+void goToBuffer(EditorCommands& commands, Count count);
+void goToBufferAt(EditorCommands& commands, Count count);
+void ringRight(EditorCommands& commands, Count count);
+void ringLeft(EditorCommands& commands, Count count);
+void rotationFlag(EditorCommands& commands, Count count);
+void splitWindowFunction(EditorCommands& commands, Count count);
+void fullWindowFunction(EditorCommands& commands, Count count);
+void deleteCurrentBuffer(EditorCommands& commands, Count count);
+void eraseBuffer(EditorCommands& commands, Count count);
+
 // Typing (typing_functions.cpp).
 void insertTyped(EditorCommands& commands, Count count);
 void overstrikeTyped(EditorCommands& commands, Count count);

@@ -66,6 +66,11 @@ constexpr FunctionRow kFunctions[] = {
     {0x5D, copyCharacters},       {0x68, cutCharacters},       {0x69, copyLines},      {0x6A, cutLines},
     {0x59, pasteKey},             {0x9E, pasteNamed},          {0xAC, pasteNamedAfter},
     {0xE1, verticalPasteKey},     {0xE2, verticalPasteNamed},  {0x55, selectPasteBuffer},
+    // Buffers and windows
+    {0x4E, createOrGoToBuffer},   {0x125, goToBuffer},         {0xCD, goToBufferAt},
+    {0x51, ringRight},            {0x52, ringLeft},            {0x53, rotationFlag},
+    {0x4F, splitWindowFunction},  {0x50, fullWindowFunction},
+    {0xF1, deleteCurrentBuffer},  {0xF2, eraseBuffer},
     // Typing and text
     {0x1E, insertTyped},          {0x5F, overstrikeTyped},
     {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},

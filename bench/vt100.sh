@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The VT100 interpreter with its screen model against libvterm on a 64 MiB
-# VT100 stream and a 64 MiB plain text stream, fed in 4 KiB chunks, in one
-# run: MB/s of each and their ratio (goal: at least 4). Installs nothing:
-# without libvterm-dev the interpreter is measured alone.
+# The client's data path (the loop the tick runs) with its screen model
+# against libvterm on a 64 MiB VT100 stream and a 64 MiB plain text stream,
+# fed in 4 KiB chunks, in one run: MB/s of each and their ratio (goal: at
+# least 10), best of three runs each. Installs nothing: without
+# libvterm-dev the client is measured alone.
 # VT100_BENCH=path uses a vt100_bench already built; MIB=n changes the size.
 set -euo pipefail
 cd "$(dirname "$0")/.."

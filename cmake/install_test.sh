@@ -45,4 +45,11 @@ put
 [ "$completed" = "$expected" ] || fail "completions gave: $completed"
 
 rm -rf "$prefix"
+# The editor: its program, help file, first initialisation file and desktop entry.
+if [ -e "$build/nib/nib" ]; then
+  for file in bin/nib share/kov/nib/nib.hlp share/kov/nib/nib.in0 share/applications/nib.desktop; do
+    [ -e "$prefix/$file" ] || fail "$file missing"
+  done
+fi
+
 exit $status

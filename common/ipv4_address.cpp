@@ -38,6 +38,13 @@ std::optional<Ipv4Address> parseDottedQuad(std::string_view text) {
     return address;
 }
 
+bool looksLikeAddress(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!isDigit(c) && c != '.') return false;
+    return true;
+}
+
 std::optional<std::uint32_t> parseDottedQuadValue(std::string_view text) {
     std::optional<Ipv4Address> address = parseDottedQuad(text);
     if (!address) return std::nullopt;

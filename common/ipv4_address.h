@@ -25,6 +25,12 @@ constexpr std::uint32_t socketOrder(const Ipv4Address& address) {
            static_cast<std::uint32_t>(address[2]) << 16 | static_cast<std::uint32_t>(address[3]) << 24;
 }
 
+// Whether `text` is written like an address: digits and dots only. Such a
+// text that parseDottedQuad refuses ("1.2.3", "010.0.0.1") is a bad address,
+// never a host name to look up: the system's resolver would read it in its
+// own way (as 1.2.0.3, as 8.0.0.1), and no host name is digits alone.
+bool looksLikeAddress(std::string_view text);
+
 // parseDottedQuad in socket order.
 std::optional<std::uint32_t> parseDottedQuadValue(std::string_view text);
 

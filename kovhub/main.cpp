@@ -5,6 +5,7 @@
 // SIGHUP, then stops in order: no new connections, every connection ended,
 // every file closed. The administration options change the data directory's
 // files and end without serving.
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 
@@ -127,6 +128,10 @@ int serve(const HubOptions& options) {
 
     // Each connection may hold hundreds of files: as many descriptors as the system allows.
     kov::raiseDescriptorLimit();
+    // Large blocks (the output buffers of big reads) are mapped on their
+    // own and given back to the system when freed, so the memory of ended
+    // connections does not stay with the process.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     DriveTable drives;
     for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
     // A drive whose folder is not there would serve nothing: the server does not start.

@@ -2,5 +2,16 @@
 if(NOT KOV_FUZZ)
   add_executable(nib ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(nib PRIVATE nibplatform)
+  include(GNUInstallDirs)
+  target_compile_definitions(nib PRIVATE
+    NIB_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/kov/nib")
   install(TARGETS nib RUNTIME DESTINATION bin)
+  # The help file, the default first initialisation file and a desktop entry.
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.hlp ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.in0
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/kov/nib)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # nib as a child on a private X server, edited by typed keys.
+  add_test(NAME nib_end_to_end
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/end_to_end.sh $<TARGET_FILE:nib> ${CMAKE_BINARY_DIR}/test-tmp)
+  set_tests_properties(nib_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()

@@ -25,6 +25,8 @@ bench_packages=(
   vim time
   # kovdir's system calls per entry
   strace
+  # the terminal client's VT100 data path against libvterm
+  libvterm-dev
 )
 screenshot_packages=(
   # looking at the windows: scripts/screenshot-nib.sh

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the optimised tree and opens nib on a scratch copy of a sample text
-# under the build folder, when there is a display to open it on. Until nib
-# reads files it starts on an empty buffer; the sample's path is printed.
+# under the build folder, when there is a display to open it on; edits are
+# saved to that copy (EXIT writes it, QUIT leaves it as it was).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -19,6 +19,6 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   exit 0
 fi
 echo "Opening nib on a scratch copy: $demo/KEYPAD.TXT"
-echo "(nib starts on an empty buffer until it reads files; close its window to end it.)"
+echo "(F7 then EXIT writes your changes to that copy; F7 then QUIT leaves it alone.)"
 cd "$demo"
 exec "$OLDPWD/build/release/nib/nib" KEYPAD.TXT

@@ -20,8 +20,9 @@ void DirectCore::feed(std::span<const std::uint8_t> stream) {
         std::span<const std::uint8_t> read = stream.subspan(at, std::min(kPiece, stream.size() - at));
         while (!read.empty()) read = read.subspan(stage_.take(read));
         path_.pump(clock_, clock_.now() + std::chrono::hours(1));
-        collector_.flush(model_);
     }
+    // Nothing is drawn: one repaint at the end, as after a tick.
+    collector_.flush(model_);
 }
 
 }  // namespace kov::bench

@@ -1,12 +1,15 @@
-// Throughput of the VT100 interpreter with its screen model, and of libvterm
-// (a 25 x 80 screen) on the same bytes in the same run: a 64 MiB VT100 stream
+// Throughput of the client's data path (the loop the tick runs: receive
+// stage, demultiplexer, Telnet filter, VT100 interpreter) with its screen
+// model, and of libvterm (a 25 x 80 screen) on the same bytes in the same run: a 64 MiB VT100 stream
 // (printable lines ended by CR LF, so the screen scrolls, with some colour
 // changes, cursor addressing, erase to end of line and now and then a
 // cleared screen) and a 64 MiB stream of plain text lines. Both are fed in
-// 4 KiB chunks, the interpreter through the tick's input stage with its
-// batches, each batch's repaint taken as done at once (nothing is drawn).
+// 4 KiB chunks, the client's as socket reads into the receive ring with the
+// data path pumped after each, each tick's repaint taken as done at once
+// (nothing is drawn). Each side's best of three runs counts.
 //
 // usage: vt100_bench [MiB]   (default 64)
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +89,11 @@ std::string textStream(std::size_t size) {
     return out;
 }
 
+// A session without a session log: received bytes are not copied anywhere.
+struct NoLog : kov::LinkEvents {
+    void logBytes(std::span<const std::uint8_t>) override {}
+};
+
 // Time that never runs out: each pump ends when the bytes do.
 struct StoppedClock : kov::TickClock {
     std::chrono::steady_clock::time_point now() const override { return {}; }
@@ -101,7 +109,7 @@ double megabytesPerSecond(std::size_t bytes, Clock::duration elapsed) {
 // the receive ring, and the data path pumped after each, as the tick does.
 double runKovgc(const std::string& stream, unsigned& check) {
     ScreenModel model;
-    kov::LinkEvents events;
+    NoLog events;
     kov::DataPath path(model, events);
     path.sender().setMode(kov::SessionMode::Telnet);
     kov::ReceiveStage stage(path.receivePath());
@@ -140,20 +148,29 @@ double runVterm(const std::string& stream, unsigned& check) {
 }
 #endif
 
+// Each side runs this many times, taking turns, and its best run counts:
+// the machine is shared, and what others do only ever slows a run down.
+constexpr int kRuns = 3;
+
 void measure(const char* name, const std::string& stream) {
     unsigned check = 0;
-    const double kovgc = runKovgc(stream, check);
-    std::printf("%-12s %6.1f MiB  kovgc VT100 + screen model: %8.1f MB/s", name,
+    double kovgc = 0;
+    [[maybe_unused]] double vterm = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        kovgc = std::max(kovgc, runKovgc(stream, check));
+#ifdef KOV_BENCH_WITH_VTERM
+        vterm = std::max(vterm, runVterm(stream, check));
+#endif
+    }
+    std::printf("%-12s %6.1f MiB  kovgc data path + screen model: %8.1f MB/s", name,
                 static_cast<double>(stream.size()) / (1 << 20), kovgc);
 #ifdef KOV_BENCH_WITH_VTERM
-    const double vterm = runVterm(stream, check);
-    std::printf("  libvterm 25x80: %7.1f MB/s  ratio %.2f (goal >= 4.0)", vterm, kovgc / vterm);
+    std::printf("  libvterm 25x80: %7.1f MB/s  ratio %.2f (goal >= 10.0)", vterm, kovgc / vterm);
 #else
     std::printf("  libvterm: not built in (install libvterm-dev), no ratio");
 #endif
     std::printf("  [check %u]\n", check);
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -44,6 +44,13 @@ TEST(DottedQuad, FourDecimalPartsUpTo255AndNothingElse) {
     for (const Case& c : cases) EXPECT_EQ(parseDottedQuad(c.text), c.address) << '"' << c.text << '"';
 }
 
+TEST(DottedQuad, DigitsAndDotsAreAnAddressNeverAName) {
+    for (const char* text : {"1.2.3.4", "1.2.3", "010.0.0.1", "256.1.1.1", "1..2", "4294967295", "."})
+        EXPECT_TRUE(looksLikeAddress(text)) << text;
+    for (const char* text : {"", "host", "1.2.3.4x", "a1.example", "1.2.3.4 ", "-1.2.3.4"})
+        EXPECT_FALSE(looksLikeAddress(text)) << text;
+}
+
 TEST(DottedQuad, SocketOrderPutsTheFirstOctetLowest) {
     EXPECT_EQ(socketOrder({10, 0, 0, 1}), 0x0100000Au);
     EXPECT_EQ(parseDottedQuadValue("192.168.1.200"), 0xC801A8C0u);

@@ -33,12 +33,14 @@ bool setBlocking(int socket, bool blocking) {
 }
 
 // Resolves the host: a dotted quad as it stands, else the first IPv4
-// address of a name lookup.
+// address of a name lookup. Digits and dots that are no dotted quad are no
+// name either.
 Status resolve(const std::string& host, in_addr& out) {
     if (auto quad = parseDottedQuad(host)) {
         std::memcpy(&out, quad->data(), quad->size());
         return kSuccess;
     }
+    if (looksLikeAddress(host)) return link::kUnknownHost;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

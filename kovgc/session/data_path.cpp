@@ -4,15 +4,10 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace kov {
 
-namespace {
-// Text is looked at this far ahead for the next IAC. The interpreter often
-// stops early (at a scroll), so a bounded look keeps a flood from being
-// searched again and again to its end.
-constexpr std::size_t kTelnetLookAhead = 256;
-}  // namespace
 
 DataPath::DataPath(gc::ScreenModel& model, LinkEvents& events, gc::Display* display)
     : model_(model), events_(events), display_(display), input_(model, *this),
@@ -53,12 +48,38 @@ bool DataPath::servicePrinter() {
 }
 
 std::size_t DataPath::screenBytes(std::span<const std::uint8_t> bytes) {
-    if (sender_.mode() == SessionMode::KovTerm) return input_.feed(bytes, gc::ScreenLanguage::KovTerm);
-    return throughTelnet(bytes);
+    std::size_t at = 0;
+    // Where the next IAC is, looked for once: the interpreter stops at every
+    // scroll, and a flood is not searched again at each stop.
+    std::size_t iac = 0;
+    while (at < bytes.size()) {
+        const std::span<const std::uint8_t> rest = bytes.subspan(at);
+        std::size_t took = 0;
+        if (sender_.mode() == SessionMode::KovTerm) {
+            took = input_.feed(rest, gc::ScreenLanguage::KovTerm);
+        } else {
+            if (iac < at) {
+                const void* found = std::memchr(rest.data(), telnet::kIac, rest.size());
+                iac = found ? at + static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - rest.data())
+                            : bytes.size();
+            }
+            took = throughTelnet(rest, iac - at);
+        }
+        at += took;
+        // A scroll ends the batch's dirty spans; the next batch starts afresh.
+        if (model_.scrolledInBatch()) {
+            model_.endBatch();
+            model_.beginBatch();
+        }
+        // The printer ring is full, or the routing changed: the
+        // demultiplexer decides where the rest goes, later.
+        if (took == 0 || std::exchange(rerouted_, false)) break;
+    }
+    return at;
 }
 
-std::size_t DataPath::throughTelnet(std::span<const std::uint8_t> bytes) {
-    if (telnet_.inCommand() || bytes.front() == telnet::kIac) {
+std::size_t DataPath::throughTelnet(std::span<const std::uint8_t> bytes, std::size_t text) {
+    if (telnet_.inCommand() || text == 0) {
         // A byte the interpreter could not take must not reach the layer either.
         if (input_.vt100().printerController() && !input_.vt100().collecting() && printer_.full()) return 0;
         if (const std::optional<std::uint8_t> left = telnet_.filter(bytes.front()))
@@ -66,9 +87,6 @@ std::size_t DataPath::throughTelnet(std::span<const std::uint8_t> bytes) {
         return 1;
     }
     // Outside a command the Telnet layer passes everything up to the next IAC.
-    const std::size_t window = std::min(bytes.size(), kTelnetLookAhead);
-    const void* iac = std::memchr(bytes.data(), telnet::kIac, window);
-    const std::size_t text = iac ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(iac) - bytes.data()) : window;
     return input_.feed(bytes.first(text), gc::ScreenLanguage::Telnet);
 }
 
@@ -80,6 +98,7 @@ void DataPath::reply(std::span<const std::uint8_t> bytes) {
 
 void DataPath::selectDownstreamChannel(int channel) {
     demux_.selectDownstream(channel == 3 ? link::Channel::Printer : link::Channel::Screen);
+    rerouted_ = true;
 }
 
 void DataPath::selectColumns(int columns) {

@@ -56,7 +56,8 @@ public:
 private:
     // ScreenChannel: the Telnet filter in Telnet mode, then the language.
     std::size_t screenBytes(std::span<const std::uint8_t> bytes) override;
-    std::size_t throughTelnet(std::span<const std::uint8_t> bytes);
+    // `text` bytes lead up to the next IAC.
+    std::size_t throughTelnet(std::span<const std::uint8_t> bytes, std::size_t text);
 
     // EmulatorOutput
     void reply(std::span<const std::uint8_t> bytes) override;
@@ -78,6 +79,7 @@ private:
     gc::ScreenInput input_;
     Demultiplexer demux_;
     bool capsLockShown_ = false;
+    bool rerouted_ = false;  // the screen language switched the channel
 };
 
 }  // namespace kov

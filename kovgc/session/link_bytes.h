@@ -85,7 +85,6 @@ inline constexpr std::string_view kIdentification = "M8V3Y%E715T8";
 
 // Ring capacities.
 inline constexpr std::size_t kReceiveRingSize = 8196;
-inline constexpr std::size_t kScreenRingSize = 8196;
 inline constexpr std::size_t kPrinterRingSize = 8196;
 inline constexpr std::size_t kKeyboardRingSize = 2048;
 inline constexpr std::size_t kUpstreamRingSize = 2048;
@@ -94,8 +93,6 @@ inline constexpr std::size_t kUpstreamRingSize = 2048;
 // less, and reopens when it holds this much or less.
 inline constexpr std::size_t kPauseFreeBytes = 1000;
 inline constexpr std::size_t kResumeHeldBytes = 3062;
-// The demultiplexer stops while the screen ring is within this of full.
-inline constexpr std::size_t kScreenRingReserve = 10;
 
 // Socket reads of the receiver thread.
 inline constexpr std::size_t kReceiveChunk = 256;

@@ -29,7 +29,7 @@ constexpr std::array<bool, 256> linkByteTable() {
 constexpr std::array<bool, 256> kLinkBytes = linkByteTable();
 
 // The receive ring is looked at in blocks of up to this many bytes.
-constexpr std::size_t kDemuxBlock = 512;
+constexpr std::size_t kDemuxBlock = 4096;
 
 }  // namespace
 
@@ -40,25 +40,29 @@ Demultiplexer::Demultiplexer(ReceivePath& receive, PrinterRing& printer, Sender&
 std::size_t Demultiplexer::run() {
     std::array<std::uint8_t, kDemuxBlock> block;
     std::size_t taken = 0;
+    // What the receiver stores meanwhile waits for the next run, so that
+    // the tick can look at its clock.
+    std::size_t held = receive_.ring.size();
     for (;;) {
-        std::size_t limit = block.size();
+        std::size_t limit = std::min(block.size(), held);
         // A block reaches no further than the byte that leaves 3062 bytes in
         // the receive ring, after which the gate reopens.
         if (receive_.gate.isPaused(GateReason::ReceiveRing)) {
-            const std::size_t held = receive_.ring.size();
-            if (held > link::kResumeHeldBytes) limit = std::min(limit, held - link::kResumeHeldBytes);
+            const std::size_t inRing = receive_.ring.size();
+            if (inRing > link::kResumeHeldBytes) limit = std::min(limit, inRing - link::kResumeHeldBytes);
         }
         const std::size_t count = receive_.ring.peekSome(std::span(block).first(limit));
         const std::size_t used = spread(std::span(block).first(count));
         receive_.ring.drop(used);
         taken += used;
+        held -= used;
         // The host's XON lets the sender go on, once what came with it is
         // out of the receive ring (a burst goes on only while it is empty).
         if (std::exchange(runSender_, false)) sender_.run();
         // Even when nothing came: the receiver may have closed the gate after
         // this tick had emptied the ring, and then only this reopens it.
         reopenGateWhenDrained();
-        if (count == 0 || used < count) return taken;
+        if (count == 0 || used < count || held == 0) return taken;
     }
 }
 
@@ -75,7 +79,7 @@ std::size_t Demultiplexer::spread(std::span<const std::uint8_t> bytes) {
             // Screen text as it stands, offered in one piece.
             const std::size_t took = std::min(screen_.screenBytes(rest.first(run)), run);
             events_.logBytes(rest.first(took));
-            for (std::size_t i = 0; i < took; ++i) events_.hostOutputSeen();
+            if (took > 0) events_.hostOutputSeen(took);
             at += took;
             if (took < run) return at;
             continue;
@@ -131,14 +135,14 @@ bool Demultiplexer::deliver(std::uint8_t byte) {
     switch (state_.downstream) {
     case link::Channel::Screen:
         if (screen_.screenBytes(std::span<const std::uint8_t>(&byte, 1)) == 0) return false;
-        events_.hostOutputSeen();
+        events_.hostOutputSeen(1);
         return true;
     case link::Channel::Packets:
         if (auto line = packetLine_.feed(byte)) events_.packetLineArrived(*line);
         return true;
     case link::Channel::Printer:
         if (!printer_.store(byte)) return false;
-        events_.hostOutputSeen();
+        events_.hostOutputSeen(1);
         return true;
     case link::Channel::Commands:
         if (auto line = commandLine_.feed(byte))

@@ -46,9 +46,9 @@ public:
     Demultiplexer(const Demultiplexer&) = delete;
     Demultiplexer& operator=(const Demultiplexer&) = delete;
 
-    // Takes bytes from the receive ring until it is empty or a channel stops
-    // taking them; reopens the receive gate once the ring holds 3062 bytes or
-    // fewer. Returns how many bytes it took.
+    // Takes the bytes the receive ring holds until a channel stops taking
+    // them; reopens the receive gate once the ring holds 3062 bytes or fewer.
+    // Returns how many bytes it took.
     std::size_t run();
 
     // The host's screen language switched the downstream channel (printer

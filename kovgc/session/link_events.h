@@ -33,8 +33,8 @@ public:
     virtual void logBytes(std::span<const std::uint8_t> bytes) {
         for (std::uint8_t byte : bytes) logByte(byte);
     }
-    // A screen or printer byte came: the transfer engine's time-out restarts.
-    virtual void hostOutputSeen() {}
+    // Screen or printer bytes came: the transfer engine's time-out restarts.
+    virtual void hostOutputSeen(std::size_t bytes) { (void)bytes; }
     // Channel 2: a whole packet line, without its CR.
     virtual void packetLineArrived(std::span<const std::uint8_t> line) { (void)line; }
     // Channel 5: a whole host command line, without its CR.

@@ -20,9 +20,13 @@ public:
     mutable int readings = 0;
     int deliverAtReading = -1;
     std::string lastBytes;
+    // Stored at every reading while the receiver is busy.
+    std::string everyReading;
     ReceivePath* receive = nullptr;
 
     std::chrono::steady_clock::time_point now() const override {
+        if (receive != nullptr && receive->hostBytesInFlight)
+            for (char byte : everyReading) receive->ring.push(static_cast<std::uint8_t>(byte));
         if (++readings == deliverAtReading) {
             for (char byte : lastBytes) receive->ring.push(static_cast<std::uint8_t>(byte));
             receive->hostBytesInFlight = false;
@@ -82,6 +86,25 @@ TEST(FloodTest, TheWaitEndsWithTheBudget) {
     const milliseconds used = rig.tickTime();
     EXPECT_GE(used, kTickWorkBudget);
     EXPECT_LE(used, kTickWorkBudget + milliseconds(3));
+}
+
+// A receiver that keeps bringing bytes: the tick works until its budget is
+// used and leaves the rest to the next ticks, which lose nothing.
+TEST(FloodTest, WorkStopsWhenTheBudgetIsUsed) {
+    FloodRig rig;
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i % 10) + "\r\n";
+    rig.receiverClock.everyReading = lines;
+    rig.driver->dataPath().receivePath().hostBytesInFlight = true;
+    const milliseconds used = rig.tickTime();
+    EXPECT_GE(used, kTickWorkBudget);
+    EXPECT_LE(used, kTickWorkBudget + milliseconds(3));
+    EXPECT_FALSE(rig.driver->dataPath().receivePath().ring.empty());
+
+    rig.driver->dataPath().receivePath().hostBytesInFlight = false;
+    for (int tick = 0; tick < 100 && !rig.driver->dataPath().receivePath().ring.empty(); ++tick) rig.driver->tick();
+    EXPECT_TRUE(rig.driver->dataPath().receivePath().ring.empty());
+    EXPECT_EQ(rig.screenRow(23, 6), "line 9");
 }
 
 TEST(FloodTest, NoWaitWhileThePrinterHoldsTheGate) {

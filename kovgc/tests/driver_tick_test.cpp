@@ -95,24 +95,6 @@ TEST(TickTest, ABusyHostIsDrainedWithinOneTickAndRepaintedOnce) {
     EXPECT_EQ(rig.surface.updates, updatesBefore + 1);
 }
 
-TEST(TickTest, WorkStopsWhenTheBudgetIsUsed) {
-    DriverRig rig;
-    rig.startConnected(true);
-    rig.hostSends(lines(1000));
-    rig.clock.step = milliseconds(1);  // every reading of the clock costs 1 ms
-    const auto begin = rig.clock.current;
-    rig.driver->tick();
-    const auto used = std::chrono::duration_cast<milliseconds>(rig.clock.current - begin);
-    EXPECT_FALSE(drained(*rig.driver));
-    EXPECT_GE(used, kTickWorkBudget);
-    EXPECT_LE(used, kTickWorkBudget + milliseconds(3));
-
-    // Later ticks carry on where it stopped, and nothing is lost.
-    for (int tick = 0; tick < 1000 && !drained(*rig.driver); ++tick) rig.driver->tick();
-    EXPECT_TRUE(drained(*rig.driver));
-    EXPECT_EQ(rig.screenRow(23, 6), "line 9");
-}
-
 TEST(TickTest, PrinterBytesGoToThePrinterNotTheScreen) {
     DriverRig rig;
     rig.startConnected(false);

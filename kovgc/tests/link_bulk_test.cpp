@@ -39,6 +39,24 @@ TEST(RingBulk, KeepsOrderAcrossTheWrapAndStopsAtFullAndEmpty) {
     EXPECT_EQ(ring.popSome(none), 0u);
 }
 
+// Looking before taking, across the wrap: a peek shows what a pop would
+// take and takes nothing; drop then takes just that many.
+TEST(RingBulk, PeekShowsWithoutTakingAndDropTakes) {
+    ByteRing<7> ring;
+    Bytes seen(5);
+    for (std::uint8_t round = 0; round < 6; ++round) {
+        const Bytes in = {round, static_cast<std::uint8_t>(round + 10), static_cast<std::uint8_t>(round + 20)};
+        ASSERT_EQ(ring.pushSome(in), 3u);
+        EXPECT_EQ(ring.peekSome(seen), 3u);
+        EXPECT_EQ(Bytes(seen.begin(), seen.begin() + 3), in);
+        EXPECT_EQ(ring.size(), 3u);
+        ring.drop(2);
+        EXPECT_EQ(ring.pop(), in[2]);
+        ring.drop(5);  // more than it holds: takes what there is
+        EXPECT_TRUE(ring.empty());
+    }
+}
+
 // Wire bytes with every coding form, taken in runs as the receiver thread
 // takes a socket read, store what taking them one by one stores.
 TEST(ReceiveRuns, StoreWhatByteByByteStores) {

@@ -53,7 +53,7 @@ struct RecordingEvents : LinkEvents {
     }
     void modeChanged(SessionMode mode) override { modes.push_back(mode); }
     void logByte(std::uint8_t byte) override { logged.push_back(byte); }
-    void hostOutputSeen() override { ++hostOutput; }
+    void hostOutputSeen(std::size_t bytes) override { hostOutput += static_cast<int>(bytes); }
     void packetLineArrived(std::span<const std::uint8_t> line) override { packetLines.emplace_back(line.begin(), line.end()); }
     void commandLineArrived(std::string_view line) override { commandLines.emplace_back(line); }
     void encodingLevelChanged(int level) override { encodingLevels.push_back(level); }

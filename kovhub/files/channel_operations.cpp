@@ -44,22 +44,34 @@ FileErrorKind deleteByHostPath(const FileServices& services, const std::string& 
                                                                             : fileErrorKindFromErrno(errno);
 }
 
+// Opens through `attempt`; when the channel's own earlier file stands in the
+// way (a sharing violation), that file goes first and the open is tried again.
+template <typename Attempt>
+FileErrorKind openOnChannel(OperationCall& call, std::uint32_t number, Attempt attempt) {
+    FileErrorKind kind = attempt();
+    Channel* earlier = nullptr;
+    if (kind == FileErrorKind::SharingViolation && call.connection.channels.find(number, earlier) == kSuccess) {
+        call.connection.channels.closeIfOpen(number);
+        kind = attempt();
+    }
+    return kind;
+}
+
 struct ChannelOpen {
     std::uint32_t number = 0;
     ConfinedName path;
     FileErrorKind kind = FileErrorKind::None;  // of resolving the name
 };
 
-// What opens and creates do alike: log the event, check the number, empty
-// the slot (the earlier file goes first, so that it cannot stand in the new
-// open's way) and resolve the merged name.
+// What opens and creates do alike: log the event, check the number and
+// resolve the merged name. The slot keeps its file until the new open has
+// succeeded: a failed open leaves the channel as it was.
 Status prepareChannelOpen(OperationCall& call, const char* event, const Text& name, const Text& defaultName,
                           ChannelOpen& open) {
     open.number = call.word(1);
     logEvent(call, event_class::kMiscellaneous, event, static_cast<int>(open.number), eventText(name).c_str(),
              eventText(defaultName).c_str());
     if (Status status = ChannelTable::checkNumber(open.number)) return status;
-    call.connection.channels.closeIfOpen(open.number);
     open.kind = resolveNodeName(call.services, mergedName(name, defaultName, kChannelMergeRoom), LastLink::Follow,
                                 open.path);
     return kSuccess;
@@ -78,7 +90,9 @@ Status openExistingFile(OperationCall& call) {
         return status;
     const bool readOnly = call.modifierBit(kReadOnlyBit);
     OpenedFile opened;
-    if (open.kind == FileErrorKind::None) open.kind = openSharedFile(call.services.shares, open.path, readOnly, opened);
+    if (open.kind == FileErrorKind::None)
+        open.kind = openOnChannel(call, open.number,
+                                  [&] { return openSharedFile(call.services.shares, open.path, readOnly, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kFileNotFound);
 
     if (attributes) {
@@ -102,7 +116,9 @@ Status createFile(OperationCall& call) {
     if (Status status = prepareChannelOpen(call, "Create channel %d name %s(%s)", name, defaultName, open))
         return status;
     OpenedFile opened;
-    if (open.kind == FileErrorKind::None) open.kind = createExclusiveFile(call.services.shares, open.path, opened);
+    if (open.kind == FileErrorKind::None)
+        open.kind = openOnChannel(call, open.number,
+                                  [&] { return createExclusiveFile(call.services.shares, open.path, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kCreateFailed);
     call.connection.channels.install(open.number, channelOf(std::move(opened), open.path, false, true));
     return kSuccess;

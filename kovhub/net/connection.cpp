@@ -11,6 +11,12 @@ namespace kov::net {
 
 namespace {
 
+// The address as a dotted quad, first octet first.
+std::string dottedAddress(std::uint32_t address) {
+    return std::to_string(address & 0xFF) + "." + std::to_string(address >> 8 & 0xFF) + "." +
+           std::to_string(address >> 16 & 0xFF) + "." + std::to_string(address >> 24);
+}
+
 // True when the node is to be served.
 bool login(Transport& transport, std::uint32_t peerAddress, const ServerServices& services,
            const FrameLimits& limits) {
@@ -21,7 +27,16 @@ bool login(Transport& transport, std::uint32_t peerAddress, const ServerServices
         return false;
     }
     LoginFrame fields = parseLoginFrame(frame->bytes());
+    LoginThrottle* throttle = services.loginThrottle;
+    if (throttle != nullptr) {
+        auto delay = throttle->delayFor(peerAddress, LoginThrottle::Clock::now());
+        if (delay.count() > 0) transport.pause(delay);
+    }
     Status status = loginReplyStatus(services.loginDecider.decide({fields.user, fields.passwordHash, peerAddress}));
+    if (throttle != nullptr && isLoginAccepted(status)) throttle->succeeded(peerAddress);
+    if (throttle != nullptr && !isLoginAccepted(status) && throttle->failed(peerAddress, LoginThrottle::Clock::now()))
+        services.events.log(event_class::kAlways, "Logins from " + dottedAddress(peerAddress) + " are delayed after " +
+                                                      std::to_string(LoginThrottle::kFreeFailures + 1) + " failures");
     auto reply = buildLoginReply(fields, status);
     bool sent = sendInChunks(transport, reply.data(), reply.size());
     transport.loginCompleted();

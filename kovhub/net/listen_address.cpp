@@ -46,6 +46,7 @@ HostResolver& systemResolver() {
 std::optional<Ipv4Address> listenAddress(std::string_view name, HostResolver& resolver) {
     if (isAny(name)) return Ipv4Address{};
     if (auto address = parseDottedQuad(name)) return address;
+    if (looksLikeAddress(name)) return std::nullopt;  // a bad address, not a name to look up
     const std::string host(name);
     for (int attempt = 1; attempt <= kResolveTries; ++attempt) {
         if (auto address = resolver.resolve(host)) return address;

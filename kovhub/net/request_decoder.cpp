@@ -26,7 +26,8 @@ std::size_t argumentIndex(std::uint32_t slot) { return slot - kFirstArgumentSlot
 
 }  // namespace
 
-Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request) {
+Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request,
+                       ReplyBudget* budget) {
     WireReader reader(frame, kSlotCountOffset);
     std::uint32_t slotCount = 0;
     if (!reader.word(slotCount)) return Decoding::EndConnection;
@@ -72,6 +73,10 @@ Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& l
     }
 
     // Only a request that is whole and within every limit gets its buffers.
+    std::size_t bufferBytes = 0;
+    for (std::size_t i = 0; i < pendingCount; ++i) bufferBytes += roundUpToWord(pending[i].size);
+    if (budget != nullptr && bufferBytes != 0 && !budget->take(bufferBytes, request.budget))
+        return Decoding::NotServed;
     for (std::size_t i = 0; i < pendingCount; ++i) {
         OutputBuffer& output = request.outputs[i];
         output.clientTag = pending[i].clientTag;

@@ -11,6 +11,7 @@
 
 #include "kovhub/net/arguments.h"
 #include "kovhub/net/block.h"
+#include "kovhub/net/reply_budget.h"
 #include "kovhub/net/wire.h"
 
 namespace kov::net {
@@ -22,6 +23,7 @@ struct OutputBuffer {
 };
 
 struct DecodedRequest {
+    ReplyBudget::Lease budget;  // given back after the buffers below
     std::uint32_t code = 0;  // 0 when the frame has no slot words
     std::uint32_t modifier = 0;
     Arguments arguments;  // its input buffers point into the frame
@@ -41,7 +43,10 @@ enum class Decoding {
     EndConnection,
 };
 
-// `frame` is a whole request frame of at least kSlotWordsOffset bytes.
-Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request);
+// `frame` is a whole request frame of at least kSlotWordsOffset bytes. The
+// output buffers are taken from `budget` when one is given; a request whose
+// buffers it cannot hold now is not served.
+Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request,
+                       ReplyBudget* budget = nullptr);
 
 }  // namespace kov::net

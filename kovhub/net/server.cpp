@@ -51,7 +51,10 @@ std::string describe(const char* what) { return std::string(what) + ": " + std::
 
 }  // namespace
 
-Server::Server(ServerServices services, FrameLimits limits) : services_(services), limits_(limits) {}
+Server::Server(ServerServices services, FrameLimits limits) : services_(services), limits_(limits) {
+    services_.replyBudget = &replyBudget_;
+    services_.loginThrottle = &loginThrottle_;
+}
 
 Server::~Server() { stop(); }
 
@@ -63,6 +66,8 @@ bool Server::start(const ListenerOptions& options, std::string* error, HostResol
     };
     if (acceptThread_.joinable()) return fail("the server is already running");
     loginTimeLimit_ = options.loginTimeLimit;
+    stalledReaderLimit_ = options.stalledReaderLimit;
+    replyBudget_.setLimit(options.replyMemoryBudget);
     reserveDescriptors(kDescriptorReserve);
     maxConnections_ = options.maxConnections;
 
@@ -180,7 +185,7 @@ void Server::runConnection(Connection& connection) {
         socket = connection.socket.get();
     }
     activeChanged_.notify_all();
-    SocketTransport transport(socket, loginTimeLimit_);
+    SocketTransport transport(socket, loginTimeLimit_, stalledReaderLimit_);
     serveConnection(transport, connection.peerAddress, services_, limits_);
     // The last step: after the record is gone and the lock given back, this
     // thread touches nothing of the server, which stop() may then destroy.

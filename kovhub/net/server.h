@@ -26,6 +26,8 @@ namespace kov::net {
 inline constexpr std::uint16_t kDefaultPort = 2;
 inline constexpr std::chrono::milliseconds kDefaultLoginTimeLimit{30'000};
 inline constexpr std::size_t kDefaultMaxConnections = 1000;
+inline constexpr std::size_t kDefaultReplyMemoryBudget = 256u * 1024 * 1024;
+inline constexpr std::chrono::milliseconds kDefaultStalledReaderLimit{60'000};
 // File descriptors that nodes' files and searches never take: kept for
 // accepting connections and for logging (descriptor_budget.h).
 inline constexpr long kDescriptorReserve = 64;
@@ -37,6 +39,10 @@ struct ListenerOptions {
     std::chrono::milliseconds loginTimeLimit = kDefaultLoginTimeLimit;
     // Connections served at once, logged in or not; the next one is closed at once.
     std::size_t maxConnections = kDefaultMaxConnections;
+    // The output buffers of all connections together; a request past it is not served.
+    std::size_t replyMemoryBudget = kDefaultReplyMemoryBudget;
+    // A connection whose peer takes no byte of a reply for this long is ended.
+    std::chrono::milliseconds stalledReaderLimit = kDefaultStalledReaderLimit;
 };
 
 class Server {
@@ -82,6 +88,9 @@ private:
     UniqueFd stopWrite_;
     std::uint16_t port_ = 0;
     std::chrono::milliseconds loginTimeLimit_ = kDefaultLoginTimeLimit;
+    std::chrono::milliseconds stalledReaderLimit_ = kDefaultStalledReaderLimit;
+    ReplyBudget replyBudget_{kDefaultReplyMemoryBudget};
+    LoginThrottle loginThrottle_;
     std::size_t maxConnections_ = kDefaultMaxConnections;
     std::thread acceptThread_;
     std::atomic<std::int32_t> active_{0};

@@ -12,6 +12,8 @@
 #include "common/status.h"
 #include "kovhub/net/arguments.h"
 #include "kovhub/net/dispatch_table.h"
+#include "kovhub/net/login_throttle.h"
+#include "kovhub/net/reply_budget.h"
 #include "kovhub/net/wire.h"
 
 namespace kov::net {
@@ -81,6 +83,10 @@ struct ServerServices {
     LoginDecider& loginDecider;
     EventSink& events;
     Operations& operations;
+    // The memory all connections' output buffers may hold together; none: no limit.
+    ReplyBudget* replyBudget = nullptr;
+    // Failed logins per address, which slow that address down; none: no delay.
+    LoginThrottle* loginThrottle = nullptr;
 };
 
 }  // namespace kov::net

@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,16 @@
 #include "kovhub/net/wire.h"
 
 namespace kov::net {
+
+SocketTransport::SocketTransport(int socket, std::chrono::milliseconds loginTimeLimit,
+                                 std::chrono::milliseconds stalledReaderLimit)
+    : socket_(socket), loginDeadline_(deadlineAfter(loginTimeLimit)) {
+    if (stalledReaderLimit == std::chrono::milliseconds::max()) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(stalledReaderLimit);
+    timeval limit{static_cast<time_t>(seconds.count()),
+                  static_cast<suseconds_t>((stalledReaderLimit - seconds).count() * 1000)};
+    ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
 
 std::optional<SocketTransport::Clock::time_point> SocketTransport::deadlineAfter(std::chrono::milliseconds limit) {
     if (limit == std::chrono::milliseconds::max()) return std::nullopt;
@@ -28,6 +39,16 @@ bool SocketTransport::waitBeforeDeadline() {
     }
     timedOut_ = true;
     return false;
+}
+
+void SocketTransport::pause(std::chrono::milliseconds time) {
+    const Clock::time_point end = Clock::now() + time;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) return;
+        pollfd wait{socket_, POLLRDHUP, 0};
+        if (pollFor({&wait, 1}, static_cast<int>(left.count())) != 0) return;
+    }
 }
 
 long SocketTransport::receive(std::uint8_t* into, std::size_t size) {

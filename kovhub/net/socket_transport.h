@@ -15,13 +15,17 @@ namespace kov::net {
 class SocketTransport final : public Transport {
 public:
     // Until loginCompleted(), receives fail once `loginTimeLimit` has passed
-    // since construction, however the bytes trickle in.
+    // since construction, however the bytes trickle in. A send that gets no
+    // byte out for `stalledReaderLimit` fails, which ends the connection.
     explicit SocketTransport(int socket,
-                             std::chrono::milliseconds loginTimeLimit = std::chrono::milliseconds::max())
-        : socket_(socket), loginDeadline_(deadlineAfter(loginTimeLimit)) {}
+                             std::chrono::milliseconds loginTimeLimit = std::chrono::milliseconds::max(),
+                             std::chrono::milliseconds stalledReaderLimit = std::chrono::milliseconds::max());
 
     long receive(std::uint8_t* into, std::size_t size) override;
     bool loginTimedOut() const override { return timedOut_; }
+    // Ends early when the peer closes or the server shuts the socket down;
+    // bytes the peer sends meanwhile do not end it.
+    void pause(std::chrono::milliseconds time) override;
     long send(const std::uint8_t* from, std::size_t size) override;
     // Switches Nagle's algorithm off so that small replies leave at once.
     void loginCompleted() override;

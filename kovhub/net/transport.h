@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <chrono>
+#include <thread>
 
 namespace kov::net {
 
@@ -23,6 +25,9 @@ public:
     virtual long send(const std::uint8_t* from, std::size_t size) = 0;
     // Called once the login reply is out: small replies must not wait from now on.
     virtual void loginCompleted() {}
+    // Waits `time` before the connection goes on; a connection that ends
+    // meanwhile ends the wait.
+    virtual void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
     // True when the login frame did not come within the time limit.
     virtual bool loginTimedOut() const { return false; }
     // Sends the pieces of one large reply in order: by default each piece by

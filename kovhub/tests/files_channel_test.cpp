@@ -38,6 +38,18 @@ TEST_F(FilesTest, ChannelNumbersAreCheckedBeforeAnythingElse) {
     EXPECT_FALSE(exists("Y.TXT"));
 }
 
+// An open that fails leaves the channel's earlier file open on it.
+TEST_F(FilesTest, FailedOpenLeavesTheChannelAsItWas) {
+    root.file("KEPT.TXT", "kept");
+    ASSERT_EQ(open(4, "KEPT.TXT", 0x01), kSuccess);
+    EXPECT_EQ(open(4, "MISSING.TXT"), kFileNotFound);
+    EXPECT_EQ(create(4, "NOFOLDER\\NEW.TXT"), kBadPath);
+    Request read(FunctionCode::ByteRead);
+    read.word(1, 4).output(2, 16).word(3, 16).word(4, 0);
+    ASSERT_EQ(perform(read), kSuccess);
+    EXPECT_EQ(std::string(read.out(2).begin(), read.out(2).begin() + read.extra), "kept");
+}
+
 TEST_F(FilesTest, BlockReadAtABlockAndThenOnFromTheChannelPosition) {
     const std::string content = pattern(4096);
     root.file("DATA.BIN", content);

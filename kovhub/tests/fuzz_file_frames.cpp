@@ -105,7 +105,18 @@ public:
         writeFile(drive_ / "DATA" / "B.DAT", std::string(1000, 'b'));
         writeFile(drive_ / "DATA" / ".HIDDEN", "h");
         writeFile(drive_ / "DATA" / "SUB" / "DEEP" / "C.TXT", "gamma");
+        // Links that stay inside the drive, and links that lead out of it
+        // (to a folder, to a file, dangling): no input may reach beside it.
+        link("DATA/SUB", drive_ / "INSIDE");
+        link((drive_ / "DATA" / "A.TXT").string(), drive_ / "DATA" / "ALIAS.TXT");
+        link(outside_.string(), drive_ / "OUT");
+        link("../../outside/KEEP.TXT", drive_ / "DATA" / "KEEP.LNK");
+        link("../outside/NEW.TXT", drive_ / "DANGLE.TXT");
         if (::chdir(drive_.c_str()) != 0) fail("cannot enter the drive");
+    }
+
+    static void link(const std::string& target, const fs::path& at) {
+        if (::symlink(target.c_str(), at.c_str()) != 0) fail("cannot make a link");
     }
 
     // Code 106 may have moved the current directory, but only inside the

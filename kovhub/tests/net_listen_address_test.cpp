@@ -34,6 +34,13 @@ TEST(ListenAddress, AnyAndDottedQuadsNeedNoResolver) {
     EXPECT_TRUE(resolver.asked.empty());
 }
 
+TEST(ListenAddress, DigitsThatAreNoDottedQuadAreRefusedNotResolved) {
+    // The resolver would take "010.0.0.1" as 8.0.0.1 and "1.2.3" as 1.2.0.3.
+    ScriptedResolver resolver({Ipv4Address{8, 0, 0, 1}});
+    for (const char* text : {"010.0.0.1", "1.2.3", "256.0.0.1"}) EXPECT_FALSE(listenAddress(text, resolver)) << text;
+    EXPECT_TRUE(resolver.asked.empty());
+}
+
 TEST(ListenAddress, HostNameIsAskedThreeTimesWithPausesBetween) {
     ScriptedResolver late({std::nullopt, std::nullopt, Ipv4Address{192, 0, 2, 7}});
     EXPECT_EQ(listenAddress("nodehost", late), (Ipv4Address{192, 0, 2, 7}));

@@ -267,6 +267,69 @@ TEST_F(LimitedServer, ConnectionsPastTheCapAreClosedAtOnce) {
     expectServing(*fourth, 2);
 }
 
+// A node that asks for a large reply and never reads it holds that reply's
+// memory, within the server's budget: others are refused what would pass it
+// (and go on), and the stalled connection is ended, giving its memory back.
+TEST_F(Server, StalledReadersHoldNoMoreThanTheBudget) {
+    server.stop();
+    ListenerOptions options{"127.0.0.1", 0};
+    options.replyMemoryBudget = 20u * 1024 * 1024;
+    options.stalledReaderLimit = std::chrono::milliseconds(1500);
+    std::string error;
+    ASSERT_TRUE(server.start(options, &error)) << error;
+
+    constexpr std::uint32_t kLarge = 16u * 1024 * 1024, kMedium = 8u * 1024 * 1024;
+    auto stalled = connect();
+    ASSERT_TRUE(stalled->sendBytes(requestFrame(2, 1, {28, 0, 3, 0}, words({4, kLarge, 1, 0, 0}))));
+    auto other = connect();
+    bool refused = false;
+    for (std::uint32_t id = 10; id < 200 && !refused; ++id) {
+        auto reply = other->call({2, id, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
+        ASSERT_TRUE(reply);
+        refused = reply->status == kNotServed;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(server.waitForActiveConnections(1, kPatience));  // the stalled one ended
+    auto reply = other->call({2, 300, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, kSuccess);
+    expectServing(*other, 301);
+}
+
+// Guessing passwords from one address: a few failures are free, then that
+// address waits longer after every failure, up to a cap; the delay is
+// logged once; other addresses and a success are not held back.
+TEST(LoginThrottle, DelaysGrowPerAddressUpToTheCap) {
+    LoginThrottle throttle;
+    auto now = LoginThrottle::Clock::now();
+    const std::uint32_t guesser = 0x0A00000A, other = 0x0B00000A;
+    std::vector<long> delays;
+    int logged = 0;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        delays.push_back(static_cast<long>(throttle.delayFor(guesser, now).count()));
+        logged += throttle.failed(guesser, now) ? 1 : 0;
+        now += std::chrono::seconds(1);
+    }
+    EXPECT_EQ(delays, (std::vector<long>{0, 0, 0, 0, 1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}));
+    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(throttle.delayFor(other, now).count(), 0);
+    EXPECT_EQ(throttle.delayFor(guesser, now + LoginThrottle::kForgetAfter + std::chrono::seconds(1)).count(), 0);
+    for (int attempt = 0; attempt < 5; ++attempt) throttle.failed(other, now);
+    throttle.succeeded(other);
+    EXPECT_EQ(throttle.delayFor(other, now).count(), 0);
+}
+
+// Over the wire: after the free failures, a refused node's next login is
+// answered only after its delay, which the server logs once.
+TEST_F(Server, RefusedLoginsFromOneAddressAreSlowedDown) {
+    for (int i = 0; i < LoginThrottle::kFreeFailures + 1; ++i) connect("REFUSED", kLoginRefused);
+    EXPECT_EQ(events.count("0 Logins from 127.0.0.1 are delayed after 4 failures"), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    connect("REFUSED", kLoginRefused);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, LoginThrottle::kFirstDelay);
+    EXPECT_EQ(events.count("0 Logins from 127.0.0.1 are delayed after 4 failures"), 1u);
+}
+
 TEST(ServerStart, TakenPortFails) {
     RecordingEvents events;
     FakeDecider decider;

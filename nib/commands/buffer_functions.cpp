@@ -6,6 +6,8 @@
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/editor_status.h"
+#include "nib/engine/files/buffer_files.h"
+#include "nib/engine/files/record_file.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/ranges.h"
 
@@ -158,9 +160,11 @@ void eraseBuffer(EditorCommands& c, Count) {
     const LastRecord last = lastRecord(buffer);
     if (!edit::report(c, moveRange(1, 0, last.lines, last.record->length, *undelete, true, true))) return;
     undelete->flags |= TextBuffer::kUndeleteBefore;
+    // The input file is closed and the output file cancelled.
+    if (buffer.has(TextBuffer::kOutputOpen)) cancelOutput(buffer);
+    if (buffer.has(TextBuffer::kInputOpen)) closeInput(buffer);
     buffer.inputFile.reset();
-    buffer.outputFile.reset();
-    buffer.flags &= ~(TextBuffer::kInputOpen | TextBuffer::kOutputOpen | TextBuffer::kModified);
+    buffer.flags &= ~(TextBuffer::kInputOpen | TextBuffer::kOutputOpen | TextBuffer::kModified | kTruncatedInput);
     setLocation(buffer.topRecord, 1, 0);
     buffer.topLine = buffer.bottomLine = buffer.filledRows = buffer.cursorRow = 1;
     buffer.leftOffset = 0;

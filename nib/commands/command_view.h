@@ -37,6 +37,12 @@ public:
     // A text on the prompt line (a question answered by one key).
     virtual void showPrompt(std::string_view /*text*/) {}
 
+    // Shows `message` with the bell and reads one key: its character, or
+    // nothing for a key that is not a character (or when input ended).
+    virtual std::optional<char> askKey(kov::Status /*message*/) { return std::nullopt; }
+    // A line of the exit report: shown, and printed on standard output.
+    virtual void printLine(std::string_view /*text*/) {}
+
     // The editing location moved: bring the window to it and place the cursor.
     virtual void followLocation() {}
     // Scrolls the window `lines` rows (negative: the other way).

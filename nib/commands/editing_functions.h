@@ -165,4 +165,27 @@ void enterCommandKeys(EditorCommands& commands, Count count);
 void repeatPrompt(EditorCommands& commands, Count count);
 void defineKey(EditorCommands& commands, Count count);
 
+// Files, record I/O settings and encryption (file_functions.cpp).
+void editFile(EditorCommands& commands, Count count);
+void includeFileFunction(EditorCommands& commands, Count count);
+void inspectFile(EditorCommands& commands, Count count);
+void writeOutput(EditorCommands& commands, Count count);
+void writeToFile(EditorCommands& commands, Count count);
+void openOutputFunction(EditorCommands& commands, Count count);
+void closeInputFunction(EditorCommands& commands, Count count);
+void cancelOutputFunction(EditorCommands& commands, Count count);
+void deleteFileFunction(EditorCommands& commands, Count count);
+void setRecordLimit(EditorCommands& commands, Count count);
+void setFixedRecordSize(EditorCommands& commands, Count count);
+void setLfOnlyInput(EditorCommands& commands, Count count);
+void setLfOnlyOutput(EditorCommands& commands, Count count);
+void encryptBuffer(EditorCommands& commands, Count count);
+void decryptBuffer(EditorCommands& commands, Count count);
+
+// Switches, echo, exit and quit (exit_functions.cpp).
+EditingFunction switchFunctionFor(int switchIndex);
+void echoText(EditorCommands& commands, Count count);
+void exitEditor(EditorCommands& commands, Count count);
+void quitEditor(EditorCommands& commands, Count count);
+
 }  // namespace nib

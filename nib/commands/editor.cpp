@@ -1,7 +1,10 @@
 #include "nib/commands/editor.h"
 
+#include <cstdio>
 #include <filesystem>
 
+#include "nib/commands/command_messages.h"
+#include "nib/commands/command_table.h"
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/navigation.h"
@@ -53,6 +56,10 @@ public:
         if (current >= 0) editor_.screen_.selectWindow(current, owner);
     }
     void clearPrompt() override { showPrompt({}); }
+    std::optional<CommandLineResult> readCommandLine() override {
+        if (!editor_.prompt_.promptInput(kCommandHistory, "Command:", false, false)) return std::nullopt;
+        return editor_.parseCommand(editor_.prompt_.arguments().view());
+    }
     void modeChanged() override {
         if (editor_.translator_) {
             editor_.display_.refreshModeIndicator(editor_.translator_->shiftState(),
@@ -106,6 +113,20 @@ public:
     void showMessage(kov::Status code) override { editor_.messages_.showMessage(code); }
     void showText(std::string_view text) override { editor_.messages_.showText(text, 1); }
     void beep() override { editor_.screen_.beep(); }
+    std::optional<char> askKey(kov::Status message) override {
+        editor_.messages_.showMessage(message);
+        editor_.screen_.beep();
+        editor_.screen_.flush();
+        const std::optional<KeyEvent> key = editor_.keys_.readKey();
+        if (!key || key->kind != key_kind::kCharacter) return std::nullopt;
+        return static_cast<char>(key->code);
+    }
+    void printLine(std::string_view text) override {
+        editor_.messages_.showText(text, 1);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
     std::optional<std::string> prompt(int historyIndex, std::string_view text) override {
         if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
         return std::string(editor_.prompt_.arguments().view());
@@ -259,10 +280,44 @@ void Editor::runFunction(FunctionCode code, Count count) {
 }
 
 void Editor::run() {
-    while (std::optional<Translated> step = translator_->nextFunction()) {
+    while (!commands_->exitRequested()) {
+        const std::optional<Translated> step = translator_->nextFunction();
+        if (!step) break;
         commands_->dispatch(step->code, step->count);
     }
     screen_.flush();
+}
+
+// Functions whose text is the rest of the line from the start of their
+// string argument, blanks and all: key definitions, keys, echoed texts.
+bool takesRestOfLine(FunctionCode code) { return code == 0xBA || code == 0xC5 || code == 0xC6 || code == 0xFE; }
+
+CommandLineResult Editor::parseCommand(std::string_view line) {
+    line = line.substr(0, kCommandLineLength);
+    const ParsedCommand parsed = parseCommandLine(line);
+    if (parsed.missingNumber) messages_.showMessage(msg::editorMessage(0x22));
+    if (parsed.confused) messages_.showMessage(msg::editorMessage(0x00, kov::Severity::Severe));
+    if (parsed.stringLength > 0 || (takesRestOfLine(parsed.code) && parsed.stringOffset < line.size())) {
+        const std::size_t length = takesRestOfLine(parsed.code) ? line.size() - parsed.stringOffset : parsed.stringLength;
+        commands_->setArgument(std::string(line.substr(parsed.stringOffset, length)));
+    }
+    commands_->setCommandLine(std::string(line));
+    CommandLineResult result;
+    result.code = parsed.code;
+    result.count = parsed.count;
+    return result;
+}
+
+bool Editor::runCommand(std::string_view line) {
+    const CommandLineResult result = parseCommand(line);
+    if (result.code == 0) {
+        messages_.showMessage(msg::kInvalidCommand);
+        commands_->setCommandLine({});
+        return false;
+    }
+    commands_->dispatch(result.code, {result.count.value_or(1), result.count.has_value()});
+    screen_.flush();
+    return true;
 }
 
 }  // namespace nib

@@ -33,6 +33,13 @@ public:
     void run();
     // Runs one function as if it had been typed (start-up, tests).
     void runFunction(FunctionCode code, Count count = {});
+    // Recognises a command line: its string argument goes to the function
+    // and the line is remembered for it. Shows "Numeric argument required"
+    // and "Internal confusion" itself.
+    CommandLineResult parseCommand(std::string_view line);
+    // Recognises and runs a command line (start-up files, tests); false
+    // when its words are not a command.
+    bool runCommand(std::string_view line);
 
     EditorCommands& commands() { return *commands_; }
     KeyTranslator& translator() { return *translator_; }

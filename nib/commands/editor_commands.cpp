@@ -31,11 +31,13 @@ void EditorCommands::dispatch(FunctionCode code, Count count) {
     EditingFunction function = editingFunction(code);
     if (function == nullptr || location().buffer == nullptr) {
         argument_.reset();
+        commandLine_.clear();
         return;
     }
     rememberLine();
     function(*this, count);
     argument_.reset();
+    commandLine_.clear();
     rememberLine();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nib/commands/command_view.h"
 #include "nib/commands/function_codes.h"
@@ -13,6 +14,7 @@
 #include "nib/commands/key_map.h"
 #include "nib/commands/key_translation.h"
 #include "nib/commands/search/buffer_search.h"
+#include "nib/commands/switches.h"
 #include "nib/engine/text_buffer.h"
 
 namespace nib {
@@ -54,6 +56,18 @@ public:
                                                 bool allowEmpty = false);
     bool hasArgument() const { return argument_.has_value(); }
 
+    // The command line the next function came from (empty: a key or a
+    // menu); the switches and quit look at its length.
+    void setCommandLine(std::string line) { commandLine_ = std::move(line); }
+    const std::string& commandLine() const { return commandLine_; }
+
+    // Set by exit and quit: the editing loop ends after this function.
+    bool exitRequested() const { return exitRequested_; }
+    void requestExit() { exitRequested_ = true; }
+    // The lines of the exit report, also printed on standard output.
+    std::vector<std::string>& exitReport() { return exitReport_; }
+
+    Switches& switches() { return switches_; }
     CommandSettings& settings() { return settings_; }
     KeyTranslator& keys() { return keys_; }
     KeyMap& keyMap() { return keyMap_; }
@@ -81,6 +95,10 @@ private:
     KeyDefinitions definitions_;
     CommandSettings settings_;
     std::optional<std::string> argument_;
+    std::string commandLine_;
+    bool exitRequested_ = false;
+    std::vector<std::string> exitReport_;
+    Switches switches_;
     LineMemory lineMemory_;
     SearchContext search_;
 };

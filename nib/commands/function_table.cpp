@@ -90,6 +90,15 @@ constexpr FunctionRow kFunctions[] = {
     {0x8E, commandMode},          {0xB5, toggleTyping},
     {0xB7, leaveCommandKeys},     {0xB8, enterCommandKeys},
     {0x6D, repeatPrompt},         {0xBA, defineKey},
+    // Files and leaving the editor
+    {0x49, editFile},             {0x47, includeFileFunction},  {0xF3, inspectFile},
+    {0x4C, writeOutput},          {0xB9, writeToFile},          {0x48, openOutputFunction},
+    {0x4A, closeInputFunction},   {0x4B, cancelOutputFunction}, {0x4D, cancelOutputFunction},
+    {0xCF, deleteFileFunction},
+    {0xD5, setRecordLimit},       {0xF5, setFixedRecordSize},
+    {0xC2, setLfOnlyInput},       {0xC3, setLfOnlyOutput},
+    {0xC5, encryptBuffer},        {0xC6, decryptBuffer},
+    {0xFE, echoText},             {0x24, exitEditor},           {0x23, quitEditor},
     // Not available on this platform
     {0xB1, notImplemented},       {0xEB, notImplemented},
 };
@@ -106,7 +115,8 @@ constexpr std::array<EditingFunction, fn::kLastDispatched + 1> kTable = buildTab
 
 EditingFunction editingFunction(FunctionCode code) {
     if (code < fn::kFirstDispatched || code > fn::kLastDispatched) return nullptr;
-    return kTable[code];
+    if (kTable[code] != nullptr) return kTable[code];
+    return switchFunctionFor(switchOfFunction(code));
 }
 
 }  // namespace nib

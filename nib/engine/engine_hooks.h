@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/status.h"
 
@@ -31,6 +32,8 @@ public:
     virtual void linesChanged(TextBuffer&, std::int32_t /*line*/) {}
     // An ordinary message for the message line.
     virtual void showMessage(kov::Status) {}
+    // A text of its own for the message line (record counts, file notes).
+    virtual void showText(std::string_view) {}
     // A fatal error: the editor ends (writing what it must) and this call
     // does not come back. The default ends the process.
     virtual void fatalError(kov::Status status);

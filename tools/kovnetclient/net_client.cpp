@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/ipv4_address.h"
+
 namespace kov::netclient {
 
 int NetClient::connect(const std::string& host, std::uint16_t port) {
@@ -16,6 +18,10 @@ int NetClient::connect(const std::string& host, std::uint16_t port) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
+    if (looksLikeAddress(host) && !parseDottedQuad(host)) {
+        lookupProblem_ = "not a dotted quad of four numbers 0 to 255 without leading zeros";
+        return kHostNotFound;
+    }
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     if (int lookup = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); lookup != 0 || found == nullptr) {

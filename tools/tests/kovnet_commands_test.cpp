@@ -239,6 +239,13 @@ TEST_F(KovnetCommands, LoadModeReportsARateOverItsConnections) {
     EXPECT_FALSE(std::filesystem::exists(root.at("disk/KOVLOAD.DAT")));
 }
 
+TEST_F(KovnetCommands, AnAddressThatIsNoDottedQuadIsNotLookedUp) {
+    // The system's resolver would read it as 8.0.0.1.
+    Outcome run = kovnet({"--host", "010.0.0.1", "ping"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors.rfind("kovnet: unknown host 010.0.0.1 (not a dotted quad", 0), 0u) << run.errors;
+}
+
 TEST_F(KovnetCommands, LoginRefusedIsAFailureOfItsOwn) {
     server->configuration().setAccounting(true);
     Outcome run = kovnet({"--user", "NOBODY", "login"});

@@ -7,29 +7,14 @@
 #include <deque>
 
 #include "nib/commands/command_messages.h"
-#include "nib/commands/tests/translation_harness.h"
+#include "nib/commands/tests/scripted_keys.h"
 #include "nib/engine/editing_location.h"
 #include "nib/tests/harness/recording_window.h"
 
 namespace nib {
 namespace {
 
-class Keys : public KeySource {
-public:
-    std::optional<KeyEvent> readKey() override {
-        if (keys.empty()) return std::nullopt;
-        const KeyEvent key = keys.front();
-        keys.pop_front();
-        return key;
-    }
-    void type(std::string_view text) {
-        for (char ch : text) keys.push_back(typedKey(static_cast<std::uint8_t>(ch)));
-    }
-    void press(std::initializer_list<std::string_view> words) {
-        for (std::string_view word : words) keys.push_back(testing::key(word));
-    }
-    std::deque<KeyEvent> keys;
-};
+using Keys = testing::ScriptedKeys;
 
 class EditorTest : public ::testing::Test {
 protected:

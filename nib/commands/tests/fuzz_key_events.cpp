@@ -1,5 +1,5 @@
-// Random key-event streams through the key translation and every editing
-// function over a small buffer: no crash, and after every function the
+// Random key-event streams (some made from scan codes) through the key
+// translation and every editing function over a small buffer: no crash, and after every function the
 // editing location is inside its record and on the line it claims.
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "nib/commands/editor_commands.h"
+#include "nib/commands/scan_codes.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/text_operations.h"
@@ -57,11 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nib::splitRecord(*main, record, 1, 4, tail);
 
     EventSource source;
+    // Some bytes are scan codes, as the window thread queues them.
+    nib::ScanCodeTranslator scanCodes([] { return false; });
     for (std::size_t i = 0; i + 1 < size && source.events.size() < 200; i += 2) {
         const std::uint8_t kind = data[i] % 8;
         const std::uint8_t code = data[i + 1];
-        if (kind < 4) {
+        if (kind < 3) {
             source.events.push_back(nib::typedKey(code));
+        } else if (kind == 3) {
+            if (std::optional<nib::KeyEvent> key = scanCodes.feed(code)) source.events.push_back(*key);
         } else if (kind < 6) {
             source.events.push_back(nib::namedKey(static_cast<std::uint16_t>(0x180 + code % 0x3E)));
         } else if (kind == 6) {

@@ -19,6 +19,7 @@ public:
     void lineChanged(TextBuffer& buffer, Record& record, std::int32_t line, std::uint16_t fromOffset) override;
     void linesChanged(TextBuffer& buffer, std::int32_t line) override;
     void showMessage(kov::Status status) override { messages_.showMessage(status); }
+    void showText(std::string_view text) override { messages_.showText(text, 1); }
     void fatalError(kov::Status status) override { messages_.fatalError(status); }
 
 private:

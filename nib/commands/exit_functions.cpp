@@ -1,0 +1,129 @@
+// Switches, the echo command, and leaving the editor: exit writes what was
+// changed, quit discards it, each after asking when text would be lost.
+#include "nib/commands/command_messages.h"
+#include "nib/commands/editing_functions.h"
+#include "nib/engine/editing_location.h"
+#include "nib/engine/files/buffer_files.h"
+
+namespace nib {
+
+namespace {
+
+constexpr kov::Status kModifiedNoOutput = msg::editorMessage(0x10, kov::Severity::Warning);
+constexpr kov::Status kConfirmQuit = msg::editorMessage(0x40, kov::Severity::Warning);
+
+bool confirmed(EditorCommands& c, kov::Status question) {
+    const std::optional<char> key = c.view().askKey(question);
+    return key && (*key == 'y' || *key == 'Y');
+}
+
+// Settings elsewhere in the editor that follow a switch.
+void applySwitch(EditorCommands& c, int index) {
+    const bool on = c.switches().on(index);
+    switch (index) {
+        case kNewLine: editSettings().newLine = on; break;
+        case kSearchEnd: c.settings().searchEndPast = on; break;
+        case kSearchExact: c.settings().searchExact = on; break;
+        case kSearchBounded: c.settings().searchBounded = on; break;
+        case kReplaceMatch: c.settings().replaceMatch = on; break;
+        case kCutRemove: c.settings().cutRemove = on; break;
+        case kCutAppend: c.settings().cutAppend = on; break;
+        case kPasteStay: c.settings().pasteStay = on; break;
+        case kCommandModeSwitch: c.settings().commandModeSwitch = on; break;
+        case kApplKeypad:
+            c.settings().applicationKeypad = on;
+            c.keyMap().setApplicationKeypad(on);
+            break;
+        case kBorders:
+        case kColour: c.view().redrawScreen(); break;
+        default: break;
+    }
+}
+
+template <int Index>
+void switchFunction(EditorCommands& c, Count n) {
+    const std::optional<std::string> text =
+        c.switches().setSwitch(Index, n.value, n.given, c.commandLine().size());
+    applySwitch(c, Index);
+    if (text) c.view().showText(*text);
+}
+
+}  // namespace
+
+EditingFunction switchFunctionFor(int index) {
+    switch (index) {
+        case kSearchEnd: return switchFunction<kSearchEnd>;
+        case kVerbose: return switchFunction<kVerbose>;
+        case kNewLine: return switchFunction<kNewLine>;
+        case kPasteStay: return switchFunction<kPasteStay>;
+        case kSearchExact: return switchFunction<kSearchExact>;
+        case kCutAppend: return switchFunction<kCutAppend>;
+        case kVerify: return switchFunction<kVerify>;
+        case kEscSequences: return switchFunction<kEscSequences>;
+        case kReplaceMatch: return switchFunction<kReplaceMatch>;
+        case kCommandModeSwitch: return switchFunction<kCommandModeSwitch>;
+        case kCutRemove: return switchFunction<kCutRemove>;
+        case kQuitConfirm: return switchFunction<kQuitConfirm>;
+        case kApplKeypad: return switchFunction<kApplKeypad>;
+        case kSearchBounded: return switchFunction<kSearchBounded>;
+        case kShowPosition: return switchFunction<kShowPosition>;
+        case kBorders: return switchFunction<kBorders>;
+        case kColour: return switchFunction<kColour>;
+        case kAutoshift: return switchFunction<kAutoshift>;
+        case kCrlf: return switchFunction<kCrlf>;
+        case kDecimalNumbers: return switchFunction<kDecimalNumbers>;
+        default: return nullptr;
+    }
+}
+
+void echoText(EditorCommands& c, Count) {
+    const std::optional<std::string> text = c.argumentOrPrompt(kCommandHistory, "Echo:");
+    if (text) c.view().showText(*text);
+}
+
+// Exit: every modified buffer with an output file is written and its
+// backup made, an unmodified one leaves its file as it was. A failed write
+// stops the exit with the error shown, and the editor stays open.
+void exitEditor(EditorCommands& c, Count) {
+    bool unsaved = false;
+    bool modified = false;
+    anyModified(unsaved, modified);
+    if (unsaved && !confirmed(c, kModifiedNoOutput)) return;
+    for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
+        if (!buffer->has(TextBuffer::kOutputOpen)) continue;
+        if (!buffer->has(TextBuffer::kModified)) {
+            cancelOutput(*buffer);
+            continue;
+        }
+        std::string report;
+        const std::string name = buffer->outputFileName.substr(0, 57);
+        if (writeBuffer(*buffer, true, &report) != kov::kSuccess) {
+            c.view().printLine(name + "    ");
+            return;
+        }
+        c.exitReport().push_back(name + report);
+        c.view().printLine(c.exitReport().back());
+    }
+    for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
+        if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
+    }
+    c.requestExit();
+}
+
+// Quit: asks (by the "Quit confirm" switch) when modified text would be
+// lost, then cancels every output, so that no file and no backup changes.
+void quitEditor(EditorCommands& c, Count) {
+    const int confirm = c.switches().value(kQuitConfirm);
+    const bool ask = confirm == 2 || (confirm == 1 && c.commandLine().size() <= 1);
+    bool unsaved = false;
+    bool modified = false;
+    anyModified(unsaved, modified);
+    if (ask && modified && !confirmed(c, kConfirmQuit)) return;
+    for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
+        if (buffer->has(TextBuffer::kOutputOpen)) cancelOutput(*buffer);
+        if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
+    }
+    c.requestExit();
+}
+
+}  // namespace nib

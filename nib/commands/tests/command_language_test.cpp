@@ -1,0 +1,132 @@
+// Command lines typed at the "Command:" prompt of a whole editor: switches
+// and their messages, quit and exit with their questions, files edited,
+// written and discarded, encryption.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "nib/commands/editor.h"
+#include "nib/commands/tests/scripted_keys.h"
+#include "nib/engine/editing_location.h"
+#include "nib/engine/files/record_file.h"
+#include "nib/tests/harness/recording_window.h"
+
+namespace nib {
+namespace {
+
+using Keys = testing::ScriptedKeys;
+
+class CommandLanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fileSettings() = {};
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/nibcmd-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string path(std::string_view name) const { return folder + "/" + std::string(name); }
+    void writeFile(std::string_view name, std::string_view bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string readFile(std::string_view name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string messageRow() const { return window.row(25); }
+
+    std::string folder;
+    testing::RecordingWindow window;
+    Keys keys;
+    Editor editor{window, keys, {.columns = 80, .colour = false}};
+};
+
+TEST_F(CommandLanguageTest, ShortCommandLinesNameTheSwitchTheyChange) {
+    keys.command("SET NOVERIFY");
+    editor.run();
+    EXPECT_FALSE(editor.commands().switches().on(kVerify));
+    EXPECT_EQ(messageRow(), "");
+    keys.command("SE A");
+    editor.run();
+    EXPECT_TRUE(editor.commands().switches().on(kAutoshift));
+    EXPECT_EQ(messageRow(), "Autoshift: Yes");
+    keys.command("SETA");
+    editor.run();
+    EXPECT_EQ(messageRow(), "Invalid command");
+    keys.command("SET NO LINE");  // not a SET NO switch
+    editor.run();
+    EXPECT_EQ(messageRow(), "Invalid command");
+}
+
+TEST_F(CommandLanguageTest, QAsksBeforeLosingTextAndQuitDoesNot) {
+    keys.type("changed");
+    keys.command("Q");
+    keys.type("n");
+    editor.run();
+    EXPECT_FALSE(editor.commands().exitRequested());
+    EXPECT_EQ(messageRow(), "Type Y to confirm quit...");
+    keys.command("QUIT");
+    editor.run();
+    EXPECT_TRUE(editor.commands().exitRequested());
+}
+
+TEST_F(CommandLanguageTest, ExitWritesTheEditedFileAndQuitLeavesItAlone) {
+    writeFile("doc.txt", "old\n");
+    keys.command("ED " + path("doc.txt"));
+    keys.type("new ");
+    keys.command("EXIT");
+    editor.run();
+    EXPECT_TRUE(editor.commands().exitRequested());
+    EXPECT_EQ(readFile("doc.txt"), "new old\n");
+    EXPECT_EQ(readFile("doc.BAK"), "old\n");
+    ASSERT_EQ(editor.commands().exitReport().size(), 1u);
+    EXPECT_EQ(editor.commands().exitReport()[0], path("doc.txt") + " 1 record");
+}
+
+TEST_F(CommandLanguageTest, QuitCancelsEveryOutput) {
+    writeFile("keep.txt", "keep\n");
+    keys.command("ED " + path("keep.txt"));
+    keys.type("lost ");
+    keys.command("QUIT");
+    editor.run();
+    EXPECT_TRUE(editor.commands().exitRequested());
+    EXPECT_EQ(readFile("keep.txt"), "keep\n");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);  // no backup, no temporary file
+}
+
+TEST_F(CommandLanguageTest, EncryptionComesBackWithTheSameKey) {
+    keys.type("secret text");
+    keys.command("EN my key");
+    editor.run();
+    EXPECT_NE(std::string(location().record->view()), "secret text");
+    keys.command("DEE my key");
+    editor.run();
+    EXPECT_EQ(std::string(location().record->view()), "secret text");
+}
+
+TEST_F(CommandLanguageTest, ARequiredNumberMustBeThere) {
+    keys.command("SET REC");
+    editor.run();
+    EXPECT_EQ(messageRow(), "Numeric argument required");
+    keys.command("SET REC 100");
+    editor.run();
+    EXPECT_EQ(fileSettings().recordLimit, 100u);
+}
+
+}  // namespace
+}  // namespace nib

@@ -1,0 +1,481 @@
+#include "nib/engine/files/buffer_files.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "common/file_error.h"
+#include "nib/engine/editing_location.h"
+#include "nib/engine/engine_hooks.h"
+#include "nib/engine/files/file_messages.h"
+#include "nib/engine/navigation.h"
+#include "nib/engine/record_pool.h"
+#include "nib/engine/text_operations.h"
+
+extern char** environ;
+
+namespace nib {
+
+namespace {
+
+constexpr int kLastTemporaryExtension = 997;
+constexpr std::size_t kReportNameLength = 57;
+
+int gTemporaryCounter = 0;
+
+kov::Status show(kov::Status status) {
+    if (status != kov::kSuccess) hooks().showMessage(status);
+    return status;
+}
+
+kov::Status errorStatus(int error, kov::Status fallback) {
+    return kov::statusForFileError(kov::fileErrorKindFromErrno(error), fallback);
+}
+
+// The file a name stands for, symbolic links followed, so that writing
+// replaces the file a link points to and the link stays a link.
+std::string followLinks(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+    // A dangling link: write the file it names.
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (length < 0) break;
+        std::string next(link, static_cast<std::size_t>(length));
+        if (next.empty() || next[0] != '/') next = target.substr(0, target.rfind('/') + 1) + next;
+        target = next;
+    }
+    return target;
+}
+
+FileIdentity identityAt(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return FileIdentity::of(info);
+}
+
+void applyOutputSettings(OutputFile& output, const RecordFile* input) {
+    output.applySettings(fileSettings());
+    if (input != nullptr && input->isOpen()) output.followInput(*input);
+}
+
+// Creates the temporary output of `buffer` for its output name: a numbered
+// type beside the file it will replace, created exclusively so that no
+// existing file is touched. Counts the names skipped.
+kov::Status openTemporary(TextBuffer& buffer, OutputFile& output, int& skipped) {
+    const std::string& name = buffer.outputFileName;
+    output.device = reservedDevice(name);
+    int error = 0;
+    switch (output.device) {
+        case DeviceName::Console:
+        case DeviceName::Auxiliary: return filemsg::kOpenFailureOutput;
+        case DeviceName::Nul:
+            output.targetPath = "/dev/null";
+            return output.createOutput(name, "/dev/null", false, error);
+        case DeviceName::Printer: {
+            char pattern[] = "/tmp/nib-print-XXXXXX";
+            const int fd = ::mkstemp(pattern);
+            if (fd < 0) return errorStatus(errno, filemsg::kOpenFailureOutput);
+            ::close(fd);
+            output.printAtClose = true;
+            return output.createOutput(name, pattern, false, error);
+        }
+        case DeviceName::None: break;
+    }
+    std::string host;
+    if (const kov::Status status = hostPathOf(name, host)) return status;
+    output.targetPath = followLinks(host);
+    output.target = identityAt(output.targetPath);
+    if (output.target.exists && S_ISDIR(output.target.mode)) return filemsg::kDirectoryFile;
+    for (;;) {
+        if (++gTemporaryCounter > kLastTemporaryExtension) {
+            hooks().fatalError(filemsg::kOutOfTempExtensions);
+            return filemsg::kOutOfTempExtensions;
+        }
+        char extension[16];
+        std::snprintf(extension, sizeof extension, ".%03d", gTemporaryCounter);
+        std::string candidate;
+        if (const kov::Status status = mergeFileSpec(extension, output.targetPath, candidate)) return status;
+        const kov::Status status = output.createOutput(name, candidate, true, error);
+        if (error == EEXIST) {
+            ++skipped;
+            continue;
+        }
+        return status;
+    }
+}
+
+kov::Status openOutputFile(TextBuffer& buffer) {
+    auto output = std::make_unique<OutputFile>();
+    applyOutputSettings(*output, inputFileOf(buffer));
+    int skipped = 0;
+    if (const RecordFile* input = inputFileOf(buffer)) output->source = input->identity();
+    const kov::Status status = openTemporary(buffer, *output, skipped);
+    if (skipped > 0) {
+        hooks().showText("Possible editor temp files .001 to ." + std::to_string(skipped) + " were ignored");
+    }
+    if (status != kov::kSuccess) return show(status);
+    buffer.outputFile = std::move(output);
+    buffer.flags |= TextBuffer::kOutputOpen;
+    return kov::kSuccess;
+}
+
+void dropOutput(TextBuffer& buffer) {
+    if (OutputFile* output = outputFileOf(buffer)) {
+        output->close(true);
+        if (output->printAtClose) ::unlink(output->hostPath().c_str());
+    }
+    buffer.outputFile.reset();
+    buffer.flags &= ~TextBuffer::kOutputOpen;
+}
+
+// Hands a finished printer file to `lp`, then removes it.
+kov::Status printFile(const std::string& path) {
+    const char* argv[] = {"lp", path.c_str(), nullptr};
+    pid_t child = 0;
+    int status = -1;
+    if (::posix_spawnp(&child, "lp", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+        kov::retryInterrupted([&] { return ::waitpid(child, &status, 0); });
+    }
+    ::unlink(path.c_str());
+    return status == 0 ? kov::kSuccess : filemsg::kOpenFailureOutput;
+}
+
+// The original's permission bits (and owner, as root) for the new file.
+void takeOriginalAttributes(const OutputFile& output) {
+    if (!output.target.exists) return;
+    ::fchmod(output.handle(), output.target.mode & 07777);
+    if (::geteuid() == 0) {
+        if (::fchown(output.handle(), output.target.owner, output.target.group) != 0) {
+            // Keeping the permission bits matters more than the owner.
+        }
+    }
+}
+
+// The backup rotation, after every record was written: the temporary file
+// is flushed and synced; only then does the old file become the ".BAK"
+// backup and the temporary file take its name. A failure before the renames
+// removes the temporary file and leaves the original and its backup alone.
+kov::Status finishOutput(TextBuffer& buffer) {
+    OutputFile& output = *outputFileOf(buffer);
+    kov::Status status = output.flush();
+    if (status == kov::kSuccess && output.device == DeviceName::None) {
+        takeOriginalAttributes(output);
+        if (::fsync(output.handle()) != 0) status = errorStatus(errno, filemsg::kInsufficientDiskSpace);
+    }
+    if (status == kov::kSuccess) status = output.close(false);
+    if (status != kov::kSuccess) {
+        dropOutput(buffer);
+        return show(status);
+    }
+    const std::string temporary = output.hostPath();
+    const DeviceName device = output.device;
+    const bool print = output.printAtClose;
+    const std::string target = output.targetPath;
+    buffer.outputFile.reset();
+    buffer.flags &= ~TextBuffer::kOutputOpen;
+    if (device != DeviceName::None) return print ? show(printFile(temporary)) : kov::kSuccess;
+    if (identityAt(target).exists) {
+        std::string backup;
+        if (mergeFileSpec(".BAK", target, backup) == kov::kSuccess) {
+            // The original keeps its name until the new file replaces it.
+            if (::unlink(backup.c_str()) != 0 && errno != ENOENT) show(errorStatus(errno, filemsg::kNoWriteAccess));
+            if (::link(target.c_str(), backup.c_str()) != 0 && ::rename(target.c_str(), backup.c_str()) != 0) {
+                show(errorStatus(errno, filemsg::kNoWriteAccess));
+            }
+        }
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return show(errorStatus(errno, filemsg::kFileDoesNotExist));
+    return kov::kSuccess;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+// Refusals before anything is written: a cut input line would be lost over
+// its own file, and a file changed on disk is written over only when asked
+// a second time.
+kov::Status checkBeforeWriting(TextBuffer& buffer, OutputFile& output) {
+    if (output.device != DeviceName::None) return kov::kSuccess;
+    const FileIdentity now = identityAt(output.targetPath);
+    if (buffer.has(kTruncatedInput)) {
+        if (sameFile(now, output.source)) return filemsg::kRecordsTruncated;
+    }
+    struct stat info {};
+    const bool exists = ::stat(output.targetPath.c_str(), &info) == 0;
+    const bool changed = exists != output.target.exists || (exists && !output.target.sameAs(info));
+    if (changed && !output.changeWarned) {
+        output.changeWarned = true;
+        return filemsg::kSomebodyEditing;
+    }
+    return kov::kSuccess;
+}
+
+}  // namespace
+
+RecordFile* inputFileOf(TextBuffer& buffer) { return dynamic_cast<RecordFile*>(buffer.inputFile.get()); }
+OutputFile* outputFileOf(TextBuffer& buffer) { return dynamic_cast<OutputFile*>(buffer.outputFile.get()); }
+
+void resetTemporaryCounter(int value) { gTemporaryCounter = value; }
+
+std::string recordCountMessage(std::string_view name, std::int64_t count, bool exiting) {
+    std::string text;
+    if (!exiting) text = std::string(name.substr(0, kReportNameLength));
+    text += ' ';
+    text += std::to_string(count);
+    text += count == 1 ? " record" : " records";
+    return text;
+}
+
+kov::Status insertFromFile(RecordFile& file, LineNumber count) {
+    EditingLocation& here = location();
+    TextBuffer& buffer = *here.buffer;
+    const LineNumber startLine = buffer.currentLine;
+    std::string text;
+    LineNumber read = 0;
+    Record* first = nullptr;
+    Record* last = nullptr;
+    std::string firstText;
+    while (count < 0 || read < count) {
+        bool truncated = false;
+        const kov::Status status = file.read(text, file.recordLimit, truncated);
+        if (status == filemsg::kEndOfFileHit) break;
+        if (status != kov::kSuccess) {
+            show(status);
+            break;
+        }
+        if (truncated) buffer.flags |= kTruncatedInput;
+        if (read++ == 0) {
+            firstText = text;
+            continue;
+        }
+        Record* record = allocRecord(text.size());
+        std::copy(text.begin(), text.end(), record->text());
+        record->length = static_cast<std::uint16_t>(text.size());
+        if (last != nullptr) {
+            last->nextRef = record->ref();
+            record->prevRef = last->ref();
+        } else {
+            first = record;
+        }
+        last = record;
+    }
+    if (read == 0) return show(filemsg::kInputFileEmpty);
+    Record* current = here.record;
+    Record* tail = nullptr;
+    if (first != nullptr) {
+        if (const kov::Status status = splitRecord(buffer, current, startLine, here.offset, tail)) {
+            freeChain(first);
+            return show(status);
+        }
+        current = here.record;
+    }
+    Record* into = current;
+    if (const kov::Status status = insertText(firstText, here.offset, false, into)) show(status);
+    if (first != nullptr) {
+        linkChainAfter(buffer, into, first, last, read - 1);
+        // The rest of the line after the offset joins the last line read.
+        Record* joined = last;
+        if (tail != nullptr) joinWithNext(buffer, joined, startLine + read - 1);
+    }
+    hooks().linesChanged(buffer, startLine);
+    return kov::kSuccess;
+}
+
+kov::Status openForEditing(TextBuffer& buffer, std::string_view typedName, bool allowNew, bool readOnly) {
+    if (buffer.has(TextBuffer::kInputOpen)) return show(filemsg::kInputAlreadyOpen);
+    if (buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kOutputAlreadyOpen);
+    std::string name;
+    if (const kov::Status status = mergeFileSpec(typedName, "", name)) return show(status);
+    auto input = std::make_unique<RecordFile>();
+    input->applySettings(fileSettings());
+    input->owner = &buffer;
+    std::string host;
+    kov::Status status = reservedDevice(name) != DeviceName::None ? filemsg::kFileDoesNotExist : hostPathOf(name, host);
+    if (status == kov::kSuccess) status = input->openInput(name, host);
+    if (status == kov::kSuccess) {
+        buffer.inputFile = std::move(input);
+        buffer.flags |= TextBuffer::kInputOpen;
+        buffer.outputFileName = name;
+    } else {
+        show(status);
+        if (status != filemsg::kFileDoesNotExist || !allowNew) return status;
+        buffer.outputFileName = name;
+    }
+    if (!readOnly) openOutputFile(buffer);
+    if (RecordFile* opened = inputFileOf(buffer); opened != nullptr && buffer.has(TextBuffer::kInputOpen)) {
+        const bool wasModified = buffer.has(TextBuffer::kModified);
+        const kov::Status read = insertFromFile(*opened, std::max<LineNumber>(buffer.windowLines, 1));
+        if (!wasModified) buffer.flags &= ~TextBuffer::kModified;
+        if (read == filemsg::kInputFileEmpty) {
+            opened->close(false);
+            buffer.flags &= ~TextBuffer::kInputOpen;
+        }
+        setLocation(buffer.topRecord, 1, 0);
+    }
+    hooks().refreshTitle(buffer);
+    return kov::kSuccess;
+}
+
+kov::Status openOutput(TextBuffer& buffer, std::string_view typedName) {
+    if (buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kOutputAlreadyOpen);
+    std::string name;
+    if (const kov::Status status = mergeFileSpec(typedName, buffer.outputFileName, name)) return show(status);
+    const std::string previous = buffer.outputFileName;
+    buffer.outputFileName = name;
+    if (const kov::Status status = openOutputFile(buffer)) {
+        buffer.outputFileName = previous;
+        return status;
+    }
+    hooks().refreshTitle(buffer);
+    return kov::kSuccess;
+}
+
+kov::Status includeFile(std::string_view typedName) {
+    TextBuffer& buffer = *location().buffer;
+    std::string name;
+    if (const kov::Status status = mergeFileSpec(typedName, "", name)) return show(status);
+    std::string host;
+    if (const kov::Status status = hostPathOf(name, host)) return show(status);
+    auto file = std::make_unique<RecordFile>();
+    file->applySettings(fileSettings());
+    file->owner = &buffer;
+    if (const kov::Status status = file->openInput(name, host)) return show(status);
+    Record* here = location().record;
+    const bool lazy = !buffer.has(TextBuffer::kInputOpen) && here->nextRef == 0 && here->length == 0 &&
+                      here == buffer.bottomRecord;
+    if (!lazy) {
+        const kov::Status status = insertFromFile(*file, -1);
+        file->close(false);
+        if (status == kov::kSuccess) buffer.flags |= TextBuffer::kModified;
+        return status;
+    }
+    const bool onFirst = here == buffer.topRecord;
+    RecordFile& input = *file;
+    buffer.inputFile = std::move(file);
+    buffer.flags |= TextBuffer::kInputOpen;
+    if (!onFirst) buffer.flags |= TextBuffer::kModified;
+    const bool wasModified = buffer.has(TextBuffer::kModified);
+    if (insertFromFile(input, std::max<LineNumber>(buffer.windowLines, 1)) == filemsg::kInputFileEmpty) {
+        input.close(false);
+        buffer.flags &= ~TextBuffer::kInputOpen;
+    }
+    if (!wasModified) buffer.flags &= ~TextBuffer::kModified;
+    hooks().refreshTitle(buffer);
+    return kov::kSuccess;
+}
+
+kov::Status writeBuffer(TextBuffer& buffer, bool exiting, std::string* report) {
+    OutputFile* output = outputFileOf(buffer);
+    if (output == nullptr || !buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kNoCurrentOutputFile);
+    if (exiting) output->growBuffer(4096);
+    if (const kov::Status status = checkBeforeWriting(buffer, *output)) return show(status);
+    RecordFile* input = inputFileOf(buffer);
+    std::int64_t count = 0;
+    kov::Status status = kov::kSuccess;
+    for (Record* record = buffer.topRecord; record != nullptr; record = nextRecord(buffer, record)) {
+        if (record->isEndOfBuffer()) continue;
+        status = output->writeRecord(record->view());
+        if (status != kov::kSuccess) break;
+        ++count;
+    }
+    // A change of the input on disk ends its reading; after the warning was
+    // given once, what was read is written as asked.
+    if (status == kov::kSuccess && input != nullptr && input->failure != kov::kSuccess &&
+        !(input->failure == filemsg::kSomebodyEditing && output->changeWarned)) {
+        status = input->failure;
+    }
+    if (status != kov::kSuccess) {
+        // Nothing of the half-written output replaces anything; a fresh
+        // temporary file stands ready for the next try.
+        dropOutput(buffer);
+        openOutputFile(buffer);
+        return show(status);
+    }
+    const std::string message = recordCountMessage(buffer.outputFileName, count, exiting);
+    if (input != nullptr) {
+        input->close(false);
+        buffer.inputFile.reset();
+        buffer.flags &= ~TextBuffer::kInputOpen;
+    }
+    if (const kov::Status finished = finishOutput(buffer)) {
+        openOutputFile(buffer);
+        return finished;
+    }
+    buffer.flags &= ~(TextBuffer::kModified | kTruncatedInput);
+    if (report != nullptr) *report = message;
+    if (!exiting) hooks().showText(message);
+    hooks().refreshTitle(buffer);
+    return kov::kSuccess;
+}
+
+kov::Status writeBufferTo(TextBuffer& buffer, std::string_view typedName) {
+    if (buffer.has(TextBuffer::kOutputOpen)) {
+        if (OutputFile* output = outputFileOf(buffer)) output->close(true);
+        buffer.outputFile.reset();
+        buffer.flags &= ~TextBuffer::kOutputOpen;
+    }
+    if (const kov::Status status = openOutput(buffer, typedName)) return status;
+    return writeBuffer(buffer);
+}
+
+kov::Status closeInput(TextBuffer& buffer) {
+    RecordFile* input = inputFileOf(buffer);
+    if (input == nullptr || !buffer.has(TextBuffer::kInputOpen)) return show(filemsg::kNoCurrentInputFile);
+    input->close(false);
+    buffer.inputFile.reset();
+    buffer.flags &= ~TextBuffer::kInputOpen;
+    hooks().refreshTitle(buffer);
+    return kov::kSuccess;
+}
+
+kov::Status cancelOutput(TextBuffer& buffer) {
+    if (!buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kNoCurrentOutputFile);
+    dropOutput(buffer);
+    hooks().refreshTitle(buffer);
+    return kov::kSuccess;
+}
+
+kov::Status deleteFile(std::string_view name, std::string_view defaultName) {
+    std::string merged;
+    std::string host;
+    if (const kov::Status status = mergeFileSpec(name, defaultName, merged)) return show(status);
+    if (const kov::Status status = hostPathOf(merged, host)) return show(status);
+    if (::unlink(host.c_str()) != 0) {
+        return show(errno == EACCES || errno == EPERM || errno == EISDIR ? filemsg::kCannotDeleteOpenFile
+                                                                         : filemsg::kFileDoesNotExist);
+    }
+    return kov::kSuccess;
+}
+
+kov::Status renameFile(std::string_view oldName, std::string_view newName, std::string_view defaultName) {
+    std::string from;
+    std::string to;
+    std::string fromHost;
+    std::string toHost;
+    if (const kov::Status status = mergeFileSpec(oldName, defaultName, from)) return show(status);
+    if (const kov::Status status = mergeFileSpec(newName, defaultName, to)) return show(status);
+    if (hostPathOf(from, fromHost) != kov::kSuccess || hostPathOf(to, toHost) != kov::kSuccess) {
+        return show(filemsg::kFileDoesNotExist);
+    }
+    // A rename never replaces a file that is already there.
+    if (::renameat2(AT_FDCWD, fromHost.c_str(), AT_FDCWD, toHost.c_str(), RENAME_NOREPLACE) != 0) {
+        return show(errno == EEXIST ? filemsg::kNoWriteAccess : filemsg::kFileDoesNotExist);
+    }
+    return kov::kSuccess;
+}
+
+}  // namespace nib

@@ -22,25 +22,19 @@ struct Range {
 
 bool before(const Position& a, const Position& b) { return a.line < b.line || (a.line == b.line && a.offset < b.offset); }
 
-Position positionOf(LineNumber line, std::uint16_t offset) {
-    Position p = edit::lineStart(line);
-    p.offset = p.record != nullptr ? std::min<std::uint16_t>(offset, p.record->length) : 0;
-    return p;
-}
-
 // The select range (which ends) or the target at the editing location.
 std::optional<Range> takeRange(EditorCommands& c) {
     TextBuffer& buffer = edit::buffer();
     const Position here = edit::here();
     if (buffer.selectLine > 0) {
-        const Position mark = positionOf(buffer.selectLine, buffer.selectOffset);
+        const Position mark = edit::positionAt(buffer.selectLine, buffer.selectOffset);
         buffer.selectLine = 0;
         c.view().redrawScreen();
         if (mark.record == nullptr) return std::nullopt;
         return before(here, mark) ? Range{here, mark} : Range{mark, here};
     }
     if (const std::optional<SearchTarget> t = targetAt(c.search(), here, c.settings().searchExact)) {
-        return Range{positionOf(t->startLine, t->startOffset), positionOf(t->endLine, t->endOffset)};
+        return Range{edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset)};
     }
     c.view().showMessage(msg::kNoSelectRange);
     return std::nullopt;
@@ -59,7 +53,7 @@ void cutOrCopyRange(EditorCommands& c, const Range& range, bool replace, bool re
         status = moveRange(range.from.line, range.from.offset, range.to.line, range.to.offset, *paste, replace, true);
         if (status == kov::kSuccess) {
             edit::buffer().flags |= TextBuffer::kModified;
-            edit::moveTo(c, positionOf(range.from.line, range.from.offset));
+            edit::moveTo(c, edit::positionAt(range.from.line, range.from.offset));
         }
     } else {
         if (replace) clearBuffer(*paste);

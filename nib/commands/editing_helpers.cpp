@@ -1,5 +1,6 @@
 #include "nib/commands/editing_helpers.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "nib/engine/editor_status.h"
@@ -74,6 +75,12 @@ void moveTo(EditorCommands& commands, const Position& position) {
 Position lineStart(LineNumber line) {
     Record* record = line >= 1 ? recordAtLine(line) : nullptr;
     return {record, line, 0};
+}
+
+Position positionAt(LineNumber line, std::uint16_t offset) {
+    Position p = lineStart(line);
+    p.offset = p.record != nullptr ? std::min<std::uint16_t>(offset, p.record->length) : 0;
+    return p;
 }
 
 WordClass wordClass(const CommandSettings& settings, char c) {

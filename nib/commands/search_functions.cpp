@@ -45,17 +45,11 @@ bool reportOutcome(EditorCommands& c, const SearchOutcome& outcome, bool quiet =
     return true;
 }
 
-Position positionOf(LineNumber line, std::uint16_t offset) {
-    Position p = edit::lineStart(line);
-    p.offset = p.record != nullptr ? std::min<std::uint16_t>(offset, p.record->length) : 0;
-    return p;
-}
-
 // The editing location goes to the target: its cursor mark, else its start,
 // or past its end.
 void moveToTarget(EditorCommands& c, const SearchTarget& t, bool pastEnd) {
-    Position p = t.hasCursor ? positionOf(t.cursorLine, t.cursorOffset)
-                             : (pastEnd ? positionOf(t.endLine, t.endOffset) : positionOf(t.startLine, t.startOffset));
+    Position p = t.hasCursor ? edit::positionAt(t.cursorLine, t.cursorOffset)
+                             : (pastEnd ? edit::positionAt(t.endLine, t.endOffset) : edit::positionAt(t.startLine, t.startOffset));
     if (p.record != nullptr) edit::moveTo(c, p);
 }
 
@@ -156,7 +150,7 @@ void selectTarget(EditorCommands& c, const SearchTarget& t) {
     TextBuffer& buffer = *location().buffer;
     buffer.selectLine = t.startLine;
     buffer.selectOffset = t.startOffset;
-    edit::moveTo(c, positionOf(t.endLine, t.endOffset));
+    edit::moveTo(c, edit::positionAt(t.endLine, t.endOffset));
 }
 
 enum class Answer { Yes, No, All, Stop };
@@ -185,7 +179,7 @@ std::optional<std::pair<Position, Position>> replacementRange(EditorCommands& c)
     TextBuffer& buffer = *location().buffer;
     const Position here = edit::here();
     if (buffer.selectLine > 0) {
-        Position mark = positionOf(buffer.selectLine, buffer.selectOffset);
+        Position mark = edit::positionAt(buffer.selectLine, buffer.selectOffset);
         endSelect();
         if (mark.record == nullptr) return std::nullopt;
         if (mark.line > here.line || (mark.line == here.line && mark.offset > here.offset)) return std::pair{here, mark};
@@ -193,7 +187,7 @@ std::optional<std::pair<Position, Position>> replacementRange(EditorCommands& c)
     }
     const std::optional<SearchTarget> t = targetAt(c.search(), here, c.settings().searchExact);
     if (!t) return std::nullopt;
-    return std::pair{positionOf(t->startLine, t->startOffset), positionOf(t->endLine, t->endOffset)};
+    return std::pair{edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset)};
 }
 
 bool hasBlank(std::string_view text) { return text.find(' ') != std::string_view::npos; }
@@ -253,13 +247,13 @@ void findPastTarget(EditorCommands& c, Count n) { searchAndMove(c, n, false, tru
 void searchAndDelete(EditorCommands& c, Count n) {
     const std::optional<SearchTarget> t = findTarget(c, n, true);
     if (!t) return;
-    edit::deleteInto(c, kUndeleteChar, positionOf(t->startLine, t->startOffset), positionOf(t->endLine, t->endOffset));
+    edit::deleteInto(c, kUndeleteChar, edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset));
 }
 
 void deleteToSearch(EditorCommands& c, Count n) {
     const std::optional<SearchTarget> t = findTarget(c, n, true);
     if (!t) return;
-    edit::deleteInto(c, kUndeleteChar, edit::here(), positionOf(t->startLine, t->startOffset));
+    edit::deleteInto(c, kUndeleteChar, edit::here(), edit::positionAt(t->startLine, t->startOffset));
 }
 
 void distanceToSearch(EditorCommands& c, Count n) {
@@ -309,8 +303,8 @@ void substitute(EditorCommands& c, Count) {
         }
         all = all || answer == Answer::All;
         endSelect();
-        const Position from = positionOf(t->startLine, t->startOffset);
-        const Position to = positionOf(t->endLine, t->endOffset);
+        const Position from = edit::positionAt(t->startLine, t->startOffset);
+        const Position to = edit::positionAt(t->endLine, t->endOffset);
         std::string text = *replacement;
         if (c.settings().replaceMatch) text = withCase(text, casePatternOf(edit::textBetween(from, to)));
         TextBuffer* paste = pasteBuffer();

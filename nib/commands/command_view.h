@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "nib/engine/text_buffer.h"
 
 namespace nib {
 
@@ -25,6 +26,16 @@ public:
     virtual std::optional<std::string> prompt(int /*historyIndex*/, std::string_view /*text*/) {
         return std::nullopt;
     }
+    // The same, but an empty line is an answer (nullopt only when cancelled).
+    virtual std::optional<std::string> promptAllowingEmpty(int historyIndex, std::string_view text) {
+        return prompt(historyIndex, text);
+    }
+    // How the last prompt line was ended: the ADVANCE and BACKUP keys set
+    // the direction of a search.
+    enum class PromptEnd { Other, Advance, Backup };
+    virtual PromptEnd lastPromptEnd() const { return PromptEnd::Other; }
+    // A text on the prompt line (a question answered by one key).
+    virtual void showPrompt(std::string_view /*text*/) {}
 
     // Shows `message` with the bell and reads one key: its character, or
     // nothing for a key that is not a character (or when input ended).
@@ -45,6 +56,18 @@ public:
     virtual std::int32_t windowLines() const { return 23; }
     virtual std::int32_t windowColumns() const { return 80; }
     virtual std::int32_t topLineShown() const { return 1; }
+
+    // Buffers and their windows. A buffer becomes the current window's owner
+    // (its window is made like the current one when it has none) and, with
+    // `redraw`, is shown again; the title and caption follow.
+    virtual void showBuffer(TextBuffer& /*buffer*/, bool /*redraw*/) {}
+    // The current window keeps its top `topLines` text lines; `bottom` gets
+    // the rows below them, in its own window.
+    virtual void splitWindow(TextBuffer& /*top*/, std::int32_t /*topLines*/, TextBuffer& /*bottom*/) {}
+    // The buffer's window takes the whole text area.
+    virtual void fullWindow(TextBuffer& /*buffer*/) {}
+    // The buffer's window goes (the buffer is about to be deleted).
+    virtual void closeWindow(TextBuffer& /*buffer*/) {}
 
     // The current buffer's input and output file names (empty: none).
     virtual std::string inputFileName() { return {}; }

@@ -71,9 +71,21 @@ void deleteUpTo(EditorCommands& c, Count n, bool acrossLines) {
     edit::deleteInto(c, kUndeleteChar, edit::here(), *end);
 }
 
-void undelete(EditorCommands& c, int reserved) {
-    PasteResult result;
-    edit::report(c, insertBufferAt(reservedBuffer(reserved), true, result));
+// Count times, the undelete buffer's text at the location, which ends before
+// or after it as the buffer's flag says; nothing before a first deletion.
+void undelete(EditorCommands& c, int reserved, Count n) {
+    TextBuffer* source = reservedBuffer(reserved);
+    const bool stay = source->has(TextBuffer::kUndeleteBefore);
+    for (std::int64_t i = 0; i < std::max<std::int64_t>(1, n.value); ++i) {
+        const Position start = edit::here();
+        PasteResult result;
+        if (!edit::report(c, insertBufferAt(source, false, result))) break;
+        if (stay) {
+            setLocation(edit::lineStart(start.line).record, start.line, start.offset);
+        } else {
+            location().offset = static_cast<std::uint16_t>(location().offset + result.lastPieceLength);
+        }
+    }
     c.view().followLocation();
 }
 
@@ -189,9 +201,9 @@ void deleteEverything(EditorCommands& c, Count) {
     edit::deleteInto(c, kUndeleteLine, edit::lineStart(1), {last.record, last.lines, last.record->length});
 }
 
-void undeleteLines(EditorCommands& c, Count) { undelete(c, kUndeleteLine); }
-void undeleteCharacters(EditorCommands& c, Count) { undelete(c, kUndeleteChar); }
-void undeleteWords(EditorCommands& c, Count) { undelete(c, kUndeleteWord); }
+void undeleteLines(EditorCommands& c, Count n) { undelete(c, kUndeleteLine, n); }
+void undeleteCharacters(EditorCommands& c, Count n) { undelete(c, kUndeleteChar, n); }
+void undeleteWords(EditorCommands& c, Count n) { undelete(c, kUndeleteWord, n); }
 
 void deleteCharactersThenInsert(EditorCommands& c, Count n) {
     const Position end = characterWalk(c.settings().forward == (n.value >= 0), magnitude(n));

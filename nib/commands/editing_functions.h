@@ -66,6 +66,60 @@ void deleteCharactersThenInsert(EditorCommands& commands, Count count);
 void deleteToLineEndThenInsert(EditorCommands& commands, Count count);
 void deleteWordsThenInsert(EditorCommands& commands, Count count);
 
+// Search, substitute and replace (search_functions.cpp).
+void findText(EditorCommands& commands, Count count);
+void patternSearch(EditorCommands& commands, Count count);
+void findNext(EditorCommands& commands, Count count);
+void findPastTarget(EditorCommands& commands, Count count);
+void searchAndDelete(EditorCommands& commands, Count count);
+void deleteToSearch(EditorCommands& commands, Count count);
+void distanceToSearch(EditorCommands& commands, Count count);
+void compareWithSearch(EditorCommands& commands, Count count);
+void substitute(EditorCommands& commands, Count count);
+void replaceFunction(EditorCommands& commands, Count count);
+void substituteNext(EditorCommands& commands, Count count);
+void substituteAgain(EditorCommands& commands, Count count);
+
+// Select range, cut, copy and paste (cut_paste_functions.cpp).
+void selectRange(EditorCommands& commands, Count count);
+void resetRange(EditorCommands& commands, Count count);
+void cutKey(EditorCommands& commands, Count count);
+void appendKey(EditorCommands& commands, Count count);
+void cutReplace(EditorCommands& commands, Count count);
+void cutAppend(EditorCommands& commands, Count count);
+void copyReplace(EditorCommands& commands, Count count);
+void copyAppend(EditorCommands& commands, Count count);
+void cutCharactersReplace(EditorCommands& commands, Count count);
+void cutCharactersAppend(EditorCommands& commands, Count count);
+void copyCharactersReplace(EditorCommands& commands, Count count);
+void copyCharactersAppend(EditorCommands& commands, Count count);
+void cutLinesReplace(EditorCommands& commands, Count count);
+void cutLinesAppend(EditorCommands& commands, Count count);
+void copyLinesReplace(EditorCommands& commands, Count count);
+void copyLinesAppend(EditorCommands& commands, Count count);
+void copyCharacters(EditorCommands& commands, Count count);
+void cutCharacters(EditorCommands& commands, Count count);
+void copyLines(EditorCommands& commands, Count count);
+void cutLines(EditorCommands& commands, Count count);
+void pasteKey(EditorCommands& commands, Count count);
+void pasteNamed(EditorCommands& commands, Count count);
+void pasteNamedAfter(EditorCommands& commands, Count count);
+void verticalPasteKey(EditorCommands& commands, Count count);
+void verticalPasteNamed(EditorCommands& commands, Count count);
+void selectPasteBuffer(EditorCommands& commands, Count count);
+
+// Buffers and windows (buffer_functions.cpp).
+void createOrGoToBuffer(EditorCommands& commands, Count count);
+void goToBuffer(EditorCommands& commands, Count count);
+void goToBufferAt(EditorCommands& commands, Count count);
+void ringRight(EditorCommands& commands, Count count);
+void ringLeft(EditorCommands& commands, Count count);
+void rotationFlag(EditorCommands& commands, Count count);
+void splitWindowFunction(EditorCommands& commands, Count count);
+void fullWindowFunction(EditorCommands& commands, Count count);
+void deleteCurrentBuffer(EditorCommands& commands, Count count);
+void eraseBuffer(EditorCommands& commands, Count count);
+
 // Typing (typing_functions.cpp).
 void insertTyped(EditorCommands& commands, Count count);
 void overstrikeTyped(EditorCommands& commands, Count count);
@@ -121,7 +175,6 @@ void openOutputFunction(EditorCommands& commands, Count count);
 void closeInputFunction(EditorCommands& commands, Count count);
 void cancelOutputFunction(EditorCommands& commands, Count count);
 void deleteFileFunction(EditorCommands& commands, Count count);
-void resetBuffer(EditorCommands& commands, Count count);
 void setRecordLimit(EditorCommands& commands, Count count);
 void setFixedRecordSize(EditorCommands& commands, Count count);
 void setLfOnlyInput(EditorCommands& commands, Count count);

@@ -1,5 +1,6 @@
 #include "nib/commands/editing_helpers.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "nib/engine/editor_status.h"
@@ -76,6 +77,12 @@ Position lineStart(LineNumber line) {
     return {record, line, 0};
 }
 
+Position positionAt(LineNumber line, std::uint16_t offset) {
+    Position p = lineStart(line);
+    p.offset = p.record != nullptr ? std::min<std::uint16_t>(offset, p.record->length) : 0;
+    return p;
+}
+
 WordClass wordClass(const CommandSettings& settings, char c) {
     if (c == '\n' || settings.separatorCharacters.find(c) != std::string::npos) {
         return WordClass::Separator;
@@ -133,8 +140,12 @@ kov::Status deleteInto(EditorCommands& commands, int reserved, Position from, Po
         return kov::kSuccess;
     }
     TextBuffer* target = reservedBuffer(reserved);
+    // Text deleted backwards from the location comes back before it.
+    const bool deletedForward = !(here() == to);
     const kov::Status status = moveRange(from.line, from.offset, to.line, to.offset, *target, true, true);
     if (status == kov::kSuccess) {
+        target->flags = deletedForward ? (target->flags | TextBuffer::kUndeleteBefore)
+                                       : (target->flags & ~TextBuffer::kUndeleteBefore);
         Position start = lineStart(from.line);
         start.offset = from.offset;
         moveTo(commands, start);

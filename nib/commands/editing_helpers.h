@@ -48,6 +48,9 @@ void moveTo(EditorCommands& commands, const Position& position);
 // The start of `line` (held to the lines the buffer has); null record when
 // the buffer has no such line.
 Position lineStart(LineNumber line);
+// Offset `offset` of `line`, held to the line's length (null record when
+// the buffer has no such line).
+Position positionAt(LineNumber line, std::uint16_t offset);
 
 // Word classes of a character under the current token and separator lists.
 enum class WordClass { Separator, Token, Word };

@@ -13,6 +13,10 @@ namespace nib {
 
 namespace {
 
+// Keypad 4 and 5 (ADVANCE and BACKUP) as the prompt line sees them.
+constexpr std::uint16_t kKeypad4 = 0x90;
+constexpr std::uint16_t kKeypad5 = 0x91;
+
 // What the display asks of the rest of the editor; the file and program
 // layers add their answers as they arrive.
 class EditorDisplayHost : public DisplayHost {
@@ -127,6 +131,17 @@ public:
         if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
         return std::string(editor_.prompt_.arguments().view());
     }
+    std::optional<std::string> promptAllowingEmpty(int historyIndex, std::string_view text) override {
+        if (!editor_.prompt_.promptInput(historyIndex, text, false, true)) return std::nullopt;
+        return std::string(editor_.prompt_.arguments().view());
+    }
+    PromptEnd lastPromptEnd() const override {
+        const KeyEvent key = editor_.prompt_.endingKey();
+        if (key == KeyEvent{key_kind::kNamedKey, kKeypad4}) return PromptEnd::Advance;
+        if (key == KeyEvent{key_kind::kNamedKey, kKeypad5}) return PromptEnd::Backup;
+        return PromptEnd::Other;
+    }
+    void showPrompt(std::string_view text) override { editor_.host_->showPrompt(std::string(text)); }
 
     void followLocation() override {
         EditingLocation& here = location();
@@ -161,6 +176,59 @@ public:
         redrawBuffer(editor_.display_, *location().buffer);
     }
     void shiftToColumn(int column) override { nib::shiftToColumn(editor_.display_, *location().buffer, column); }
+    void showBuffer(TextBuffer& buffer, bool redraw) override {
+        ScreenManager& screen = editor_.screen_;
+        if (buffer.window < 0 || buffer.window == editor_.display_.promptWindow()) {
+            // A window like the current one; the prompt window stays where it is.
+            const ScreenWindow* w = screen.window(screen.currentWindow());
+            const bool usable = w != nullptr && screen.currentWindow() != editor_.display_.promptWindow();
+            const int top = usable ? w->top : 1;
+            const int bottom = usable ? w->bottom : screen.rows() - 2;
+            const int left = usable ? w->left : 1;
+            const int right = usable ? w->right : screen.columns();
+            if (const kov::Status s = editor_.display_.openBufferWindow(buffer, top, bottom, left, right)) {
+                editor_.messages_.showMessage(s);
+                return;
+            }
+        }
+        screen.selectWindow(buffer.window, &buffer);
+        if (redraw) {
+            fitBufferToWindow(editor_.display_, buffer);
+            redrawBuffer(editor_.display_, buffer);
+        }
+        editor_.display_.refreshTitle(buffer);
+    }
+    void splitWindow(TextBuffer& top, std::int32_t topLines, TextBuffer& bottom) override {
+        ScreenManager& screen = editor_.screen_;
+        const ScreenWindow* w = screen.window(top.window);
+        if (w == nullptr) return;
+        const WindowSpec whole{kEditorWindowSet, w->top, w->bottom, w->left, w->right, w->borders};
+        const int borderRows = (whole.borders & border::kTop) != 0 ? 1 : 0;
+        const int split = whole.top + borderRows + topLines - 1;
+        screen.changeWindow(top.window, {kEditorWindowSet, whole.top, split, whole.left, whole.right, whole.borders});
+        fitBufferToWindow(editor_.display_, top);
+        const WindowSpec below{kEditorWindowSet, split + 1, whole.bottom, whole.left, whole.right, whole.borders};
+        if (bottom.window >= 0 && bottom.window != editor_.display_.promptWindow()) {
+            screen.changeWindow(bottom.window, below);
+            fitBufferToWindow(editor_.display_, bottom);
+        } else if (const kov::Status s =
+                       editor_.display_.openBufferWindow(bottom, below.top, below.bottom, below.left, below.right)) {
+            editor_.messages_.showMessage(s);
+        }
+    }
+    void fullWindow(TextBuffer& buffer) override {
+        ScreenManager& screen = editor_.screen_;
+        const ScreenWindow* w = screen.window(buffer.window);
+        if (w == nullptr || buffer.window == editor_.display_.promptWindow()) return;
+        screen.changeWindow(buffer.window, {kEditorWindowSet, 1, screen.rows() - 2, 1, screen.columns(), w->borders});
+        fitBufferToWindow(editor_.display_, buffer);
+    }
+    void closeWindow(TextBuffer& buffer) override {
+        if (buffer.window >= 0 && buffer.window != editor_.display_.promptWindow()) {
+            editor_.screen_.deleteWindow(buffer.window, false);
+        }
+        buffer.window = -1;
+    }
     std::int32_t windowLines() const override { return location().buffer->windowLines; }
     std::int32_t windowColumns() const override { return location().buffer->windowColumns; }
     std::int32_t topLineShown() const override { return location().buffer->topLine; }

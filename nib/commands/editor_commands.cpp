@@ -8,13 +8,14 @@ namespace nib {
 EditorCommands::EditorCommands(KeyTranslator& keys, KeyMap& keyMap, CommandView& view, ProgramRecorder& programs)
     : keys_(keys), keyMap_(keyMap), view_(view), programs_(programs), definitions_(keyMap) {}
 
-std::optional<std::string> EditorCommands::argumentOrPrompt(int historyIndex, std::string_view promptText) {
+std::optional<std::string> EditorCommands::argumentOrPrompt(int historyIndex, std::string_view promptText,
+                                                            bool allowEmpty) {
     if (argument_) {
         std::string text = std::move(*argument_);
         argument_.reset();
         return text;
     }
-    return view_.prompt(historyIndex, promptText);
+    return allowEmpty ? view_.promptAllowingEmpty(historyIndex, promptText) : view_.prompt(historyIndex, promptText);
 }
 
 // The text of the current line as the cursor found it, for "restore line":

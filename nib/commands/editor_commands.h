@@ -13,6 +13,7 @@
 #include "nib/commands/key_definition.h"
 #include "nib/commands/key_map.h"
 #include "nib/commands/key_translation.h"
+#include "nib/commands/search/buffer_search.h"
 #include "nib/commands/switches.h"
 #include "nib/engine/text_buffer.h"
 
@@ -22,7 +23,13 @@ namespace nib {
 struct CommandSettings {
     bool forward = true;          // the direction of ADVANCE and BACKUP
     bool commandModeSwitch = true;   // "Command mode": ESC and ENTER enter the command keys
-    bool searchEndPast = false;   // "Search end": a character search stops past its target
+    bool searchEndPast = false;   // "Search end": a search stops past its target
+    bool searchExact = false;     // "Search exact": letter case counts
+    bool searchBounded = false;   // "Search bounded": no search past a line with ^L
+    bool replaceMatch = true;     // "Replace match": replacements take the target's case
+    bool cutRemove = true;        // "Cut remove": CUT removes the range
+    bool cutAppend = false;       // "Cut append": CUT appends to the paste buffer
+    bool pasteStay = false;       // "Paste stay": PASTE leaves the location before the text
     bool applicationKeypad = false;  // "Appl. keypad" (the key map starts as listed either way)
     // Word characters: tokens are words of their own, separators divide words.
     std::string tokenCharacters{".,\t"};
@@ -43,8 +50,11 @@ public:
     // The text argument of the next function: the rest of a command line,
     // or the text of a menu item. Taken (and cleared) by the function.
     void setArgument(std::string text) { argument_ = std::move(text); }
-    // The argument, or the line typed at `promptText` when there is none.
-    std::optional<std::string> argumentOrPrompt(int historyIndex, std::string_view promptText);
+    // The argument, or the line typed at `promptText` when there is none
+    // (an empty line counts only with `allowEmpty`).
+    std::optional<std::string> argumentOrPrompt(int historyIndex, std::string_view promptText,
+                                                bool allowEmpty = false);
+    bool hasArgument() const { return argument_.has_value(); }
 
     // The command line the next function came from (empty: a key or a
     // menu); the switches and quit look at its length.
@@ -64,6 +74,7 @@ public:
     KeyDefinitions& definitions() { return definitions_; }
     CommandView& view() { return view_; }
     ProgramRecorder& programs() { return programs_; }
+    SearchContext& search() { return search_; }
     bool teaching = false;  // set by teach mode
 
     // The text the current line had when the cursor came to it (0x93).
@@ -89,6 +100,7 @@ private:
     std::vector<std::string> exitReport_;
     Switches switches_;
     LineMemory lineMemory_;
+    SearchContext search_;
 };
 
 // One editing function: its code runs it with the count.

@@ -116,17 +116,6 @@ void deleteFileFunction(EditorCommands& c, Count) {
     if (name) deleteFile(*name, "");
 }
 
-void resetBuffer(EditorCommands& c, Count) {
-    TextBuffer& buffer = current();
-    if (buffer.has(TextBuffer::kOutputOpen)) cancelOutput(buffer);
-    if (buffer.has(TextBuffer::kInputOpen)) closeInput(buffer);
-    buffer.inputFile.reset();
-    clearBuffer(buffer);
-    buffer.flags &= ~(TextBuffer::kModified | kTruncatedInput);
-    switchToBuffer(&buffer);
-    showBufferFromTop(c);
-}
-
 void setRecordLimit(EditorCommands& c, Count n) {
     const std::optional<std::int64_t> limit = numberArgument(c, n, "Record length:");
     if (limit) fileSettings().recordLimit = static_cast<std::size_t>(std::clamp<std::int64_t>(*limit, 1, kMaxRecordLength));

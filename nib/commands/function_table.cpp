@@ -1,6 +1,6 @@
 // Which editing function each function code runs. Codes not listed do
-// nothing when dispatched (search, select and paste, programs, buffers and
-// files arrive with their own functions).
+// nothing when dispatched (programs, buffers and files arrive with their
+// own functions).
 #include "nib/commands/function_table.h"
 
 #include <array>
@@ -49,6 +49,28 @@ constexpr FunctionRow kFunctions[] = {
     {0xDE, deleteToWindowTop},    {0xDF, deleteToWindowBottom},
     {0x3C, deleteEverything},
     {0x71, undeleteLines},        {0x72, undeleteCharacters},  {0x73, undeleteWords},
+    // Search, substitute and replace
+    {0x62, findText},             {0xEC, patternSearch},       {0x63, findNext},
+    {0x99, findPastTarget},       {0x9A, searchAndDelete},
+    {0xA5, deleteToSearch},       {0xDB, deleteToSearch},      {0xA4, distanceToSearch},
+    {0xFF, compareWithSearch},    {0xC8, substitute},
+    {0x70, replaceFunction},      {0x75, substituteNext},      {0xF7, substituteAgain},
+    // Select range, cut and paste
+    {0x56, selectRange},          {0x57, resetRange},
+    {0x58, cutKey},               {0x65, appendKey},
+    {0x121, cutReplace},          {0x122, cutAppend},          {0x123, copyReplace},   {0x124, copyAppend},
+    {0x12B, cutCharactersReplace}, {0x12C, cutCharactersAppend},
+    {0x12D, copyCharactersReplace}, {0x12E, copyCharactersAppend},
+    {0x12F, cutLinesReplace},     {0x130, cutLinesAppend},
+    {0x131, copyLinesReplace},    {0x132, copyLinesAppend},
+    {0x5D, copyCharacters},       {0x68, cutCharacters},       {0x69, copyLines},      {0x6A, cutLines},
+    {0x59, pasteKey},             {0x9E, pasteNamed},          {0xAC, pasteNamedAfter},
+    {0xE1, verticalPasteKey},     {0xE2, verticalPasteNamed},  {0x55, selectPasteBuffer},
+    // Buffers and windows
+    {0x4E, createOrGoToBuffer},   {0x125, goToBuffer},         {0xCD, goToBufferAt},
+    {0x51, ringRight},            {0x52, ringLeft},            {0x53, rotationFlag},
+    {0x4F, splitWindowFunction},  {0x50, fullWindowFunction},
+    {0xF1, deleteCurrentBuffer},  {0xF2, eraseBuffer},
     // Typing and text
     {0x1E, insertTyped},          {0x5F, overstrikeTyped},
     {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},
@@ -72,7 +94,7 @@ constexpr FunctionRow kFunctions[] = {
     {0x49, editFile},             {0x47, includeFileFunction},  {0xF3, inspectFile},
     {0x4C, writeOutput},          {0xB9, writeToFile},          {0x48, openOutputFunction},
     {0x4A, closeInputFunction},   {0x4B, cancelOutputFunction}, {0x4D, cancelOutputFunction},
-    {0xCF, deleteFileFunction},   {0xF2, resetBuffer},
+    {0xCF, deleteFileFunction},
     {0xD5, setRecordLimit},       {0xF5, setFixedRecordSize},
     {0xC2, setLfOnlyInput},       {0xC3, setLfOnlyOutput},
     {0xC5, encryptBuffer},        {0xC6, decryptBuffer},

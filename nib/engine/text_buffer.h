@@ -42,6 +42,9 @@ struct TextBuffer {
     static constexpr std::uint32_t kReceivedCut = 0x08;   // received text by a cut or copy
     static constexpr std::uint32_t kInputOpen = 0x10;
     static constexpr std::uint32_t kOutputOpen = 0x20;
+    // An undelete buffer's text goes back with the location before it (it
+    // was deleted forward from there), else after it.
+    static constexpr std::uint32_t kUndeleteBefore = 0x40;
 
     TextBuffer* next = nullptr;  // buffer list
     TextBuffer* prev = nullptr;

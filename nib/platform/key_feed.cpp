@@ -9,7 +9,7 @@ namespace nib {
 
 bool KeyFeed::keyEvent(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Pause) {
-        if (event.type() == QEvent::KeyPress) interrupt_.store(true);
+        if (event.type() == QEvent::KeyPress) userInterrupt().store(true);
         return true;
     }
     const std::optional<kov::PcKeyStroke> stroke = kov::pcKeyStrokeFromEvent(event);

@@ -9,6 +9,7 @@
 #include <bitset>
 
 #include "nib/commands/keystroke_ring.h"
+#include "nib/engine/interrupt.h"
 
 class QKeyEvent;
 
@@ -27,7 +28,8 @@ public:
 
     // Read by the editing thread when Caps Lock is released.
     bool capsLockOn() const { return capsLock_.load(); }
-    std::atomic<bool>& interrupt() { return interrupt_; }
+    // The editor's Break flag, which search, substitute and programs take.
+    std::atomic<bool>& interrupt() { return userInterrupt(); }
 
 private:
     KeystrokeRing& ring_;
@@ -36,7 +38,6 @@ private:
     // releases that matter.
     std::bitset<256> down_;
     std::atomic<bool> capsLock_{false};
-    std::atomic<bool> interrupt_{false};
 };
 
 }  // namespace nib

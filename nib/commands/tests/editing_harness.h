@@ -26,6 +26,14 @@ public:
         answers.pop_front();
         return answer;
     }
+    std::optional<std::string> promptAllowingEmpty(int history, std::string_view text) override {
+        return prompt(history, text);
+    }
+    PromptEnd lastPromptEnd() const override { return promptEnd; }
+    void showPrompt(std::string_view text) override { prompts.emplace_back(text); }
+    void splitWindow(TextBuffer&, std::int32_t topLines, TextBuffer& bottom) override {
+        splits.emplace_back(topLines, std::string(bottom.nameView()));
+    }
     void setTabStops(int width) override { tabs = width; }
     void shiftToColumn(int column) override { shiftedTo = column; }
     std::int32_t windowColumns() const override { return columns; }
@@ -42,6 +50,8 @@ public:
     std::int32_t columns = 80;
     std::tm clock{};
     std::string input;
+    PromptEnd promptEnd = PromptEnd::Other;
+    std::vector<std::pair<std::int32_t, std::string>> splits;  // top lines, bottom buffer
 };
 
 class FakePrograms : public ProgramRecorder {

@@ -137,6 +137,7 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
     messages_.setPromptRestorer(showLine);
 
     bool cancelled = false;
+    endingKey_ = {0, 0x0D};
     for (;;) {
         screen.flush();
         const FunctionStep step = functions_.nextFunction();
@@ -144,7 +145,10 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
             cancelled = true;
             break;
         }
-        if (step.code == prompt_function::kEndInput || promptEndsOnKey(step.key)) break;
+        if (step.code == prompt_function::kEndInput || promptEndsOnKey(step.key)) {
+            endingKey_ = step.key;
+            break;
+        }
         if (step.code == prompt_function::kCancelOnEmpty && here.record->length == 0) {
             cancelled = true;
             break;

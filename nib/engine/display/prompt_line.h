@@ -55,6 +55,9 @@ public:
     bool promptInput(int historyIndex, std::string_view prompt, bool showDefault, bool allowEmpty);
 
     TypedArguments& arguments() { return arguments_; }
+    // The keystroke that ended the last prompt (Return when it ended
+    // otherwise); a search takes its direction from keypad 4 and 5.
+    KeyEvent endingKey() const { return endingKey_; }
 
 private:
     void drawPrompt(std::string_view prompt, int right);
@@ -63,6 +66,7 @@ private:
     MessageLine& messages_;
     FunctionKeys& functions_;
     TypedArguments arguments_;
+    KeyEvent endingKey_{0, 0x0D};
 };
 
 }  // namespace nib

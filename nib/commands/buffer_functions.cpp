@@ -1,0 +1,174 @@
+// Moving between buffers: by name, round the rotation set, the rotation
+// flag, splitting the window and the full window, deleting and erasing a
+// buffer. The windows themselves are the view's business.
+#include "nib/commands/command_messages.h"
+#include "nib/commands/editing_functions.h"
+#include "nib/commands/editing_helpers.h"
+#include "nib/engine/editing_location.h"
+#include "nib/engine/editor_status.h"
+#include "nib/engine/files/buffer_files.h"
+#include "nib/engine/files/record_file.h"
+#include "nib/engine/navigation.h"
+#include "nib/engine/ranges.h"
+
+namespace nib {
+
+namespace {
+
+// Makes `buffer` current at its own editing location. A buffer that received
+// text is shown from its first line, once.
+void selectBuffer(EditorCommands& c, TextBuffer& buffer, bool keepScreen) {
+    const bool other = location().buffer != &buffer;
+    switchToBuffer(&buffer);
+    const bool received = buffer.has(TextBuffer::kReceivedCut);
+    if (!keepScreen && received) {
+        buffer.currentLine = 1;
+        buffer.topLine = 1;
+        setLocation(buffer.topRecord, 1, 0);
+        buffer.flags &= ~TextBuffer::kReceivedCut;
+    }
+    c.view().showBuffer(buffer, !keepScreen && (other || received));
+}
+
+TextBuffer* homeBuffer() {
+    if (TextBuffer* main = findBuffer("MAIN")) return main;
+    return findBuffer("A");
+}
+
+TextBuffer* lastBuffer() {
+    TextBuffer* b = firstBuffer();
+    while (b != nullptr && b->next != nullptr) b = b->next;
+    return b;
+}
+
+// Goes to the buffer named `name`; `create` makes it when missing.
+void switchBuffer(EditorCommands& c, std::string_view name, bool create) {
+    TextBuffer* buffer = findBuffer(name);
+    if (buffer == nullptr) {
+        if (!create) {
+            c.view().showMessage(msg::kInvalidTextBuffer);
+            return;
+        }
+        buffer = createBuffer(name, true);
+    }
+    selectBuffer(c, *buffer, false);
+}
+
+void goToNamedBuffer(EditorCommands& c, bool create) {
+    const std::optional<std::string> name = c.argumentOrPrompt(kCommandHistory, "Buffer:");
+    if (!name || name->empty()) return;
+    // Window qualifiers after the name are the view's; the name ends at "/".
+    switchBuffer(c, std::string_view(*name).substr(0, name->find('/')), create);
+}
+
+void stepRing(EditorCommands& c, Count n, bool right) {
+    TextBuffer* current = location().buffer;
+    if (n.value <= 0) return selectBuffer(c, *current, false);
+    TextBuffer* b = current;
+    for (std::int32_t counted = 0; counted < n.value;) {
+        b = right ? (b->next != nullptr ? b->next : firstBuffer()) : (b->prev != nullptr ? b->prev : lastBuffer());
+        if (b == current && counted == 0) {
+            c.view().showMessage(msg::kNoMoreInRotation);
+            return;
+        }
+        if (b->has(TextBuffer::kInRotation)) ++counted;
+    }
+    selectBuffer(c, *b, false);
+}
+
+// Buffers something still needs: the paste buffer, the reserved buffers.
+bool stillNeeded(const TextBuffer& buffer) { return &buffer == pasteBuffer() || buffer.isReserved(); }
+
+}  // namespace
+
+void createOrGoToBuffer(EditorCommands& c, Count) { goToNamedBuffer(c, true); }
+void goToBuffer(EditorCommands& c, Count) { goToNamedBuffer(c, false); }
+
+void goToBufferAt(EditorCommands& c, Count n) {
+    TextBuffer* b = firstBuffer();
+    for (std::int32_t i = 0; i < n.value && b != nullptr; ++i) b = b->next;
+    if (b == nullptr || n.value < 0) {
+        c.view().showMessage(status::kInternalConfusion);
+        return;
+    }
+    switchBuffer(c, b->nameView(), false);
+}
+
+void ringRight(EditorCommands& c, Count n) { stepRing(c, n, true); }
+void ringLeft(EditorCommands& c, Count n) { stepRing(c, n, false); }
+
+void rotationFlag(EditorCommands& c, Count n) {
+    TextBuffer& buffer = edit::buffer();
+    const bool fromCommandText = c.hasArgument();
+    if (fromCommandText) c.argumentOrPrompt(kCommandHistory, {});  // the argument is used up
+    const bool on = n.given ? (n.value & 1) != 0 : !buffer.has(TextBuffer::kInRotation);
+    buffer.flags = on ? (buffer.flags | TextBuffer::kInRotation) : (buffer.flags & ~TextBuffer::kInRotation);
+    if (!fromCommandText) c.view().showText(on ? "Rotate: Yes" : "Rotate: No ");
+}
+
+void splitWindowFunction(EditorCommands& c, Count n) {
+    std::int32_t parts = n.value;
+    if (!n.given) {
+        const KeyEvent key = c.keys().lastKey();
+        parts = c.hasArgument() ? 2 : static_cast<std::int32_t>(key.code) - '0';
+    }
+    TextBuffer& top = edit::buffer();
+    const LineNumber lines = top.windowLines;
+    // A count below 2 leaves no room for one part or the other.
+    const LineNumber bottomLines = parts >= 2 ? lines / parts : 0;
+    const LineNumber topLines = lines - bottomLines;
+    if (bottomLines < 2 || topLines < 2) {
+        c.view().showMessage(msg::kCannotSplitTiny);
+        return;
+    }
+    const std::optional<std::string> name = c.argumentOrPrompt(kCommandHistory, "Bottom buffer:");
+    if (!name || name->empty()) return;
+    TextBuffer* bottom = findBuffer(*name);
+    if (bottom == &top) {
+        c.view().showMessage(msg::kInvalidTextBuffer);
+        return;
+    }
+    if (bottom == nullptr) bottom = createBuffer(*name, true);
+    c.view().splitWindow(top, topLines, *bottom);
+    selectBuffer(c, top, false);
+    c.view().showBuffer(top, true);
+    selectBuffer(c, *bottom, false);
+    c.view().showBuffer(*bottom, true);
+}
+
+void fullWindowFunction(EditorCommands& c, Count) {
+    c.view().fullWindow(edit::buffer());
+    c.view().showBuffer(edit::buffer(), true);
+}
+
+void deleteCurrentBuffer(EditorCommands& c, Count) {
+    TextBuffer* current = location().buffer;
+    TextBuffer* home = homeBuffer();
+    if (home == nullptr) return c.view().showMessage(msg::kNoHomeBuffer);
+    if (home == current) return c.view().showMessage(msg::kCannotDeletePrimary);
+    // The paste buffer and the reserved buffers are still in use.
+    if (stillNeeded(*current)) return c.view().showMessage(msg::kInvalidTextBuffer);
+    c.view().closeWindow(*current);
+    selectBuffer(c, *home, false);
+    deleteBuffer(current);
+}
+
+void eraseBuffer(EditorCommands& c, Count) {
+    TextBuffer& buffer = edit::buffer();
+    TextBuffer* undelete = reservedBuffer(kUndeleteLine);
+    if (&buffer == undelete) return c.view().showMessage(status::kDeleteAbortedUndelete);
+    const LastRecord last = lastRecord(buffer);
+    if (!edit::report(c, moveRange(1, 0, last.lines, last.record->length, *undelete, true, true))) return;
+    undelete->flags |= TextBuffer::kUndeleteBefore;
+    // The input file is closed and the output file cancelled.
+    if (buffer.has(TextBuffer::kOutputOpen)) cancelOutput(buffer);
+    if (buffer.has(TextBuffer::kInputOpen)) closeInput(buffer);
+    buffer.inputFile.reset();
+    buffer.flags &= ~(TextBuffer::kInputOpen | TextBuffer::kOutputOpen | TextBuffer::kModified | kTruncatedInput);
+    setLocation(buffer.topRecord, 1, 0);
+    buffer.topLine = buffer.bottomLine = buffer.filledRows = buffer.cursorRow = 1;
+    buffer.leftOffset = 0;
+    c.view().showBuffer(buffer, true);
+}
+
+}  // namespace nib

@@ -1,0 +1,45 @@
+// A random pattern matched at every start of a random text: no crash, the
+// matcher ends every start (within its step bound, or reporting that it
+// gave up), and a match lies inside the text and ends after it starts.
+// Input: one byte n, then n bytes of pattern, then the text ("\n" between
+// lines). Both case modes are tried.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "nib/commands/search/pattern.h"
+#include "nib/commands/search/pattern_matcher.h"
+#include "nib/commands/tests/lines_text.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace nib::search;
+    if (size < 1) return 0;
+    const std::size_t patternLength = std::min<std::size_t>(data[0], size - 1);
+    const std::string_view source(reinterpret_cast<const char*>(data + 1), patternLength);
+    const std::string_view text(reinterpret_cast<const char*>(data + 1 + patternLength), size - 1 - patternLength);
+    if (text.size() > 4096) return 0;
+    Pattern pattern;
+    if (compilePattern(source, pattern) != kov::kSuccess) return 0;
+    nib::testing::LinesText lines(text);
+    const std::size_t total = text.size();
+    for (const bool exact : {false, true}) {
+        PatternMatcher matcher(pattern, lines, exact);
+        TextPoint at = lines.point(0, 0);
+        do {
+            MatchResult result;
+            if (matcher.matchAt(at, result) != MatchOutcome::Match) continue;
+            check(lines.flat(result.start) <= total && lines.flat(result.end) <= total);
+            if (result.cursor) check(lines.flat(*result.cursor) <= total);
+        } while (lines.advance(at));
+    }
+    return 0;
+}

@@ -141,7 +141,6 @@ void verticalPaste(EditorCommands& c, TextBuffer* source, Count n) {
     TextBuffer& buffer = edit::buffer();
     for (std::int32_t time = 0; time < std::max(1, n.value); ++time) {
         Record* target = start.record;
-        LineNumber line = start.line;
         for (const Record* piece = source->topRecord; piece != nullptr; piece = piece->next()) {
             if (piece->isEndOfBuffer()) break;
             if (target == nullptr) {
@@ -149,7 +148,6 @@ void verticalPaste(EditorCommands& c, TextBuffer* source, Count n) {
                 Record* tail = nullptr;
                 if (!edit::report(c, splitRecord(buffer, last.record, last.lines, last.record->length, tail))) return;
                 target = tail;
-                line = last.lines + 1;
             }
             std::string text;
             if (target->length < start.offset) text.assign(start.offset - target->length, ' ');
@@ -158,7 +156,6 @@ void verticalPaste(EditorCommands& c, TextBuffer* source, Count n) {
             if (!edit::report(c, insertText(text, at, false, target))) return;
             buffer.flags |= TextBuffer::kModified;
             target = nextRecord(buffer, target);
-            ++line;
         }
     }
     setLocation(edit::lineStart(start.line).record, start.line, start.offset);

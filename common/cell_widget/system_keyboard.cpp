@@ -1,10 +1,10 @@
-#include "kovgc/platform/system_keyboard.h"
+#include "common/cell_widget/system_keyboard.h"
 
 #include <QGuiApplication>
 
 #include <X11/XKBlib.h>
 
-namespace kov::gui {
+namespace kov {
 
 std::optional<bool> systemCapsLock() {
     const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -14,4 +14,4 @@ std::optional<bool> systemCapsLock() {
     return (state.locked_mods & LockMask) != 0;
 }
 
-}  // namespace kov::gui
+}  // namespace kov

@@ -19,7 +19,7 @@
 #include "kovgc/platform/help_window.h"
 #include "kovgc/platform/site_dialogs_qt.h"
 #include "kovgc/platform/transfer_dialogs_qt.h"
-#include "kovgc/platform/system_keyboard.h"
+#include "common/cell_widget/system_keyboard.h"
 
 namespace kov::gui {
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "common/cell_widget/qt_key_map.h"
+#include "common/cell_widget/system_keyboard.h"
 
 namespace nib {
 
@@ -30,6 +31,14 @@ bool KeyFeed::keyEvent(const QKeyEvent& event) {
         QApplication::beep();
     }
     return true;
+}
+
+void KeyFeed::syncCapsLockWithSystem() {
+    const std::optional<bool> system = kov::systemCapsLock();
+    if (!system || *system == capsLock_.load()) return;
+    capsLock_.store(*system);
+    const kov::ScanCodeBytes release(kov::PcKey::CapsLock, kov::KeyAction::Release);
+    ring_.pushRelease(release.bytes());
 }
 
 void KeyFeed::releaseKeysDown() {

@@ -1,8 +1,9 @@
 // The window thread's side of the keyboard: Qt key events become PC scan
 // codes in the keystroke ring. Keypad keys give their keypad codes whatever
 // the Num Lock state (the shared Qt-key table sees the keypad modifier);
-// Caps Lock is tracked from its presses; Break (Pause) raises the
-// interrupt flag that long operations check.
+// Caps Lock is read from the system where it tells and tracked from its
+// presses otherwise; Break (Pause) raises the interrupt flag that long
+// operations check.
 #pragma once
 
 #include <atomic>
@@ -25,6 +26,11 @@ public:
     // The window lost the keyboard: the keys still down count as released,
     // so that no modifier stays down in the editor.
     void releaseKeysDown();
+    // The window has the keyboard (at start, and again after another window
+    // had it, where Caps Lock may have been changed): take the system's Caps
+    // Lock state where the platform tells it, and queue a Caps Lock release,
+    // the code on which the editing thread reads the state again.
+    void syncCapsLockWithSystem();
 
     // Read by the editing thread when Caps Lock is released.
     bool capsLockOn() const { return capsLock_.load(); }

@@ -51,7 +51,10 @@ NibWindow::NibWindow(KeyFeed& keys, QWidget* parent)
 }
 
 void NibWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keys_.releaseKeysDown();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) keys_.syncCapsLockWithSystem();
+        else keys_.releaseKeysDown();
+    }
     QMainWindow::changeEvent(event);
 }
 

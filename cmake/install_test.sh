@@ -11,7 +11,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 status=0
 fail() { echo "install: $*" >&2; status=1; }
 
-for program in kovdir kovgc kovhub kovnet; do
+programs="kovdir kovgc kovhub kovnet"
+[ -e "$build/nib/nib" ] && programs="$programs nib"
+for program in $programs; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
   page=$prefix/share/man/man1/$program.1
   [ -f "$page" ] || { fail "man1/$program.1 missing"; continue; }
@@ -22,7 +24,7 @@ for program in kovdir kovgc kovhub kovnet; do
   fi
 done
 # --help and --version answer before anything else starts (kovgc needs no display for them).
-for program in kovdir kovgc kovhub kovnet; do
+for program in $programs; do
   version=$("$prefix/bin/$program" --version) || fail "$program --version failed"
   case $version in "$program (Kov suite) "[0-9]*) ;; *) fail "$program --version: $version" ;; esac
   "$prefix/bin/$program" --help | grep -q -- --version || fail "$program --help does not name --version"

@@ -1,11 +1,12 @@
 # The nib program: the Qt window and the editing thread over the editor.
 if(NOT KOV_FUZZ)
   add_executable(nib ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-  target_link_libraries(nib PRIVATE nibplatform)
+  target_link_libraries(nib PRIVATE nibplatform kovcommon_settings_qt)
   include(GNUInstallDirs)
   target_compile_definitions(nib PRIVATE
     NIB_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/kov/nib")
   install(TARGETS nib RUNTIME DESTINATION bin)
+  kov_install_manual(${CMAKE_CURRENT_SOURCE_DIR}/nib.1.in)
   # The help file, the default first initialisation file and a desktop entry.
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.hlp ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.in0
           DESTINATION ${CMAKE_INSTALL_DATADIR}/kov/nib)

@@ -39,6 +39,21 @@ public:
 // new line a billion times is the editor's job, not the fuzzer's.
 constexpr std::int32_t kCountLimit = 40;
 
+// Functions that read, write or delete files, or end the editor: they would
+// make files in the fuzzer's folder (every prompt answers "3") and use up
+// the temporary names until the editor ends itself. The file layer has its
+// own tests.
+constexpr std::uint16_t kFileAndExitFunctions[] = {
+    0x49, 0x47, 0xF3, 0x4C, 0xB9, 0x48, 0x4A, 0x4B, 0x4D, 0xCF, 0x24, 0x23,
+};
+
+bool touchesFilesOrEnds(std::uint16_t code) {
+    for (const std::uint16_t skipped : kFileAndExitFunctions) {
+        if (code == skipped) return true;
+    }
+    return false;
+}
+
 void checkLocation() {
     const nib::EditingLocation& here = nib::location();
     if (here.buffer == nullptr || here.record == nullptr) __builtin_trap();
@@ -87,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (translator.pendingCount() && std::abs(translator.pendingCount()->value) > kCountLimit) {
             translator.setPendingCount({kCountLimit, true});
         }
+        if (touchesFilesOrEnds(static_cast<std::uint16_t>(step->code))) continue;
         commands.dispatch(step->code, count);
         checkLocation();
     }

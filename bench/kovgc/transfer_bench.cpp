@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -100,8 +101,11 @@ int main(int argc, char** argv) {
                                                                static_cast<std::streamsize>(content.size()));
     std::filesystem::current_path(folder);
 
+    // The listener is made before the host and so outlives the host's thread.
+    std::unique_ptr<kovhost::HostTransfer> listener;
     kovhost::ScriptedHost host;
-    kovhost::HostTransfer transfer(host, {.level = 3});
+    listener = std::make_unique<kovhost::HostTransfer>(host, kovhost::TransferOptions{.level = 3});
+    kovhost::HostTransfer& transfer = *listener;
     host.setListener(&transfer);
     if (host.listen() != 0) return 1;
     HeadlessSession session;

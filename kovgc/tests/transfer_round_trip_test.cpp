@@ -89,8 +89,10 @@ protected:
 
     TransferFolder folder_;
     std::string saved_;
-    ScriptedHost host_;
+    // Declared before the host, so that the host's thread has ended before
+    // the listener it calls goes.
     std::unique_ptr<HostTransfer> hostTransfer_;
+    ScriptedHost host_;
     std::unique_ptr<TransferSession> session_;
 };
 

@@ -1,7 +1,7 @@
 // Moving between buffers: by name, round the rotation set, the rotation
 // flag, splitting the window and the full window, deleting and erasing a
 // buffer. The windows themselves are the view's business.
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"

@@ -1,7 +1,7 @@
 // Select range, cut, copy and paste. The select range runs from its mark to
 // the editing location; without one, the search target at the editing
 // location is the range. Cut and copied text goes to the paste buffer.
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"

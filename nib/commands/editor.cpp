@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/command_table.h"
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
@@ -295,8 +295,8 @@ bool takesRestOfLine(FunctionCode code) { return code == 0xBA || code == 0xC5 ||
 CommandLineResult Editor::parseCommand(std::string_view line) {
     line = line.substr(0, kCommandLineLength);
     const ParsedCommand parsed = parseCommandLine(line);
-    if (parsed.missingNumber) messages_.showMessage(msg::editorMessage(0x22));
-    if (parsed.confused) messages_.showMessage(msg::editorMessage(0x00, kov::Severity::Severe));
+    if (parsed.missingNumber) messages_.showMessage(msg::kNumericArgumentRequired);
+    if (parsed.confused) messages_.showMessage(msg::kInternalConfusion);
     if (parsed.stringLength > 0 || (takesRestOfLine(parsed.code) && parsed.stringOffset < line.size())) {
         const std::size_t length = takesRestOfLine(parsed.code) ? line.size() - parsed.stringOffset : parsed.stringLength;
         commands_->setArgument(std::string(line.substr(parsed.stringOffset, length)));

@@ -1,6 +1,6 @@
 // Switches, the echo command, and leaving the editor: exit writes what was
 // changed, quit discards it, each after asking when text would be lost.
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
@@ -8,9 +8,6 @@
 namespace nib {
 
 namespace {
-
-constexpr kov::Status kModifiedNoOutput = msg::editorMessage(0x10, kov::Severity::Warning);
-constexpr kov::Status kConfirmQuit = msg::editorMessage(0x40, kov::Severity::Warning);
 
 bool confirmed(EditorCommands& c, kov::Status question) {
     const std::optional<char> key = c.view().askKey(question);
@@ -88,7 +85,7 @@ void exitEditor(EditorCommands& c, Count) {
     bool unsaved = false;
     bool modified = false;
     anyModified(unsaved, modified);
-    if (unsaved && !confirmed(c, kModifiedNoOutput)) return;
+    if (unsaved && !confirmed(c, msg::kModifiedNoOutput)) return;
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (!buffer->has(TextBuffer::kOutputOpen)) continue;
         if (!buffer->has(TextBuffer::kModified)) {
@@ -118,7 +115,7 @@ void quitEditor(EditorCommands& c, Count) {
     bool unsaved = false;
     bool modified = false;
     anyModified(unsaved, modified);
-    if (ask && modified && !confirmed(c, kConfirmQuit)) return;
+    if (ask && modified && !confirmed(c, msg::kConfirmQuit)) return;
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kOutputOpen)) cancelOutput(*buffer);
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/kept_positions.h"
 #include "nib/engine/navigation.h"

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 
 namespace nib {

@@ -19,18 +19,7 @@ void applySwitch(EditorCommands& c, int index) {
     const bool on = c.switches().on(index);
     switch (index) {
         case kNewLine: editSettings().newLine = on; break;
-        case kSearchEnd: c.settings().searchEndPast = on; break;
-        case kSearchExact: c.settings().searchExact = on; break;
-        case kSearchBounded: c.settings().searchBounded = on; break;
-        case kReplaceMatch: c.settings().replaceMatch = on; break;
-        case kCutRemove: c.settings().cutRemove = on; break;
-        case kCutAppend: c.settings().cutAppend = on; break;
-        case kPasteStay: c.settings().pasteStay = on; break;
-        case kCommandModeSwitch: c.settings().commandModeSwitch = on; break;
-        case kApplKeypad:
-            c.settings().applicationKeypad = on;
-            c.keyMap().setApplicationKeypad(on);
-            break;
+        case kApplKeypad: c.keyMap().setApplicationKeypad(on); break;
         case kBorders:
         case kColour: c.view().redrawScreen(); break;
         default: break;

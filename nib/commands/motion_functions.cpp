@@ -281,7 +281,7 @@ void findCharacter(EditorCommands& c, Count n) {
             return;
         }
     }
-    if (c.settings().searchEndPast) edit::stepForward(p);
+    if (c.switches().on(kSearchEnd)) edit::stepForward(p);
     edit::moveTo(c, p);
 }
 

@@ -134,7 +134,7 @@ void notImplemented(EditorCommands& c, Count) { c.view().showMessage(msg::kNotIm
 void overstrikeForCount(EditorCommands& c, Count n) { c.keys().overstrikeFor(n); }
 void keypadOverstrike(EditorCommands& c, Count) { c.keys().keypadOverstrike(); }
 void keypadInsert(EditorCommands& c, Count) { c.keys().keypadInsert(); }
-void commandMode(EditorCommands& c, Count) { c.keys().commandMode(c.settings().commandModeSwitch); }
+void commandMode(EditorCommands& c, Count) { c.keys().commandMode(c.switches().on(kCommandModeSwitch)); }
 void toggleTyping(EditorCommands& c, Count) { c.keys().toggleTyping(); }
 void leaveCommandKeys(EditorCommands& c, Count) { c.keys().leaveCommandKeys(); }
 void enterCommandKeys(EditorCommands& c, Count) { c.keys().enterCommandKeys(); }

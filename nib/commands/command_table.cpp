@@ -71,6 +71,7 @@ constexpr std::string_view kProgramDefinition = "\x06\x01\x03";
 constexpr std::string_view kOnString = "\x06\x01\x01\x03";
 constexpr std::string_view kOffString{"\x06\x00\x01\x03", 4};
 constexpr std::string_view kStringNumber = "\x01\x03\x04";
+constexpr std::string_view kFilString = "\x08\x03" "FIL" "\x03";
 
 // clang-format off
 constexpr ParseNode kTable[] = {
@@ -117,7 +118,7 @@ constexpr ParseNode kTable[] = {
     continuation(Fu, "LL", Full),
     final(Full, 0x50),
     continuation(G, "ET", Get),
-    final(Get, 0x49, kS),
+    final(Get, 0x49, kFilString),
     choice(I, "N", {In}),
     choice(In, "CS", {Inc, Ins}),
     final(Inc, 0x47, kWS),

@@ -15,6 +15,7 @@
 #include "common/file_error.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/engine_hooks.h"
+#include "nib/engine/interrupt.h"
 #include "nib/engine/display/message_codes.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/record_pool.h"
@@ -30,6 +31,9 @@ constexpr int kLastTemporaryExtension = 997;
 constexpr std::size_t kReportNameLength = 57;
 
 int gTemporaryCounter = 0;
+
+// Records written between two looks at the Break flag.
+constexpr std::int64_t kInterruptInterval = 4096;
 
 kov::Status show(kov::Status status) {
     if (status != kov::kSuccess) hooks().showMessage(status);
@@ -388,6 +392,11 @@ kov::Status writeBuffer(TextBuffer& buffer, bool exiting, std::string* report) {
     kov::Status status = kov::kSuccess;
     for (Record* record = buffer.topRecord; record != nullptr; record = nextRecord(buffer, record)) {
         if (record->isEndOfBuffer()) continue;
+        // Break stops a long write; it is looked at every few thousand records.
+        if (count % kInterruptInterval == 0 && takeUserInterrupt()) {
+            status = msg::kAbortedByUser;
+            break;
+        }
         status = output->writeRecord(record->view());
         if (status != kov::kSuccess) break;
         ++count;

@@ -11,6 +11,7 @@
 
 #include "nib/engine/display/message_codes.h"
 #include "nib/engine/files/tests/file_fixture.h"
+#include "nib/engine/interrupt.h"
 #include "nib/engine/navigation.h"
 
 namespace nib::testing {
@@ -164,6 +165,23 @@ TEST_F(BufferFilesTest, AFailedWriteLeavesTheOriginalAndBackupAlone) {
     EXPECT_TRUE(buffer.has(TextBuffer::kOutputOpen));  // a fresh temporary file for the next try
     ASSERT_EQ(writeBuffer(buffer), kov::kSuccess);
     EXPECT_EQ(readFile("big.txt"), original);
+}
+
+TEST_F(BufferFilesTest, BreakStopsAWriteAndLeavesTheOriginalAlone) {
+    std::string original;
+    for (int i = 0; i < 10000; ++i) original += "line\n";
+    writeFile("long.txt", original);
+    writeFile("long.BAK", "old backup");
+    TextBuffer& buffer = edit("long.txt");
+    type("x");
+    userInterrupt() = true;
+    EXPECT_EQ(writeBuffer(buffer), msg::kAbortedByUser);
+    EXPECT_FALSE(userInterrupt());  // taken by the write
+    EXPECT_EQ(readFile("long.txt"), original);
+    EXPECT_EQ(readFile("long.BAK"), "old backup");
+    EXPECT_FALSE(exists("long.001"));
+    ASSERT_EQ(writeBuffer(buffer), kov::kSuccess);
+    EXPECT_EQ(readFile("long.txt"), "x" + original);
 }
 
 TEST_F(BufferFilesTest, AFileChangedOnDiskIsWrittenOnlyWhenAskedTwice) {

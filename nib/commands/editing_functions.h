@@ -186,6 +186,11 @@ void decryptBuffer(EditorCommands& commands, Count count);
 EditingFunction switchFunctionFor(int switchIndex);
 void echoText(EditorCommands& commands, Count count);
 void exitEditor(EditorCommands& commands, Count count);
+// The writing part of the exit procedure: every modified buffer with an
+// output file is written and reported, other outputs are cancelled, inputs
+// closed. Unless `forced`, a failed write stops it there (false); forced (a
+// fatal error), it goes on with the next buffer.
+bool writeBuffersForExit(EditorCommands& commands, bool forced);
 void quitEditor(EditorCommands& commands, Count count);
 
 }  // namespace nib

@@ -5,6 +5,7 @@
 
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/command_table.h"
+#include "nib/commands/editing_functions.h"
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/navigation.h"
@@ -17,17 +18,38 @@ namespace {
 constexpr std::uint16_t kKeypad4 = 0x90;
 constexpr std::uint16_t kKeypad5 = 0x91;
 
-// What the display asks of the rest of the editor; the file and program
-// layers add their answers as they arrive.
-class EditorDisplayHost : public DisplayHost {
+// Lines of the exit report and of fatal errors go to standard output as
+// well, as lines of this system (no carriage returns).
+void printToStandardOutput(std::string_view text) {
+    std::string line;
+    for (char ch : text) {
+        if (ch != '\r') line += ch;
+    }
+    if (line.empty() || line.back() != '\n') line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// What the display asks of the rest of the editor: the exit state, the
+// printed lines and the end after a fatal error.
+class Editor::DisplayAnswers : public DisplayHost {
 public:
+    explicit DisplayAnswers(Editor& editor) : editor_(editor) {}
+
     std::string currentDirectory() override {
         std::error_code error;
         return std::filesystem::current_path(error).string();
     }
-};
+    bool exiting() override { return editor_.exiting_; }
+    void printLine(std::string_view text) override { printToStandardOutput(text); }
+    void forcedExit(kov::Status code) override { editor_.fatalExit(code); }
+    void endApplication(kov::Status) override { editor_.endProcess_(1); }
 
-}  // namespace
+private:
+    Editor& editor_;
+};
 
 // The key translation's view of the editor: keys come from the keyboard
 // (programs join later), the screen is brought up to date before the
@@ -122,10 +144,8 @@ public:
         return static_cast<char>(key->code);
     }
     void printLine(std::string_view text) override {
-        editor_.messages_.showText(text, 1);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputs("\n", stdout);
-        std::fflush(stdout);
+        if (!editor_.exiting_) editor_.messages_.showText(text, 1);
+        printToStandardOutput(text);
     }
     std::optional<std::string> prompt(int historyIndex, std::string_view text) override {
         if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
@@ -245,7 +265,7 @@ public:
 
 Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
     : screen_(window),
-      displayHost_(std::make_unique<EditorDisplayHost>()),
+      displayHost_(std::make_unique<DisplayAnswers>(*this)),
       display_(screen_, *displayHost_),
       keys_(keys),
       messages_(display_, keys_),
@@ -257,6 +277,7 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
       view_(std::make_unique<View>(*this)),
       programs_(std::make_unique<Programs>()),
       commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, *programs_)) {
+    endProcess_ = std::move(options.endProcess);
     resetTextModel();
     setEngineHooks(&hooks_);
     screen_.initScreen(0, options.columns);
@@ -272,6 +293,14 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
 Editor::~Editor() {
     setEngineHooks(nullptr);
     resetTextModel();
+}
+
+void Editor::fatalExit(kov::Status) {
+    if (exiting_) return endProcess_(1);
+    exiting_ = true;
+    writeBuffersForExit(*commands_, true);
+    commands_->requestExit();
+    endProcess_(1);
 }
 
 void Editor::runFunction(FunctionCode code, Count count) {

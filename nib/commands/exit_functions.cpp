@@ -67,14 +67,7 @@ void echoText(EditorCommands& c, Count) {
     if (text) c.view().showText(*text);
 }
 
-// Exit: every modified buffer with an output file is written and its
-// backup made, an unmodified one leaves its file as it was. A failed write
-// stops the exit with the error shown, and the editor stays open.
-void exitEditor(EditorCommands& c, Count) {
-    bool unsaved = false;
-    bool modified = false;
-    anyModified(unsaved, modified);
-    if (unsaved && !confirmed(c, msg::kModifiedNoOutput)) return;
+bool writeBuffersForExit(EditorCommands& c, bool forced) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (!buffer->has(TextBuffer::kOutputOpen)) continue;
         if (!buffer->has(TextBuffer::kModified)) {
@@ -85,7 +78,8 @@ void exitEditor(EditorCommands& c, Count) {
         const std::string name = buffer->outputFileName.substr(0, 57);
         if (writeBuffer(*buffer, true, &report) != kov::kSuccess) {
             c.view().printLine(name + "    ");
-            return;
+            if (!forced) return false;
+            continue;
         }
         c.exitReport().push_back(name + report);
         c.view().printLine(c.exitReport().back());
@@ -93,7 +87,18 @@ void exitEditor(EditorCommands& c, Count) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
     }
-    c.requestExit();
+    return true;
+}
+
+// Exit: every modified buffer with an output file is written and its
+// backup made, an unmodified one leaves its file as it was. A failed write
+// stops the exit with the error shown, and the editor stays open.
+void exitEditor(EditorCommands& c, Count) {
+    bool unsaved = false;
+    bool modified = false;
+    anyModified(unsaved, modified);
+    if (unsaved && !confirmed(c, msg::kModifiedNoOutput)) return;
+    if (writeBuffersForExit(c, false)) c.requestExit();
 }
 
 // Quit: asks (by the "Quit confirm" switch) when modified text would be

@@ -13,7 +13,9 @@
 
 #include "nib/commands/editor.h"
 #include "nib/commands/tests/scripted_keys.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/engine/editing_location.h"
+#include "nib/engine/engine_hooks.h"
 #include "nib/engine/files/record_file.h"
 #include "nib/tests/harness/recording_window.h"
 
@@ -48,7 +50,8 @@ protected:
     std::string folder;
     testing::RecordingWindow window;
     Keys keys;
-    Editor editor{window, keys, {.columns = 80, .colour = false}};
+    std::vector<int> ended;  // process ends asked for by fatal errors
+    Editor editor{window, keys, {.columns = 80, .colour = false, .endProcess = [this](int s) { ended.push_back(s); }}};
 };
 
 TEST_F(CommandLanguageTest, ShortCommandLinesNameTheSwitchTheyChange) {
@@ -91,6 +94,22 @@ TEST_F(CommandLanguageTest, ExitWritesTheEditedFileAndQuitLeavesItAlone) {
     EXPECT_EQ(readFile("doc.BAK"), "old\n");
     ASSERT_EQ(editor.commands().exitReport().size(), 1u);
     EXPECT_EQ(editor.commands().exitReport()[0], path("doc.txt") + " 1 record");
+}
+
+TEST_F(CommandLanguageTest, AFatalErrorWritesTheEditedFilesAndEndsWithStatusOne) {
+    writeFile("doc.txt", "old\n");
+    keys.command("ED " + path("doc.txt"));
+    keys.type("new ");
+    editor.run();
+    ::testing::internal::CaptureStdout();
+    hooks().fatalError(msg::kOutOfTempExtensions);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ended, std::vector<int>{1});
+    EXPECT_EQ(readFile("doc.txt"), "new old\n");
+    EXPECT_EQ(printed, "Out of unique extensions for temp files\n" + path("doc.txt") + " 1 record\n");
+    // A second fatal error while exiting ends at once.
+    hooks().fatalError(msg::kOutOfTempExtensions);
+    EXPECT_EQ(ended, (std::vector<int>{1, 1}));
 }
 
 TEST_F(CommandLanguageTest, QuitCancelsEveryOutput) {

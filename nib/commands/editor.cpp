@@ -249,11 +249,52 @@ public:
         }
         buffer.window = -1;
     }
+    void showReport(const std::vector<std::string>& heading, const std::vector<std::string>& body) override {
+        TextBuffer& buffer = *location().buffer;
+        ScreenManager& screen = editor_.screen_;
+        const ScreenWindow* w = screen.window(buffer.window);
+        if (w == nullptr || buffer.window == editor_.display_.promptWindow() || w->textRows < 1) return;
+        const int rows = w->textRows;
+        // The body starts below the heading; a window too small for both
+        // shows the body on its last row.
+        const int first = std::min(static_cast<int>(heading.size()) + 1, rows);
+        screen.selectWindow(buffer.window, &buffer);
+        screen.clearWindow(buffer.window);
+        for (std::size_t i = 0; i < heading.size() && static_cast<int>(i) < first - 1; ++i)
+            writeRow(static_cast<int>(i) + 1, heading[i]);
+        int row = first;
+        bool going = true;
+        for (std::size_t i = 0; i < body.size() && going; ++i) {
+            if (row > rows) {
+                going = pauseReport();
+                for (int r = first; r <= rows; ++r) writeRow(r, {});
+                row = first;
+            }
+            if (going) writeRow(row++, body[i]);
+        }
+        if (going) pauseReport();
+        redrawBuffer(editor_.display_, buffer);
+        placeCursor(editor_.display_);
+    }
     std::int32_t windowLines() const override { return location().buffer->windowLines; }
     std::int32_t windowColumns() const override { return location().buffer->windowColumns; }
     std::int32_t topLineShown() const override { return location().buffer->topLine; }
 
 private:
+    void writeRow(int row, std::string_view text) {
+        editor_.screen_.moveCursor(row, 1);
+        editor_.screen_.writeLine({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    }
+    // Waits for a key while the report is read; false when input ended.
+    bool pauseReport() {
+        if (editor_.displayHost_->programRunning()) return true;
+        editor_.messages_.showMessage(msg::kTypeAnyCharacter);
+        editor_.screen_.flush();
+        const bool read = editor_.keys_.readKey().has_value();
+        editor_.messages_.clearAfterKeystroke();
+        return read;
+    }
+
     Editor& editor_;
 };
 

@@ -7,8 +7,11 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "nib/engine/display/message_codes.h"
+#include "nib/engine/files/record_file.h"
 #include "nib/commands/editing_helpers.h"
 
 namespace nib {
@@ -127,6 +130,26 @@ void insertExpansion(EditorCommands& c, Count) {
 void showPosition(EditorCommands& c, Count) {
     const edit::Position p = edit::here();
     c.view().showText("Line " + std::to_string(p.line) + ", column " + std::to_string(p.offset + 1));
+}
+
+// The settings display: the switches in their table's order, each with
+// "Yes" or "No" (Quit confirm with its number, 0 to 2), then the input
+// record limit and the word-wrap column.
+void showSettings(EditorCommands& c, Count) {
+    constexpr std::size_t kValueColumn = 21;
+    auto row = [](std::string label, const std::string& value) {
+        label.resize(kValueColumn - 1, ' ');
+        return label + value;
+    };
+    std::vector<std::string> body;
+    for (int i = 0; i < kSwitchCount; ++i) {
+        const std::string value = i == kQuitConfirm ? std::to_string(c.switches().value(i))
+                                                    : (c.switches().on(i) ? "Yes" : "No");
+        body.push_back(row(kSwitchTable[static_cast<std::size_t>(i)].label, value));
+    }
+    body.push_back(row("Input record limit:", std::to_string(fileSettings().recordLimit)));
+    body.push_back(row("Word wrap column:", std::to_string(editSettings().wrapColumn)));
+    c.view().showReport({row("Setting", "Value"), row("-------------------", "-----")}, body);
 }
 
 void notImplemented(EditorCommands& c, Count) { c.view().showMessage(msg::kNotImplemented); }

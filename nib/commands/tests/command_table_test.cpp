@@ -60,6 +60,7 @@ TEST(CommandTable, RecognisesCommandLines) {
         {"FL 3", 0x4C, 3, nullptr},
         {"M 2", 0x80, 2, nullptr},
         {"SHOW BUF", 0xB0, std::nullopt, nullptr},
+        {"SHOW SETTINGS", 0xB3, std::nullopt, nullptr},
         {"SPL OTHER 5", 0x4F, 5, "OTHER"},
         {"INSP x", 0xF3, std::nullopt, "x"},
         {"INC x", 0x47, std::nullopt, "x"},

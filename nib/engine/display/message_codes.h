@@ -56,6 +56,7 @@ inline constexpr kov::Status kInputFileEmpty = editorMessage(0x21, kov::Severity
 inline constexpr kov::Status kNumericArgumentRequired = editorMessage(0x22);
 inline constexpr kov::Status kLineNotChanged = editorMessage(0x23);
 inline constexpr kov::Status kInvalidTextBuffer = editorMessage(0x24, kov::Severity::Warning);
+inline constexpr kov::Status kTypeAnyCharacter = editorMessage(0x25, kov::Severity::Information);
 inline constexpr kov::Status kKeydefNoEquals = editorMessage(0x28);
 inline constexpr kov::Status kKeydefBadKeyspec = editorMessage(0x29);
 inline constexpr kov::Status kTooManyLongKeydefs = editorMessage(0x2A);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
 
@@ -46,6 +47,7 @@ NibWindow::NibWindow(KeyFeed& keys, QWidget* parent)
     cells_->setFixedSize(layout_.columns * layout_.cellWidth, kScreenRows * layout_.cellHeight);
     cells_->onKey = [this](QKeyEvent* event) { return keys_.keyEvent(*event); };
     setCentralWidget(cells_);
+    menus_ = new EditorMenuBar(*menuBar(), keys_.ring(), this);
     setWindowTitle("NIB");
     cells_->setFocus();
 }
@@ -67,6 +69,7 @@ void NibWindow::takeUpdate() {
     if (update.caret) cells_->setCaret(update.caret->first, update.caret->second);
     for (int i = 0; i < update.beeps; ++i) QApplication::beep();
     if (update.caption) setWindowTitle(QString::fromLocal8Bit(update.caption->c_str()));
+    if (update.menuBuffers) menus_->setBuffers(*update.menuBuffers, update.menuInternal);
     if (update.waitCursor) {
         if (*update.waitCursor) setCursor(Qt::WaitCursor);
         else unsetCursor();

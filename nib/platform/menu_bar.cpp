@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 #include "nib/commands/menu_tree.h"
 
@@ -17,6 +18,17 @@ QString textOf(std::string_view text) { return QString::fromLatin1(text.data(), 
 // The menu text shows "&" as itself rather than as a mnemonic.
 QString menuText(std::string_view text) { return textOf(text).replace('&', "&&"); }
 
+// The style of the menu bar: Alt alone does not move the keyboard into the
+// bar, so Alt, like F10, stays a key of the editor.
+class NoAltNavigation : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 std::optional<QString> fileDialog(QWidget* parent, const QString& title) {
     const QString name = QFileDialog::getOpenFileName(parent, title);
     if (name.isEmpty()) return std::nullopt;
@@ -28,6 +40,9 @@ std::optional<QString> fileDialog(QWidget* parent, const QString& title) {
 EditorMenuBar::EditorMenuBar(QMenuBar& bar, KeystrokeRing& ring, QWidget* dialogParent)
     : QObject(&bar), ring_(ring), dialogParent_(dialogParent) {
     chooseFile_ = [this](const QString& title) { return fileDialog(dialogParent_, title); };
+    auto* style = new NoAltNavigation;
+    style->setParent(&bar);
+    bar.setStyle(style);
     // The menu of each depth that the next entry of that depth goes into.
     std::vector<QMenu*> open;
     const std::span<const MenuEntry> tree = menuTree();

@@ -39,7 +39,9 @@ NibWindow::NibWindow(KeyFeed& keys, QWidget* parent)
     const QScreen* display = QGuiApplication::primaryScreen();
     const QRect work = display != nullptr ? display->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect whole = display != nullptr ? display->geometry() : work;
-    layout_ = layoutForDisplay(work.width(), work.height(), whole.width());
+    // The menu bar comes first: the rows of cells fit the height it leaves.
+    menus_ = new EditorMenuBar(*menuBar(), keys_.ring(), this);
+    layout_ = layoutForDisplay(work.width(), work.height() - menuBar()->sizeHint().height(), whole.width());
 
     cells_ = new kov::cells::CellWidget(this);
     cells_->setSource(this);
@@ -47,7 +49,6 @@ NibWindow::NibWindow(KeyFeed& keys, QWidget* parent)
     cells_->setFixedSize(layout_.columns * layout_.cellWidth, kScreenRows * layout_.cellHeight);
     cells_->onKey = [this](QKeyEvent* event) { return keys_.keyEvent(*event); };
     setCentralWidget(cells_);
-    menus_ = new EditorMenuBar(*menuBar(), keys_.ring(), this);
     setWindowTitle("NIB");
     cells_->setFocus();
 }

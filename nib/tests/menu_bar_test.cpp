@@ -2,11 +2,13 @@
 // stands and what choosing it delivers to the editing thread; the buffer
 // lists filled from the editing thread; the file items' dialogs.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -304,6 +306,20 @@ TEST(MenuBar, BufferListsFollowTheBuffers) {
     ASSERT_EQ(delivered.size(), 8u);
     EXPECT_EQ(delivered[2], (MenuCommand{0xCD, 3, {}}));
     EXPECT_EQ(delivered[7], (MenuCommand{0xCD, 4, {}}));
+}
+
+// Alt alone does not move the keyboard into the menu bar: the letter typed
+// after it still reaches the editor.
+TEST(MenuBar, AltStaysWithTheEditor) {
+    Window w;
+    w.window.show();
+    QApplication::setActiveWindow(&w.window);
+    w.window.cells()->setFocus();
+    QTest::keyClick(w.window.cells(), Qt::Key_Alt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    std::vector<std::uint8_t> codes;
+    while (std::optional<std::uint8_t> code = w.ring.pop()) codes.push_back(*code);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 0x1E), codes.end());  // the A key's press
 }
 
 }  // namespace

@@ -250,6 +250,10 @@ void searchAndDelete(EditorCommands& c, Count n) {
     edit::deleteInto(c, kUndeleteChar, edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset));
 }
 
+void enterSearchAndDelete(EditorCommands& c, Count n) {
+    if (enterSearchString(c, "Search:", false)) searchAndDelete(c, n);
+}
+
 void deleteToSearch(EditorCommands& c, Count n) {
     const std::optional<SearchTarget> t = findTarget(c, n, true);
     if (!t) return;

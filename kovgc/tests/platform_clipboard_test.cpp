@@ -11,21 +11,14 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "driver_fakes.h"
-#include "kovgc/platform/terminal_window.h"
+#include "window_rig.h"
 
 namespace kov::gui {
 namespace {
 
-class ClipboardTest : public ::testing::Test {
+class ClipboardTest : public ::testing::Test, protected testing::WindowRig {
 protected:
-    ClipboardTest()
-        : driver(SessionPorts{settings, window, window.surface(), window, window.fontMeasure(), clock, outputs,
-                              window}) {
-        window.attach(driver);
-        driver.attachConnector(connector);
-        driver.start({"/nonexistent-kov-install/", window.displayEnvironment(),
-                      ConnectRequest{"lab", "127.0.0.1:1", true}});
+    ClipboardTest() : WindowRig(ConnectRequest{"lab", "127.0.0.1:1", true}) {
         driver.connectEnded({kSuccess, 0});
         QGuiApplication::clipboard()->clear();
     }
@@ -61,13 +54,6 @@ protected:
         driver.tick();
         connector.sent.clear();
     }
-
-    gc::testing::MapSettings settings;
-    TickClock clock;
-    testing::RecordingConnector connector;
-    testing::MemoryOutputs outputs;
-    TerminalWindow window;
-    SessionDriver driver;
 };
 
 TEST_F(ClipboardTest, TheWindowsOwnKeysNeverReachTheHost) {

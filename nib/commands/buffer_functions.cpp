@@ -41,24 +41,55 @@ TextBuffer* lastBuffer() {
     return b;
 }
 
-// Goes to the buffer named `name`; `create` makes it when missing.
-void switchBuffer(EditorCommands& c, std::string_view name, bool create) {
+// Goes to the buffer named `name`; `create` makes it when missing. A buffer
+// without a window of its own gets one like the current buffer's, changed
+// by the window qualifiers of `request`; when that fails, a buffer made
+// here goes again.
+void switchBuffer(EditorCommands& c, std::string_view name, bool create, const WindowRequest& request = {}) {
     TextBuffer* buffer = findBuffer(name);
-    if (buffer == nullptr) {
+    const bool made = buffer == nullptr;
+    if (made) {
         if (!create) {
             c.view().showMessage(msg::kInvalidTextBuffer);
             return;
         }
         buffer = createBuffer(name, true);
     }
+    if (buffer->window < 0 || buffer->isReserved()) {
+        if (const kov::Status status = c.view().openWindowFor(*buffer, request, made)) {
+            if (made) deleteBuffer(buffer);
+            c.view().showMessage(status);
+            return;
+        }
+        setLocation(buffer->topRecord, 1, 0);
+        buffer->savedRecord = buffer->topRecord;
+        buffer->savedOffset = 0;
+        buffer->currentLine = buffer->cursorRow = 1;
+    }
     selectBuffer(c, *buffer, false);
 }
 
+// The window qualifiers of a command: in the answer typed at the prompt,
+// else on the command line, from the first "/" on.
+std::string_view qualifierText(EditorCommands& c, std::string_view answer) {
+    if (answer.find('/') != std::string_view::npos) return answer.substr(answer.find('/'));
+    const std::string& line = c.commandLine();
+    return line.find('/') == std::string::npos ? std::string_view{} : std::string_view(line).substr(line.find('/'));
+}
+
 void goToNamedBuffer(EditorCommands& c, bool create) {
-    const std::optional<std::string> name = c.argumentOrPrompt(kCommandHistory, "Buffer:");
-    if (!name || name->empty()) return;
-    // Window qualifiers after the name are the view's; the name ends at "/".
-    switchBuffer(c, std::string_view(*name).substr(0, name->find('/')), create);
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "Buffer:");
+    if (!answer || answer->empty()) return;
+    // The name ends at "/", where the window qualifiers begin.
+    std::string_view name = std::string_view(*answer).substr(0, answer->find('/'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (name.empty()) return;
+    WindowRequest request;
+    if (const kov::Status status = readWindowRequest(qualifierText(c, *answer), request)) {
+        c.view().showMessage(status);
+        return;
+    }
+    switchBuffer(c, name, create, request);
 }
 
 void stepRing(EditorCommands& c, Count n, bool right) {
@@ -176,6 +207,15 @@ void deleteCurrentBuffer(EditorCommands& c, Count) {
     c.view().closeWindow(*current);
     selectBuffer(c, *home, false);
     deleteBuffer(current);
+}
+
+void setWindowFunction(EditorCommands& c, Count) {
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "Window:");
+    if (!answer) return;
+    WindowRequest request;
+    kov::Status status = readWindowRequest(qualifierText(c, *answer), request);
+    if (status == kov::kSuccess) status = c.view().changeWindow(request);
+    if (status != kov::kSuccess) c.view().showMessage(status);
 }
 
 void showBufferList(EditorCommands& c, Count) {

@@ -74,6 +74,7 @@ inline constexpr kov::Status kQualifierNeedsNumber = editorMessage(0x3A);
 inline constexpr kov::Status kQualifierNeedsString = editorMessage(0x3C);
 inline constexpr kov::Status kStringInputNotAllowed = editorMessage(0x3D);
 inline constexpr kov::Status kInvalidQualifierValue = editorMessage(0x3E);
+inline constexpr kov::Status kBottomLinesReserved = editorMessage(0x41);
 inline constexpr kov::Status kConfirmQuit = editorMessage(0x40, kov::Severity::Warning);
 inline constexpr kov::Status kProgramFileEmpty = editorMessage(0x43, kov::Severity::Information);
 inline constexpr kov::Status kNoHomeBuffer = editorMessage(0x44, kov::Severity::Severe);

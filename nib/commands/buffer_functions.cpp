@@ -1,6 +1,9 @@
 // Moving between buffers: by name, round the rotation set, the rotation
 // flag, splitting the window and the full window, deleting and erasing a
-// buffer. The windows themselves are the view's business.
+// buffer, the buffer list; the window qualifiers, colours and palette.
+// The windows themselves are the view's business.
+#include <charconv>
+
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
@@ -69,12 +72,13 @@ void switchBuffer(EditorCommands& c, std::string_view name, bool create, const W
     selectBuffer(c, *buffer, false);
 }
 
-// The window qualifiers of a command: in the answer typed at the prompt,
-// else on the command line, from the first "/" on.
+// The window qualifiers of a function, from the first "/" on: of its
+// command line (blanks may part them there), or of the answer typed at its
+// prompt.
 std::string_view qualifierText(EditorCommands& c, std::string_view answer) {
-    if (answer.find('/') != std::string_view::npos) return answer.substr(answer.find('/'));
-    const std::string& line = c.commandLine();
-    return line.find('/') == std::string::npos ? std::string_view{} : std::string_view(line).substr(line.find('/'));
+    const std::string_view source = c.commandLine().empty() ? answer : std::string_view(c.commandLine());
+    const std::size_t slash = source.find('/');
+    return slash == std::string_view::npos ? std::string_view{} : source.substr(slash);
 }
 
 void goToNamedBuffer(EditorCommands& c, bool create) {
@@ -216,6 +220,41 @@ void setWindowFunction(EditorCommands& c, Count) {
     kov::Status status = readWindowRequest(qualifierText(c, *answer), request);
     if (status == kov::kSuccess) status = c.view().changeWindow(request);
     if (status != kov::kSuccess) c.view().showMessage(status);
+}
+
+// CO: the colour qualifiers (BF, BB, TF, TB) for the current window; the
+// other window qualifiers are left to SET WINDOW.
+void windowColoursFunction(EditorCommands& c, Count) {
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "Colours:");
+    if (!answer) return;
+    WindowRequest request;
+    kov::Status status = readWindowRequest(qualifierText(c, *answer), request);
+    WindowRequest colours;
+    colours.colours = request.colours;
+    if (status == kov::kSuccess) status = c.view().changeWindow(colours);
+    if (status != kov::kSuccess) c.view().showMessage(status);
+}
+
+// SET RGB n=RRGGBB[,n=RRGGBB...]: the RGB value, in hexadecimal, that colour
+// number n (0 to 15) shows as. A malformed pair stops there.
+void setRgbFunction(EditorCommands& c, Count) {
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "RGB:");
+    if (!answer) return;
+    std::string_view rest = *answer;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(',');
+        const std::string_view pair = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        const std::size_t equals = pair.find_first_of("=:");
+        int number = -1;
+        std::uint32_t rgb = 0;
+        const bool read = equals != std::string_view::npos && equals > 0 && pair.size() - equals - 1 == 6 &&
+                          std::from_chars(pair.data(), pair.data() + equals, number).ptr == pair.data() + equals &&
+                          std::from_chars(pair.data() + equals + 1, pair.data() + pair.size(), rgb, 16).ptr ==
+                              pair.data() + pair.size();
+        const kov::Status status = read ? c.view().setPaletteColour(number, rgb) : msg::kInvalidArgument;
+        if (status != kov::kSuccess) return c.view().showMessage(status);
+    }
 }
 
 void showBufferList(EditorCommands& c, Count) {

@@ -81,6 +81,8 @@ public:
     // with or without its border, the screen with or without colours (the
     // colours of `request` given to the current window first).
     virtual void windowLookChanged(bool /*borders*/, bool /*colour*/, const WindowRequest& /*request*/) {}
+    // The RGB value (0xRRGGBB) colour number `number` shows as.
+    virtual kov::Status setPaletteColour(int /*number*/, std::uint32_t /*rgb*/) { return kov::kSuccess; }
     // The buffer's window goes (the buffer is about to be deleted).
     virtual void closeWindow(TextBuffer& /*buffer*/) {}
 

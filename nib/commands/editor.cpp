@@ -355,6 +355,9 @@ public:
         }
         screen.touchScreen();
     }
+    kov::Status setPaletteColour(int number, std::uint32_t rgb) override {
+        return editor_.screen_.setPaletteColour(number, rgb);
+    }
     std::int32_t windowLines() const override { return location().buffer->windowLines; }
     std::int32_t windowColumns() const override { return location().buffer->windowColumns; }
     std::int32_t topLineShown() const override { return location().buffer->topLine; }

@@ -224,6 +224,31 @@ TEST_F(CommandLanguageTest, ColourQualifiersColourTheWindowAndItsSplit) {
     keys.command("SET COLOR /TF=99");
     editor.run();
     EXPECT_EQ(messageRow(), "Invalid qualifier value");
+    keys.command("CO /TF=15 /TB=4");  // blanks may part the qualifiers
+    editor.run();
+    EXPECT_EQ(window.attribute(13, 1), 0x4F);
+    EXPECT_EQ(window.attribute(1, 1), 0x1E);
+}
+
+TEST_F(CommandLanguageTest, SetRgbChangesWhatAColourNumberShowsAs) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SET RGB 1=102030,14=FFFF00", ""},
+        {"SET RGB 16=000000", "Request argument has an invalid value"},
+        {"SET RGB 1=12345", "Request argument has an invalid value"},
+        {"SET RGB x=123456", "Request argument has an invalid value"},
+    };
+    for (const Case& c : cases) {
+        keys.command(c.line);
+        editor.run();
+        EXPECT_EQ(messageRow(), c.message) << c.line;
+    }
+    EXPECT_EQ(window.screen.palette[1], 0x102030u);
+    EXPECT_EQ(window.screen.palette[14], 0xFFFF00u);
+    EXPECT_EQ(window.screen.palette[2], kForegroundRgb[2]);
 }
 
 TEST_F(CommandLanguageTest, QuitCancelsEveryOutput) {

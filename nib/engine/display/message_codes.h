@@ -20,6 +20,7 @@ constexpr kov::Status systemMessage(std::uint16_t number, kov::Severity severity
 }
 
 // Facility 1: system and file services.
+inline constexpr kov::Status kInvalidArgument = systemMessage(0x03);
 inline constexpr kov::Status kFileDoesNotExist = systemMessage(0x05);
 inline constexpr kov::Status kInsufficientDiskSpace = systemMessage(0x08);
 inline constexpr kov::Status kOutputBufferTooSmall = systemMessage(0x27);

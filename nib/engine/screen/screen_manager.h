@@ -65,6 +65,9 @@ public:
     int columns() const { return columns_; }
 
     void setColourMode(bool on) { colourMode_ = on; }
+    // The RGB value (0xRRGGBB) that colour number `number` (0..15) shows as;
+    // the whole screen is handed over again.
+    kov::Status setPaletteColour(int number, std::uint32_t rgb);
     bool colourMode() const { return colourMode_; }
 
     kov::Status createWindow(const WindowSpec& spec, std::string_view title, int& index);

@@ -414,7 +414,7 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
     endProcess_ = std::move(options.endProcess);
     resetTextModel();
     setEngineHooks(&hooks_);
-    screen_.initScreen(0, options.columns);
+    screen_.initScreen(options.screenOptions, options.columns);
     screen_.setColourMode(options.colour);
     display_.settings().verbose = options.verbose;
     primary_ = createBuffer(options.verbose ? "MAIN" : "A", true);

@@ -23,6 +23,7 @@ struct EditorOptions {
     int columns = kDefaultScreenColumns;
     bool colour = true;
     bool verbose = true;  // "MAIN" and "PASTE" rather than "A" and "P"
+    unsigned screenOptions = 0;  // screen_option::kNumLock, kLaptop from start-up
     // Ends the process after a fatal error (status 1); tests record it.
     std::function<void(int)> endProcess = [](int status) {
         std::fflush(stdout);

@@ -2,7 +2,7 @@
 // undelete buffers "_UNDC", "_UNDW" and "_UNDL", each holding the last one.
 #include "nib/commands/editing_functions.h"
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/ranges.h"

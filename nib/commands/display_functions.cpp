@@ -8,7 +8,6 @@
 
 #include "common/file_error.h"
 #include "common/file_status.h"
-#include "common/program_info.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"
@@ -86,12 +85,6 @@ void showHelp(EditorCommands& c, Count) {
     }
     askedFrom = std::string(location().buffer->nameView());
     showFileInBuffer(c, kHelpBuffer, c.settings().installDirectory + std::string(kHelpFile));
-}
-
-void showVersion(EditorCommands& c, Count) {
-    std::string text = kov::versionText("nib");
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    c.view().showText(text);
 }
 
 void showBufferFiles(EditorCommands& c, Count) {

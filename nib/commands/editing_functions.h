@@ -120,6 +120,7 @@ void rotationFlag(EditorCommands& commands, Count count);
 void splitWindowFunction(EditorCommands& commands, Count count);
 void fullWindowFunction(EditorCommands& commands, Count count);
 void deleteCurrentBuffer(EditorCommands& commands, Count count);
+void showBufferList(EditorCommands& commands, Count count);  // 0xB0
 void eraseBuffer(EditorCommands& commands, Count count);
 
 // Typing (typing_functions.cpp).
@@ -156,6 +157,7 @@ void setWordCharacters(EditorCommands& commands, Count count);
 void shiftView(EditorCommands& commands, Count count);
 void insertExpansion(EditorCommands& commands, Count count);
 void showPosition(EditorCommands& commands, Count count);
+void showSettings(EditorCommands& commands, Count count);     // 0xB3
 void notImplemented(EditorCommands& commands, Count count);
 void overstrikeForCount(EditorCommands& commands, Count count);
 void keypadOverstrike(EditorCommands& commands, Count count);
@@ -193,7 +195,6 @@ void insertFileNames(EditorCommands& commands, Count count);
 // (display_functions.cpp).
 void displayFile(EditorCommands& commands, Count count);
 void showHelp(EditorCommands& commands, Count count);
-void showVersion(EditorCommands& commands, Count count);
 void showBufferFiles(EditorCommands& commands, Count count);
 void forgetModifications(EditorCommands& commands, Count count);
 
@@ -201,6 +202,11 @@ void forgetModifications(EditorCommands& commands, Count count);
 EditingFunction switchFunctionFor(int switchIndex);
 void echoText(EditorCommands& commands, Count count);
 void exitEditor(EditorCommands& commands, Count count);
+// The writing part of the exit procedure: every modified buffer with an
+// output file is written and reported, other outputs are cancelled, inputs
+// closed. Unless `forced`, a failed write stops it there (false); forced (a
+// fatal error), it goes on with the next buffer.
+bool writeBuffersForExit(EditorCommands& commands, bool forced);
 void quitEditor(EditorCommands& commands, Count count);
 
 }  // namespace nib

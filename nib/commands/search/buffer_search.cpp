@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/commands/search/pattern_matcher.h"
 #include "nib/engine/editing_location.h"

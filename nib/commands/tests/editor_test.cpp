@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/tests/scripted_keys.h"
 #include "nib/engine/editing_location.h"
 #include "nib/tests/harness/recording_window.h"

@@ -37,7 +37,7 @@ constexpr Coverage kCoverage[] = {
     {0x19,  "RemainingFunctions.DisplayFileReadsAFileIntoItsOwnBuffer"},
     {0x9B,  "RemainingFunctions.TextTable"},
     {0xA1,  "RemainingFunctions.KeyboardCutSwitch"},
-    {0xB3,  "RemainingFunctions.WhatTheEditorTells"},
+    {0xB3,  "CommandLanguageTest.TheSettingsDisplayListsTheSwitchesInTheirOrder"},
     {0xB4,  "RemainingFunctions.DisplayFileReadsAFileIntoItsOwnBuffer"},
     {0xC7,  "RemainingFunctions.WhatTheEditorTells"},
     {0xCA,  "RemainingFunctions.ChangeAndShowTheDirectory"},
@@ -204,9 +204,6 @@ TEST_F(RemainingFunctions, HelpShowsTheInstalledHelpFileAndGoesBack) {
 }
 
 TEST_F(RemainingFunctions, WhatTheEditorTells) {
-    run(0xB3);
-    ASSERT_EQ(f.view.texts.size(), 1u);
-    EXPECT_TRUE(f.view.texts[0].starts_with("nib (Kov suite) ")) << f.view.texts[0];
     f.type("x");
     run(0xC7);
     EXPECT_EQ(f.view.texts.back(), "MAIN: no input file, no output file, modified");

@@ -455,6 +455,11 @@ void Editor::run() {
 // string argument, blanks and all: key definitions, keys, echoed texts.
 bool takesRestOfLine(FunctionCode code) { return code == 0xBA || code == 0xC5 || code == 0xC6 || code == 0xFE; }
 
+void Editor::takeMenuArguments(const MenuCommand& command) {
+    if (command.count) translator_->setPendingCount({*command.count, true});
+    if (!command.text.empty() && host_->prompting == 0) commands_->setArgument(command.text);
+}
+
 CommandLineResult Editor::parseCommand(std::string_view line) {
     line = line.substr(0, kCommandLineLength);
     const ParsedCommand parsed = parseCommandLine(line);

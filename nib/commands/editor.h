@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "nib/commands/editor_commands.h"
+#include "nib/commands/keystroke_ring.h"
 #include "nib/engine/display/display_hooks.h"
 #include "nib/engine/display/editor_display.h"
 #include "nib/engine/display/key_source.h"
@@ -49,6 +50,12 @@ public:
     // Recognises and runs a command line (start-up files, tests); false
     // when its words are not a command.
     bool runCommand(std::string_view line);
+
+    // A menu command's count and text, taken as its kind-5 event is read:
+    // the count becomes the pending count and the text the function's
+    // argument. At an open prompt the choice does not run, so its text is
+    // dropped rather than left to answer a later prompt.
+    void takeMenuArguments(const MenuCommand& command);
 
     EditorCommands& commands() { return *commands_; }
     KeyTranslator& translator() { return *translator_; }

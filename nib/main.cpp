@@ -76,10 +76,7 @@ int main(int argc, char** argv) {
     nib::EditingThread editing([&] {
         nib::Editor editor(seam, input, {.columns = columns, .verbose = !startup.noVerbose});
         // A menu command's count and text reach the function it runs.
-        input.onMenuArguments([&editor](const nib::MenuCommand& command) {
-            if (command.count) editor.translator().setPendingCount({*command.count, true});
-            if (!command.text.empty()) editor.commands().setArgument(command.text);
-        });
+        input.onMenuArguments([&editor](const nib::MenuCommand& command) { editor.applyMenuArguments(command); });
         nib::startSession(editor, startup, installDirectory);
         editor.run();
         // Input ended: the window is closing, or has closed.

@@ -5,6 +5,8 @@
 
 #include "nib/commands/command_messages.h"
 #include "nib/commands/command_table.h"
+#include "nib/commands/editing_functions.h"
+#include "nib/commands/programs/program_functions.h"
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/navigation.h"
@@ -25,7 +27,19 @@ public:
         std::error_code error;
         return std::filesystem::current_path(error).string();
     }
+    bool programRunning() override { return runner != nullptr && runner->running(); }
+    bool verifyOn() override { return switches != nullptr && switches->on(kVerify); }
+    // A message ends the innermost program, except the runner's own
+    // refusals, which leave the stack as it decided.
+    void endInnermostProgram() override {
+        if (runner != nullptr && !runner->reportingRefusal()) runner->endInnermost();
+    }
+
+    ProgramRunner* runner = nullptr;
+    const Switches* switches = nullptr;
 };
+
+constexpr KeyEvent kControlR = typedKey(0x12);
 
 }  // namespace
 
@@ -36,13 +50,32 @@ class Editor::Host : public TranslationHost {
 public:
     explicit Host(Editor& editor) : editor_(editor) {}
 
+    // Keys come from the running programs first. A ^R typed ends a "U"
+    // hand-over to the keyboard (and is used up), or, outside the GOLD
+    // states, ends teaching and is then read as an ordinary key.
     std::optional<KeyEvent> readKeyEvent() override {
-        placeCursor(editor_.display_);
-        editor_.screen_.flush();
-        std::optional<KeyEvent> key = editor_.keys_.readKey();
-        if (key && editor_.messages_.keepCount() > 0) editor_.messages_.clearAfterKeystroke();
-        return key;
+        ProgramRunner& runner = editor_.runner();
+        for (;;) {
+            if (std::optional<KeyEvent> key = runner.nextKey()) {
+                if (editor_.commands_->switches().on(kVerify)) showScreen();
+                return key;
+            }
+            showScreen();
+            std::optional<KeyEvent> key = editor_.keys_.readKey();
+            if (key && editor_.messages_.keepCount() > 0) editor_.messages_.clearAfterKeystroke();
+            if (key && *key == kControlR && runner.keyboardHanded()) {
+                runner.takeBackFromKeyboard();
+                continue;
+            }
+            const int state = editor_.translator_->shiftState();
+            if (key && *key == kControlR && runner.teaching() && state != kGoldState && state != kCommandGoldState) {
+                endTeach(*editor_.commands_, Count{});
+            }
+            return key;
+        }
     }
+    bool teaching() const override { return editor_.runner().teaching(); }
+    void recordTaught(KeyEvent event) override { editor_.runner().record(event); }
     void showMessage(std::uint32_t code) override { editor_.messages_.showMessage(code); }
     void bell() override { editor_.screen_.beep(); }
     bool readingPrompt() const override { return prompting > 0; }
@@ -70,6 +103,11 @@ public:
     int prompting = 0;
 
 private:
+    void showScreen() {
+        placeCursor(editor_.display_);
+        editor_.screen_.flush();
+    }
+
     Editor& editor_;
 };
 
@@ -237,10 +275,35 @@ private:
     Editor& editor_;
 };
 
-// Until programs arrive, recorded definitions are kept but not run.
-class Editor::Programs : public ProgramRecorder {
+// The runner of teach mode and programs, and what it asks of the screen:
+// no output while programs run without "Verify", the screen brought up to
+// date when the last one ends.
+class Editor::Programs : public ProgramHost {
 public:
-    void recordProgram(char, const std::string&) override {}
+    Programs(Editor& editor, KeyTranslator& keys) : runner(keys, *this), editor_(editor) {}
+
+    void showMessage(kov::Status code) override { editor_.messages_.showMessage(code); }
+    void programsStarted() override {
+        if (!editor_.commands_->switches().on(kVerify)) editor_.screen_.setOutputSuppressed(true);
+    }
+    void programsEnded() override {
+        editor_.screen_.setOutputSuppressed(false);
+        editor_.screen_.touchScreen();
+        // Inside a prompt the prompt line owns the location; it redraws itself.
+        if (editor_.host_->prompting == 0) {
+            editor_.view_->redrawScreen();
+            editor_.view_->followLocation();
+        }
+        editor_.display_.refreshModeIndicator(editor_.translator_->shiftState(),
+                                              editor_.translator_->typingFunction(), true);
+        if (editor_.commands_->switches().on(kShowPosition)) showPosition(*editor_.commands_, Count{});
+    }
+    void menuArguments(const MenuCommand& command) override { editor_.applyMenuArguments(command); }
+
+    ProgramRunner runner;
+
+private:
+    Editor& editor_;
 };
 
 Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
@@ -255,8 +318,12 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
       prompt_(display_, messages_, *functions_),
       hooks_(display_, messages_),
       view_(std::make_unique<View>(*this)),
-      programs_(std::make_unique<Programs>()),
-      commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, *programs_)) {
+      programs_(std::make_unique<Programs>(*this, *translator_)),
+      commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, programs_->runner)) {
+    commands_->setRunner(&programs_->runner);
+    auto& displayHost = static_cast<EditorDisplayHost&>(*displayHost_);
+    displayHost.runner = &programs_->runner;
+    displayHost.switches = &commands_->switches();
     resetTextModel();
     setEngineHooks(&hooks_);
     screen_.initScreen(0, options.columns);
@@ -272,6 +339,14 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
 Editor::~Editor() {
     setEngineHooks(nullptr);
     resetTextModel();
+}
+
+ProgramRunner& Editor::runner() { return programs_->runner; }
+
+void Editor::applyMenuArguments(const MenuCommand& command) {
+    if (command.count) translator_->setPendingCount({*command.count, true});
+    if (!command.text.empty()) commands_->setArgument(command.text);
+    if (programs_->runner.teaching()) programs_->runner.menuChosen(command);
 }
 
 void Editor::runFunction(FunctionCode code, Count count) {

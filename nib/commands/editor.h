@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "nib/commands/editor_commands.h"
+#include "nib/commands/keystroke_ring.h"
+#include "nib/commands/programs/program_runner.h"
 #include "nib/engine/display/display_hooks.h"
 #include "nib/engine/display/editor_display.h"
 #include "nib/engine/display/key_source.h"
@@ -41,7 +43,12 @@ public:
     // when its words are not a command.
     bool runCommand(std::string_view line);
 
+    // A menu choice's count and text go to the function its kind-5 event
+    // runs (and, while teaching, into the program with it).
+    void applyMenuArguments(const MenuCommand& command);
+
     EditorCommands& commands() { return *commands_; }
+    ProgramRunner& runner();
     KeyTranslator& translator() { return *translator_; }
     EditorDisplay& display() { return display_; }
     MessageLine& messages() { return messages_; }

@@ -2,7 +2,7 @@
 // facility; the number is the place in the editor's message table).
 #pragma once
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 
 namespace nib::msg {
 
@@ -15,7 +15,6 @@ inline constexpr kov::Status kNotOnNumber = editorMessage(0x1D);
 inline constexpr kov::Status kInvalidRadix = editorMessage(0x20);
 inline constexpr kov::Status kValueOutOfRange = editorMessage(0x3B);
 inline constexpr kov::Status kTeachCancelled = editorMessage(0x3F, kov::Severity::Information);
-inline constexpr kov::Status kProgramFileEmpty = editorMessage(0x43, kov::Severity::Information);
 inline constexpr kov::Status kDivisionByZero = editorMessage(0x49);
 inline constexpr kov::Status kQuitInProgram = editorMessage(0x4E);
 inline constexpr kov::Status kInvalidCompareOperator = editorMessage(0x50);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::hub {
 namespace {

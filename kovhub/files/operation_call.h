@@ -21,8 +21,8 @@
 #include "kovhub/files/file_connection.h"
 #include "kovhub/files/job_list.h"
 #include "kovhub/files/range_lock_table.h"
-#include "kovhub/net/arguments.h"
-#include "kovhub/net/services.h"
+#include "kovhub/protocol/arguments.h"
+#include "kovhub/protocol/services.h"
 
 namespace kov::hub {
 

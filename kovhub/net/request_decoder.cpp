@@ -1,6 +1,6 @@
 #include "kovhub/net/request_decoder.h"
 
-#include "kovhub/net/wire_reader.h"
+#include "kovhub/protocol/wire_reader.h"
 
 namespace kov::net {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <span>
 
-#include "kovhub/net/arguments.h"
+#include "kovhub/protocol/arguments.h"
 #include "kovhub/net/block.h"
 #include "kovhub/net/reply_budget.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

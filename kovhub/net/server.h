@@ -19,7 +19,7 @@
 #include "common/posix_io.h"
 #include "kovhub/net/listen_address.h"
 #include "kovhub/net/services.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

@@ -21,8 +21,8 @@
 #include "common/share_table.h"
 #include "common/tests/temp_folder.h"
 #include "kovhub/files/file_operations.h"
-#include "kovhub/net/services.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/services.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::hub::testing {
 

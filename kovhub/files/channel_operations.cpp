@@ -18,10 +18,9 @@ namespace kov::hub::operations {
 namespace {
 
 using namespace file_status;
-namespace event_class = net::event_class;
 
-constexpr std::uint32_t kReadOnlyBit = 0x01;      // code 5
-constexpr std::uint32_t kDeleteAfterClose = 0x01;  // code 7
+using net::modifier::kDeleteAfterClose;
+using net::modifier::kReadOnly;
 
 std::unique_ptr<Channel> channelOf(const FileServices& services, OpenedFile&& opened, const ConfinedName& path,
                                    bool readable, bool writable) {
@@ -68,11 +67,9 @@ struct ChannelOpen {
 // What opens and creates do alike: log the event, check the number and
 // resolve the merged name. The slot keeps its file until the new open has
 // succeeded: a failed open leaves the channel as it was.
-Status prepareChannelOpen(OperationCall& call, const char* event, const Text& name, const Text& defaultName,
-                          ChannelOpen& open) {
+Status prepareChannelOpen(OperationCall& call, const Text& name, const Text& defaultName, ChannelOpen& open) {
     open.number = call.word(1);
-    logEvent(call, event_class::kMiscellaneous, event, static_cast<int>(open.number), eventText(name).c_str(),
-             eventText(defaultName).c_str());
+    logFunctionEvent(call, static_cast<int>(open.number), eventText(name).c_str(), eventText(defaultName).c_str());
     if (Status status = ChannelTable::checkNumber(open.number)) return status;
     open.kind = resolveNodeName(call.services, mergedName(name, defaultName, kChannelMergeRoom), LastLink::Follow,
                                 open.path);
@@ -81,16 +78,17 @@ Status prepareChannelOpen(OperationCall& call, const char* event, const Text& na
 
 }  // namespace
 
-Status openExistingFile(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Lookup>(OperationCall& call) {
     Text name, defaultName;
     Output length, attributes;
     if (Status status = firstFailure({textArgument(call, 2, name), textArgument(call, 3, defaultName),
                                       outputArgument(call, 4, length), outputArgument(call, 5, attributes)}))
         return status;
     ChannelOpen open;
-    if (Status status = prepareChannelOpen(call, "Lookup channel %d name %s(%s)", name, defaultName, open))
+    if (Status status = prepareChannelOpen(call, name, defaultName, open))
         return status;
-    const bool readOnly = call.modifierBit(kReadOnlyBit);
+    const bool readOnly = call.modifierBit(kReadOnly);
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
         open.kind = openOnChannel(call, open.number,
@@ -110,12 +108,13 @@ Status openExistingFile(OperationCall& call) {
     return kSuccess;
 }
 
-Status createFile(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Create>(OperationCall& call) {
     Text name, defaultName;
     if (Status status = firstFailure({textArgument(call, 2, name), textArgument(call, 3, defaultName)}))
         return status;
     ChannelOpen open;
-    if (Status status = prepareChannelOpen(call, "Create channel %d name %s(%s)", name, defaultName, open))
+    if (Status status = prepareChannelOpen(call, name, defaultName, open))
         return status;
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
@@ -126,10 +125,11 @@ Status createFile(OperationCall& call) {
     return kSuccess;
 }
 
-Status closeChannel(OperationCall& call) {
+template <>
+Status operation<FunctionCode::CloseChannel>(OperationCall& call) {
     const std::uint32_t number = call.word(1);
     const std::uint32_t newLength = call.word(2);
-    logEvent(call, event_class::kMiscellaneous, "Close channel %d", static_cast<int>(number));
+    logFunctionEvent(call, static_cast<int>(number));
     Channel* open = nullptr;
     if (Status status = call.connection.channels.find(number, open)) return status;
     // The slot is empty from here on, whatever fails below.
@@ -154,11 +154,12 @@ Status closeChannel(OperationCall& call) {
     return statusForFileError(deleteFailure, kCannotDelete);
 }
 
-Status channelName(OperationCall& call) {
+template <>
+Status operation<FunctionCode::ChannelName>(OperationCall& call) {
     Output name;
     if (Status status = outputArgument(call, 2, name)) return status;
     const std::uint32_t number = call.word(1);
-    logEvent(call, event_class::kMiscellaneous, "Get name for channel %d", static_cast<int>(number));
+    logFunctionEvent(call, static_cast<int>(number));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
     if (name) storeText(*name, nodeFormOf(call.services.drives, channel->hostPath));

@@ -13,7 +13,7 @@ namespace {
 
 using namespace file_status;
 
-constexpr std::uint32_t kDiskInformation = 0x01;  // modifier bit
+using net::modifier::kDiskInformation;
 constexpr std::uint32_t kFirstDiskSelector = 16;
 constexpr std::uint32_t kLastDiskSelector = 19;
 
@@ -30,7 +30,8 @@ Status diskInformation(const OperationCall& call, std::string_view name, std::sp
 
 }  // namespace
 
-Status fileInformation(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Information>(OperationCall& call) {
     Text name, defaultName;
     Output list;
     if (Status status =

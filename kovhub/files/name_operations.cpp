@@ -19,9 +19,8 @@ namespace kov::hub::operations {
 namespace {
 
 using namespace file_status;
-namespace event_class = net::event_class;
 
-constexpr std::uint32_t kRemoveDirectory = 0x08;  // modifier of code 9
+using net::modifier::kRemoveDirectory;
 // Code 106 carries its path in the argument words themselves, NUL included.
 constexpr std::size_t kDefaultDirectoryTextLimit = 80;
 
@@ -60,11 +59,11 @@ bool endsRoot(std::string_view levelText) { return levelText.empty() || levelTex
 
 }  // namespace
 
-Status deleteName(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Delete>(OperationCall& call) {
     Text name, defaultName;
     if (Status status = firstFailure({textArgument(call, 1, name), textArgument(call, 2, defaultName)})) return status;
-    logEvent(call, event_class::kMiscellaneous, "Delete file %s(%s)", eventText(name).c_str(),
-             eventText(defaultName).c_str());
+    logFunctionEvent(call, eventText(name).c_str(), eventText(defaultName).c_str());
     const bool directory = call.modifierBit(kRemoveDirectory);
     ConfinedName path;
     FileErrorKind kind =
@@ -84,13 +83,13 @@ Status deleteName(OperationCall& call) {
     return kind == FileErrorKind::AccessDenied ? kCannotRemoveDirectory : kFileNotFound;
 }
 
-Status rename(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Rename>(OperationCall& call) {
     Text oldName, defaultName, newName;
     if (Status status = firstFailure(
             {textArgument(call, 1, oldName), textArgument(call, 2, defaultName), textArgument(call, 3, newName)}))
         return status;
-    logEvent(call, event_class::kMiscellaneous, "Rename %s(%s) to %s", eventText(oldName).c_str(),
-             eventText(defaultName).c_str(), eventText(newName).c_str());
+    logFunctionEvent(call, eventText(oldName).c_str(), eventText(defaultName).c_str(), eventText(newName).c_str());
     ConfinedName from, to;
     if (resolveNodeName(call.services, mergedName(oldName, defaultName, kMergeRoom), LastLink::Keep, from) !=
             FileErrorKind::None ||
@@ -115,11 +114,11 @@ Status rename(OperationCall& call) {
     return kSuccess;
 }
 
-Status createDirectory(OperationCall& call) {
+template <>
+Status operation<FunctionCode::CreateDirectory>(OperationCall& call) {
     Text name, defaultName;
     if (Status status = firstFailure({textArgument(call, 1, name), textArgument(call, 2, defaultName)})) return status;
-    logEvent(call, event_class::kMiscellaneous, "Create directory %s(%s)", eventText(name).c_str(),
-             eventText(defaultName).c_str());
+    logFunctionEvent(call, eventText(name).c_str(), eventText(defaultName).c_str());
     const std::string merged = mergedName(name, defaultName, kMergeRoom);
     // The part after the last "\" names a file and is dropped.
     const std::size_t lastSeparator = merged.rfind('\\');
@@ -138,14 +137,15 @@ Status createDirectory(OperationCall& call) {
     return kSuccess;
 }
 
-Status setDefaultDirectory(OperationCall& call) {
+template <>
+Status operation<FunctionCode::SetDefaultDirectory>(OperationCall& call) {
     static_assert(kDefaultDirectoryTextLimit == 4 * net::kMaxArguments);
     char bytes[kDefaultDirectoryTextLimit];
     const auto& words = call.arguments.words();
     for (std::size_t i = 0; i < words.size(); ++i) net::storeWord(reinterpret_cast<std::uint8_t*>(bytes) + 4 * i, words[i]);
     // Up to the NUL, or all 80 bytes when the node sent none.
     const std::string path(bytes, strnlen(bytes, sizeof bytes));
-    logEvent(call, event_class::kMiscellaneous, "CD to %s", path.c_str());
+    logFunctionEvent(call, path.c_str());
     ConfinedName host;
     if (resolveNodeName(call.services, path, LastLink::Follow, host) != FileErrorKind::None) return kBadPath;
     UniqueFd folder(openBeneath(host, O_PATH | O_DIRECTORY));

@@ -22,6 +22,7 @@
 #include "kovhub/files/job_list.h"
 #include "kovhub/files/range_lock_table.h"
 #include "kovhub/protocol/arguments.h"
+#include "kovhub/protocol/function_table.h"
 #include "kovhub/protocol/services.h"
 
 namespace kov::hub {
@@ -40,6 +41,7 @@ struct FileServices {
 struct OperationCall {
     FileConnection& connection;
     const FileServices& services;
+    const net::FunctionRow& function;  // the code's row of the function table
     std::uint32_t modifier = 0;
     const net::Arguments& arguments;
     std::uint32_t* extra = nullptr;  // nullptr: the request kind has no place for it
@@ -78,5 +80,11 @@ std::string eventText(const Text& text);
 
 void logEvent(const OperationCall& call, std::uint32_t eventClass, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// The event of the call's function, as the function table gives it, with
+// the values its text names.
+template <typename... Values>
+void logFunctionEvent(const OperationCall& call, Values... values) {
+    if (call.function.event != nullptr) logEvent(call, call.function.eventClass, call.function.event, values...);
+}
 
 }  // namespace kov::hub

@@ -152,7 +152,8 @@ public:
     hub::RangeLockTable ranges;
     hub::FileOperations operations{hub::FileServices{drives, eventSink, jobs, shares, ranges}};
     AcceptEveryNode decider;
-    const net::ServerServices services{decider, eventSink, operations};
+    const net::ServerServices services{decider, eventSink, operations, hub::serverAllocator(),
+                                        net::systemResolver()};
 };
 
 // The login reply, then nothing but whole replies of the two kinds that

@@ -29,7 +29,8 @@ HubServer::HubServer(const DataDirectory& dataDirectory, const DriveTable& drive
       log_(configuration_, dataDirectory.hostFileName(kEventLogFileName), process.memory),
       eventSink_(log_),
       loginDecider_(accounts_, configuration_, log_),
-      files_(FileServices{drives, eventSink_, process.jobs, shares_, ranges_, &reserved_}),
+      disk_(drives, &reserved_),
+      files_(FileServices{drives, eventSink_, process.jobs, shares_, ranges_, disk_}),
       network_(net::ServerServices{loginDecider_, eventSink_, files_, process.memory, process.resolver}) {
     protectAccountFile(dataDirectory.hostFileName(kAccountFileName));
     loadAccountFile(accounts_, dataDirectory.hostFileName(kAccountFileName));

@@ -12,6 +12,7 @@
 #include "common/drive_table.h"
 #include "common/share_table.h"
 #include "kovhub/accounts/account_lists.h"
+#include "kovhub/files/confined_file_system.h"
 #include "kovhub/files/file_operations.h"
 #include "kovhub/files/job_list.h"
 #include "kovhub/files/range_lock_table.h"
@@ -71,6 +72,7 @@ private:
     // Opens and range locks of every connection meet in these tables.
     ShareTable shares_;
     RangeLockTable ranges_;
+    ConfinedFileSystem disk_;
     FileOperations files_;
     net::Server network_;
 };

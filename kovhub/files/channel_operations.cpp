@@ -41,8 +41,7 @@ FileErrorKind deleteByHostPath(const FileServices& services, const std::string& 
     ConfinedName resolved;
     FileErrorKind kind = name ? resolveNodeName(services, *name, LastLink::Keep, resolved) : FileErrorKind::BadPath;
     if (kind != FileErrorKind::None) return kind;
-    return ::unlinkat(resolved.folder.get(), resolved.name.c_str(), 0) == 0 ? FileErrorKind::None
-                                                                            : fileErrorKindFromErrno(errno);
+    return fileErrorKindFromErrno(services.disk.remove(resolved, false));
 }
 
 // Opens through `attempt`; when the channel's own earlier file stands in the
@@ -92,12 +91,12 @@ Status operation<FunctionCode::Lookup>(OperationCall& call) {
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
         open.kind = openOnChannel(call, open.number,
-                                  [&] { return openSharedFile(call.services.shares, open.path, readOnly, opened); });
+                                  [&] { return openSharedFile(call.services.disk, call.services.shares, open.path, readOnly, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kFileNotFound);
 
     if (attributes) {
         FileMetadata metadata;
-        if (readFileMetadataAt(open.path.folder.get(), open.path.name, metadata) == FileErrorKind::None)
+        if (call.services.disk.metadata(open.path, metadata) == FileErrorKind::None)
             writeAttributeList(limited(attributes, call.word(6)), metadata, 0);
     }
     if (length) {
@@ -119,7 +118,7 @@ Status operation<FunctionCode::Create>(OperationCall& call) {
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
         open.kind = openOnChannel(call, open.number,
-                                  [&] { return createExclusiveFile(call.services.shares, open.path, opened); });
+                                  [&] { return createExclusiveFile(call.services.disk, call.services.shares, open.path, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kCreateFailed);
     call.connection.channels.install(open.number, channelOf(call.services, std::move(opened), open.path, false, true));
     return kSuccess;

@@ -52,7 +52,7 @@ Status operation<FunctionCode::Information>(OperationCall& call) {
     const std::string merged = mergedName(name, defaultName, kMergeRoom);
     if (checkNodeName(call.services.drives, merged) != FileErrorKind::None) return kBadPath;
     SearchEntry entry;
-    if (Status status = findFirstEntry(call.services.drives, merged, entry, call.services.reserved)) return status;
+    if (Status status = call.services.disk.findFirst(merged, entry)) return status;
     writeAttributeList(room, entry.metadata, selector);
     return kSuccess;
 }

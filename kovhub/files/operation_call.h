@@ -19,6 +19,7 @@
 #include "common/share_table.h"
 #include "common/status.h"
 #include "kovhub/files/file_connection.h"
+#include "kovhub/files/host_file_system.h"
 #include "kovhub/files/job_list.h"
 #include "kovhub/files/range_lock_table.h"
 #include "kovhub/protocol/arguments.h"
@@ -34,8 +35,8 @@ struct FileServices {
     JobSource& jobs;
     ShareTable& shares;
     RangeLockTable& ranges;
-    // The server's own files, which no name reaches; nullptr: none.
-    const ReservedFiles* reserved = nullptr;
+    // Every call on a node's names goes through it.
+    HostFileSystem& disk;
 };
 
 struct OperationCall {

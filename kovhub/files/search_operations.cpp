@@ -35,7 +35,7 @@ Status operation<FunctionCode::OpenSearch>(OperationCall& call) {
         FileErrorKind::None)
         return kBadPath;
     // The whole modifier word is kept as the search flags.
-    return context->open(call.services.drives, given, defaultName, call.modifier, call.services.reserved);
+    return call.services.disk.openSearch(*context, given, defaultName, call.modifier);
 }
 
 template <>

@@ -77,8 +77,10 @@ void SessionDriver::tick() {
     secondOfDay_ = clock_.secondOfDay();
     gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
     sender.run();
-    dataPath_.pump(clock_, clock_.now() + kTickWorkBudget);
-    transfer_.tick();
+    // Reception and the transfer's packets share one work budget.
+    const auto deadline = clock_.now() + kTickWorkBudget;
+    dataPath_.pump(clock_, deadline);
+    transfer_.tick(deadline);
     printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);

@@ -75,6 +75,7 @@ private:
         std::string name;
         Stage stage = Stage::Over;
         Bytes awaited;  // the packet waiting for its answer
+        std::size_t dataAt = 0;  // the file's next byte to send
         unsigned retries = 0;
         std::chrono::steady_clock::time_point sentAt;
     };
@@ -96,6 +97,10 @@ private:
     void request(std::uint8_t sequenceCharacter, const Bytes& name);
     void endOfFile(std::uint8_t sequenceCharacter);
     void sendFileData();
+    // The next few data packets of the file, then its end of file.
+    void moreFileData();
+    // Sends the file's data packets, outside the lock, until its end of file.
+    void streamFileData();
     void sendAwaited(Bytes packet);
 
     Bytes hostPacket(char type, std::uint8_t sequenceCharacter, std::uint8_t nine, std::span<const std::uint8_t> rest);

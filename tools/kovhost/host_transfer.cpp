@@ -29,8 +29,21 @@ std::string textOf(std::span<const std::uint8_t> bytes) { return std::string(byt
 HostTransfer::HostTransfer(ScriptedHost& host, TransferOptions options) : host_(host), options_(options) {}
 
 void HostTransfer::announceLevel() {
-    Bytes control{kSelectEncoding, 'V', static_cast<std::uint8_t>(options_.level + 32), kSelectScreen};
+    int level;
+    {
+        std::lock_guard lock(mutex_);
+        level = options_.level;
+    }
+    Bytes control{kSelectEncoding, 'V', static_cast<std::uint8_t>(level + 32), kSelectScreen};
     host_.send(control);
+}
+
+void HostTransfer::announceLevel(int level) {
+    {
+        std::lock_guard lock(mutex_);
+        options_.level = level;
+    }
+    announceLevel();
 }
 
 void HostTransfer::offer(const std::string& name, Bytes content) {

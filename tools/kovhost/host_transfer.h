@@ -47,6 +47,8 @@ public:
 
     // Sends the encoding level on channel 6.
     void announceLevel();
+    // Uses `level` from now on and sends it.
+    void announceLevel(int level);
     // A file the client may ask for.
     void offer(const std::string& name, Bytes content);
     // A host command line on channel 5.

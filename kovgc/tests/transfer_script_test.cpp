@@ -125,11 +125,15 @@ protected:
         session.settings().set(settings::kDownloadDirectory, folder_ / "downloads");
         session.start("127.0.0.1:" + std::to_string(port), false);
         if (!session.runUntil([&] { return host.exited().has_value(); }, kScriptLimit)) return -1;
+        // What the host sent last may still be on its way.
+        session.runUntilSettled(50ms, 5s);
+        screen_ = session.screenText();
         return *host.exited();
     }
 
     test::TransferFolder folder_;
     test::CurrentFolder current_{folder_.path()};
+    std::string screen_;  // the client's screen after the script
 };
 
 TEST_F(HostScript, OffersFetchesAndStoresFilesWhole) {
@@ -141,8 +145,11 @@ TEST_F(HostScript, OffersFetchesAndStoresFilesWhole) {
                    "command GET DOWN.BIN\n"
                    "download DOWN.BIN\n"
                    "command SEND UP.BIN\n"
-                   "upload UP.BIN stored.bin\n"),
+                   "upload UP.BIN stored.bin\n"
+                   "text Both went whole.\n"),
               0);
+    EXPECT_NE(screen_.find("Both went whole."), std::string::npos) << "text after a transfer is screen text\n"
+                                                                   << screen_;
     EXPECT_TRUE(folder_.get("downloads/DOWN.BIN") == down);
     EXPECT_TRUE(folder_.get("stored.bin") == up);
 }

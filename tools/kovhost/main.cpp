@@ -4,7 +4,8 @@
 //
 // Listens on 127.0.0.1, waits for one client and plays SCRIPT, one step a line:
 //   send HEX...         raw bytes, for example "send F8 25 41"
-//   text WORDS          the rest of the line as screen text, link-coded, then CR LF
+//   text WORDS          the rest of the line as screen text (the screen channel
+//                       chosen first), link-coded, then CR LF
 //   wait N              wait (at most 30 s) until the client has sent N bytes in all
 //   close               end the connection
 // and the host's side of file transfers:
@@ -106,7 +107,12 @@ bool play(const std::string& step, std::istringstream& words, ScriptedHost& host
         Bytes bytes;
         return parseHex(words, bytes) && host.send(bytes);
     }
-    if (step == "text") return host.send(kov::kovhost::HostOutput().text(restOf(words) + "\r\n").bytes());
+    if (step == "text") {
+        // The screen is chosen again: a transfer leaves the packet channel chosen.
+        kov::kovhost::HostOutput output;
+        output.select(kov::kovhost::kSelectScreen).text(restOf(words) + "\r\n");
+        return host.send(output.bytes());
+    }
     if (step == "wait") {
         std::size_t count = 0;
         return static_cast<bool>(words >> count) && host.waitForReceived(count, kStepLimit);

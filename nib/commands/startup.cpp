@@ -3,11 +3,10 @@
 #include <vector>
 
 #include "common/command_arguments.h"
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
-#include "nib/engine/files/file_messages.h"
 
 namespace nib {
 
@@ -15,8 +14,6 @@ namespace {
 
 // Initialisation lines are command lines of at most this many characters.
 constexpr std::size_t kInitLineLength = 80;
-
-constexpr kov::Status kProgramFileEmpty = msg::editorMessage(0x43, kov::Severity::Information);
 
 void applyQualifiers(std::string_view text, StartupOptions& options) {
     QualifierValues values;
@@ -57,7 +54,7 @@ void startReplay(Editor& editor, const std::string& name) {
     std::string host;
     kov::Status status = hostPathOf(name, host);
     if (status == kov::kSuccess) status = file.openInput(name, host);
-    editor.messages().showMessage(status == kov::kSuccess ? kProgramFileEmpty : status);
+    editor.messages().showMessage(status == kov::kSuccess ? msg::kProgramFileEmpty : status);
 }
 
 }  // namespace
@@ -93,7 +90,7 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
     bool truncated = false;
     while (file.read(line, kInitLineLength, truncated) == kov::kSuccess) {
         if (truncated) {
-            editor.messages().showMessage(filemsg::kOutputBufferTooSmall);
+            editor.messages().showMessage(msg::kOutputBufferTooSmall);
             break;
         }
         editor.runCommand(line);
@@ -104,6 +101,7 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
 
 void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory) {
     EditorCommands& commands = editor.commands();
+    commands.settings().installDirectory = installDirectory;
     if (!options.noInitFiles) {
         runInitFile(editor, installDirectory + "nib.in0");
         const std::string second =

@@ -96,8 +96,13 @@ void Display::windowMoved(int x, int y, bool starting) {
 }
 
 void Display::clientResized(int width, int height) {
+    const bool changed = width != clientWidth_ || height != clientHeight_;
     clientWidth_ = width;
     clientHeight_ = height;
+    if (changed && !gridFollowsWindow_ && measure_ != nullptr) {
+        currentFont() = fitFont(*measure_, width, height, columnMode(), kFittedRows);
+        window_.selectFont(currentFont());
+    }
     resizeScreen();
 }
 

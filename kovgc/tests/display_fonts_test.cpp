@@ -192,6 +192,20 @@ TEST_F(DisplayTest, ClientResizeRecomputesTheScreenSize) {
     EXPECT_EQ(model.columns(), 50);
 }
 
+TEST(DisplayScrollBar, TheFontsAreFittedToTheCellsBesideIt) {
+    DisplayEnvironment environment{1000, 760, 6, 60};
+    environment.besideCells = 17;
+    FakeMeasure measure;
+    MapSettings settings;
+    DisplayWindow window;
+    ScreenModel model;
+    Display display(model, settings, window);
+    display.create(environment, measure, {});
+    EXPECT_EQ(display.fullFont(), fitFont(measure, 983, 700, 80, 25));
+    EXPECT_EQ(display.wideFont(), fitFont(measure, 983, 700, 132, 25));
+    EXPECT_EQ(model.columns(), 983 / display.fullFont().metrics.charWidth);
+}
+
 TEST_F(DisplayTest, AKov32GridStaysWholeWhenTheWindowIsResized) {
     create();
     for (const bool wide : {false, true}) {

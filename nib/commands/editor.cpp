@@ -353,6 +353,10 @@ public:
                                               editor_.translator_->typingFunction(), true);
         if (editor_.commands_->switches().on(kShowPosition)) showPosition(*editor_.commands_, Count{});
     }
+    void verifyChanged(bool on) override {
+        editor_.screen_.setOutputSuppressed(!on);
+        editor_.screen_.touchScreen();
+    }
     void menuArguments(const MenuCommand& command) override { editor_.applyMenuArguments(command); }
 
     ProgramRunner runner;

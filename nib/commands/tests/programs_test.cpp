@@ -20,7 +20,10 @@ namespace {
 class MenuKeys : public testing::ScriptedKeys {
 public:
     std::optional<KeyEvent> readKey() override {
-        if (window != nullptr) firstRowsSeen.push_back(window->row(1));
+        if (window != nullptr) {
+            firstRowsSeen.push_back(window->row(1));
+            bottomRowsSeen.push_back(window->row(25));
+        }
         std::optional<KeyEvent> key = ScriptedKeys::readKey();
         if (key && key->kind == key_kind::kFunction && editor != nullptr) {
             if (auto menu = menus.find(key->code); menu != menus.end()) editor->applyMenuArguments(menu->second);
@@ -32,6 +35,7 @@ public:
     // The first screen row as the window had it at each keyboard read.
     testing::RecordingWindow* window = nullptr;
     std::vector<std::string> firstRowsSeen;
+    std::vector<std::string> bottomRowsSeen;
 };
 
 // A recorded key stream built from typed text and function codes.
@@ -222,8 +226,11 @@ TEST(Programs, VerifyDecidesWhetherTheScreenFollowsARunningProgram) {
         session.run('A');
         ASSERT_FALSE(session.keys.firstRowsSeen.empty());
         EXPECT_EQ(session.keys.firstRowsSeen.front(), row.seen);
+        // "Working" stands over the mode indicator while programs run.
+        EXPECT_NE(session.keys.bottomRowsSeen.front().find("Working"), std::string::npos);
         EXPECT_FALSE(session.editor.runner().running());
         EXPECT_EQ(session.window.row(1), "ab");  // all shown once the program ended
+        EXPECT_EQ(session.window.row(25).find("Working"), std::string::npos);
     }
 }
 

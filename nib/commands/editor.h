@@ -25,6 +25,7 @@ struct EditorOptions {
     int columns = kDefaultScreenColumns;
     bool colour = true;
     bool verbose = true;  // "MAIN" and "PASTE" rather than "A" and "P"
+    unsigned screenOptions = 0;  // screen_option::kNumLock, kLaptop from start-up
     // Ends the process after a fatal error (status 1); tests record it.
     std::function<void(int)> endProcess = [](int status) {
         std::fflush(stdout);
@@ -51,9 +52,12 @@ public:
     // when its words are not a command.
     bool runCommand(std::string_view line);
 
-    // A menu choice's count and text go to the function its kind-5 event
-    // runs (and, while teaching, into the program with it).
-    void applyMenuArguments(const MenuCommand& command);
+    // A menu command's count and text, taken as its kind-5 event is read:
+    // the count becomes the pending count and the text the function's
+    // argument (and, while teaching, both go into the program). At an open
+    // prompt the choice does not run, so its text is dropped rather than
+    // left to answer a later prompt.
+    void takeMenuArguments(const MenuCommand& command);
 
     EditorCommands& commands() { return *commands_; }
     ProgramRunner& runner();

@@ -26,7 +26,17 @@ void applySwitch(EditorCommands& c, int index) {
             if (ProgramRunner* runner = c.runner()) runner->verifyChanged(on);
             break;
         case kBorders:
-        case kColour: c.view().redrawScreen(); break;
+        case kColour: {
+            // SET COLOR takes the colour qualifiers of its command line.
+            WindowRequest request;
+            const std::string& line = c.commandLine();
+            if (index == kColour && line.find('/') != std::string::npos) {
+                if (const kov::Status status = readWindowRequest(std::string_view(line).substr(line.find('/')), request))
+                    c.view().showMessage(status);
+            }
+            c.view().windowLookChanged(c.switches().on(kBorders), c.switches().on(kColour), request);
+            break;
+        }
         default: break;
     }
 }

@@ -72,6 +72,7 @@ constexpr FunctionRow kFunctions[] = {
     {0x51, ringRight},            {0x52, ringLeft},            {0x53, rotationFlag},
     {0x4F, splitWindowFunction},  {0x50, fullWindowFunction},
     {0xF1, deleteCurrentBuffer},  {0xF2, eraseBuffer},         {0xB0, showBufferList},
+    {0xD9, setWindowFunction},    {0xBE, windowColoursFunction}, {0xCB, setRgbFunction},
     // Typing and text
     {0x1E, insertTyped},          {0x5F, overstrikeTyped},
     {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},

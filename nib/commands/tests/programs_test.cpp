@@ -26,7 +26,7 @@ public:
         }
         std::optional<KeyEvent> key = ScriptedKeys::readKey();
         if (key && key->kind == key_kind::kFunction && editor != nullptr) {
-            if (auto menu = menus.find(key->code); menu != menus.end()) editor->applyMenuArguments(menu->second);
+            if (auto menu = menus.find(key->code); menu != menus.end()) editor->takeMenuArguments(menu->second);
         }
         return key;
     }

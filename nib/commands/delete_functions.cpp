@@ -221,4 +221,9 @@ void deleteWordsThenInsert(EditorCommands& c, Count n) {
     c.keys().keypadInsert();
 }
 
+void deletePreviousWordThenInsert(EditorCommands& c, Count n) {
+    deletePreviousWord(c, n);
+    c.keys().keypadInsert();
+}
+
 }  // namespace nib

@@ -65,6 +65,7 @@ void undeleteWords(EditorCommands& commands, Count count);
 void deleteCharactersThenInsert(EditorCommands& commands, Count count);
 void deleteToLineEndThenInsert(EditorCommands& commands, Count count);
 void deleteWordsThenInsert(EditorCommands& commands, Count count);
+void deletePreviousWordThenInsert(EditorCommands& commands, Count count);
 
 // Search, substitute and replace (search_functions.cpp).
 void findText(EditorCommands& commands, Count count);
@@ -72,6 +73,7 @@ void patternSearch(EditorCommands& commands, Count count);
 void findNext(EditorCommands& commands, Count count);
 void findPastTarget(EditorCommands& commands, Count count);
 void searchAndDelete(EditorCommands& commands, Count count);
+void enterSearchAndDelete(EditorCommands& commands, Count count);
 void deleteToSearch(EditorCommands& commands, Count count);
 void distanceToSearch(EditorCommands& commands, Count count);
 void compareWithSearch(EditorCommands& commands, Count count);
@@ -186,6 +188,18 @@ void setLfOnlyInput(EditorCommands& commands, Count count);
 void setLfOnlyOutput(EditorCommands& commands, Count count);
 void encryptBuffer(EditorCommands& commands, Count count);
 void decryptBuffer(EditorCommands& commands, Count count);
+
+// The current directory and file names in the text (directory_functions.cpp).
+void changeDirectory(EditorCommands& commands, Count count);
+void showDirectory(EditorCommands& commands, Count count);
+void insertFileNames(EditorCommands& commands, Count count);
+
+// Files shown for reading, help, and what the editor tells about itself
+// (display_functions.cpp).
+void displayFile(EditorCommands& commands, Count count);
+void showHelp(EditorCommands& commands, Count count);
+void showBufferFiles(EditorCommands& commands, Count count);
+void forgetModifications(EditorCommands& commands, Count count);
 
 // Switches, echo, exit and quit (exit_functions.cpp).
 EditingFunction switchFunctionFor(int switchIndex);

@@ -26,6 +26,10 @@ struct CommandSettings {
     // Word characters: tokens are words of their own, separators divide words.
     std::string tokenCharacters{".,\t"};
     std::string separatorCharacters{" \0", 2};
+    // Where the installed files are (nib.hlp), ending in a separator.
+    std::string installDirectory;
+    // The buffer HELP was asked from, which HELP in the help buffer goes back to.
+    std::string helpAskedFrom;
 };
 
 // Lines moved by SECT and its relatives.

@@ -101,6 +101,15 @@ constexpr FunctionRow kFunctions[] = {
     {0xC2, setLfOnlyInput},       {0xC3, setLfOnlyOutput},
     {0xC5, encryptBuffer},        {0xC6, decryptBuffer},
     {0xFE, echoText},             {0x24, exitEditor},           {0x23, quitEditor},
+    // The file dialog forms of edit, include, inspect and delete: the window
+    // hands the chosen name over as the argument; without one they prompt.
+    {0x134, editFile},            {0x133, includeFileFunction}, {0x135, inspectFile},
+    {0x137, deleteFileFunction},
+    // Directories, shown files, help and what the editor tells
+    {0xCE, changeDirectory},      {0xCA, showDirectory},        {0xE7, insertFileNames},
+    {0xB4, displayFile},          {0x19, displayFile},          {0xF4, showHelp},
+    {0xC7, showBufferFiles},      {0x103, forgetModifications},
+    {0x9B, enterSearchAndDelete}, {0x11F, deletePreviousWordThenInsert},
     // Not available on this platform
     {0xB1, notImplemented},       {0xEB, notImplemented},
 };

@@ -122,7 +122,7 @@ std::string withCase(std::string text, CasePattern pattern) {
 // Moves the range to `target` (emptied first) and inserts `text` in its
 // place; the editing location ends after the inserted text.
 bool replaceRangeWith(EditorCommands& c, const Position& from, const Position& to, TextBuffer& target,
-                      std::string_view text) {
+                      std::string_view text, bool follow = true) {
     if (!edit::report(c, moveRange(from.line, from.offset, to.line, to.offset, target, true, true))) return false;
     setLocation(edit::lineStart(from.line).record, from.line, from.offset);
     EditingLocation& here = location();
@@ -130,7 +130,7 @@ bool replaceRangeWith(EditorCommands& c, const Position& from, const Position& t
     if (!edit::report(c, insertText(text, from.offset, false, record))) return false;
     setLocation(record, from.line, static_cast<std::uint16_t>(from.offset + text.size()));
     location().buffer->flags |= TextBuffer::kModified;
-    c.view().followLocation();
+    if (follow) c.view().followLocation();
     return true;
 }
 
@@ -250,6 +250,10 @@ void searchAndDelete(EditorCommands& c, Count n) {
     edit::deleteInto(c, kUndeleteChar, edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset));
 }
 
+void enterSearchAndDelete(EditorCommands& c, Count n) {
+    if (enterSearchString(c, "Search:", false)) searchAndDelete(c, n);
+}
+
 void deleteToSearch(EditorCommands& c, Count n) {
     const std::optional<SearchTarget> t = findTarget(c, n, true);
     if (!t) return;
@@ -281,7 +285,16 @@ void substitute(EditorCommands& c, Count) {
     const std::optional<std::string> replacement = c.view().promptAllowingEmpty(kSubstituteHistory, "Substitute:");
     if (!replacement) return;
     if (!edit::report(c, c.search().define(*searchText, false))) return;
+    // Once "All" is answered nobody is asked again, so the window is not
+    // moved along with every replacement: it follows once at the end.
     bool all = false;
+    struct FollowOnceAtEnd {
+        EditorCommands& c;
+        const bool& all;
+        ~FollowOnceAtEnd() {
+            if (all) c.view().followLocation();
+        }
+    } followAtEnd{c, all};
     for (;;) {
         if (takeUserInterrupt()) {
             c.view().showMessage(msg::kAbortedByUser);
@@ -290,7 +303,7 @@ void substitute(EditorCommands& c, Count) {
         // The search starts at the editing location: a target there is the first.
         const std::optional<SearchTarget> t = findTarget(c, {1, false}, false, false, true);
         if (!t) return;
-        selectTarget(c, *t);
+        if (!all) selectTarget(c, *t);
         const Answer answer = all ? Answer::All : askSubstitute(c);
         if (answer == Answer::Stop) {
             endSelect();
@@ -312,7 +325,7 @@ void substitute(EditorCommands& c, Count) {
             c.view().showMessage(msg::kInvalidCutPaste);
             return;
         }
-        if (!replaceRangeWith(c, from, to, *paste, text) || !moveOnAfter(*t)) return;
+        if (!replaceRangeWith(c, from, to, *paste, text, !all) || !moveOnAfter(*t)) return;
     }
 }
 

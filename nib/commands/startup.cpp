@@ -107,6 +107,7 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
 
 void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory) {
     EditorCommands& commands = editor.commands();
+    commands.settings().installDirectory = installDirectory;
     if (!options.noInitFiles) runInitFile(editor, installDirectory + "nib.in0");
     // The windows get their borders and colours unless NOBORDER or NOCOLOR.
     commands.switches().set(kBorders, options.noBorder ? 0 : 1);

@@ -58,13 +58,14 @@ void switchBuffer(EditorCommands& c, std::string_view name, bool create, const W
         }
         buffer = createBuffer(name, true);
     }
-    if (buffer->window < 0 || buffer->isReserved()) {
+    if ((buffer->window < 0 || buffer->isReserved()) && buffer != location().buffer) {
         if (const kov::Status status = c.view().openWindowFor(*buffer, request, made)) {
             if (made) deleteBuffer(buffer);
             c.view().showMessage(status);
             return;
         }
-        setLocation(buffer->topRecord, 1, 0);
+        // It starts at its first line (its own location, taken when it
+        // becomes current).
         buffer->savedRecord = buffer->topRecord;
         buffer->savedOffset = 0;
         buffer->currentLine = buffer->cursorRow = 1;

@@ -80,10 +80,7 @@ int main(int argc, char** argv) {
         nib::Editor editor(seam, input,
                            {.columns = columns, .verbose = !startup.noVerbose, .screenOptions = screenOptions});
         // A menu command's count and text reach the function it runs.
-        input.onMenuArguments([&editor](const nib::MenuCommand& command) {
-            if (command.count) editor.translator().setPendingCount({*command.count, true});
-            if (!command.text.empty()) editor.commands().setArgument(command.text);
-        });
+        input.onMenuArguments([&editor](const nib::MenuCommand& command) { editor.takeMenuArguments(command); });
         nib::startSession(editor, startup, installDirectory);
         editor.run();
         // Input ended: the window is closing, or has closed.

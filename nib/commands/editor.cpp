@@ -6,6 +6,7 @@
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/command_table.h"
 #include "nib/commands/editing_functions.h"
+#include "nib/commands/programs/program_functions.h"
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
@@ -79,10 +80,17 @@ public:
     void printLine(std::string_view text) override { printToStandardOutput(text); }
     void forcedExit(kov::Status code) override { editor_.fatalExit(code); }
     void endApplication(kov::Status) override { editor_.endProcess_(1); }
+    bool programRunning() override;
+    bool verifyOn() override { return editor_.commands_ && editor_.commands_->switches().on(kVerify); }
+    void endInnermostProgram() override;
 
 private:
     Editor& editor_;
 };
+
+namespace {
+constexpr KeyEvent kControlR = typedKey(0x12);
+}  // namespace
 
 // The key translation's view of the editor: keys come from the keyboard
 // (programs join later), the screen is brought up to date before the
@@ -91,13 +99,32 @@ class Editor::Host : public TranslationHost {
 public:
     explicit Host(Editor& editor) : editor_(editor) {}
 
+    // Keys come from the running programs first. A ^R typed ends a "U"
+    // hand-over to the keyboard (and is used up), or, outside the GOLD
+    // states, ends teaching and is then read as an ordinary key.
     std::optional<KeyEvent> readKeyEvent() override {
-        placeCursor(editor_.display_);
-        editor_.screen_.flush();
-        std::optional<KeyEvent> key = editor_.keys_.readKey();
-        if (key && editor_.messages_.keepCount() > 0) editor_.messages_.clearAfterKeystroke();
-        return key;
+        ProgramRunner& runner = editor_.runner();
+        for (;;) {
+            if (std::optional<KeyEvent> key = runner.nextKey()) {
+                if (editor_.commands_->switches().on(kVerify)) showScreen();
+                return key;
+            }
+            showScreen();
+            std::optional<KeyEvent> key = editor_.keys_.readKey();
+            if (key && editor_.messages_.keepCount() > 0) editor_.messages_.clearAfterKeystroke();
+            if (key && *key == kControlR && runner.keyboardHanded()) {
+                runner.takeBackFromKeyboard();
+                continue;
+            }
+            const int state = editor_.translator_->shiftState();
+            if (key && *key == kControlR && runner.teaching() && state != kGoldState && state != kCommandGoldState) {
+                endTeach(*editor_.commands_, Count{});
+            }
+            return key;
+        }
     }
+    bool teaching() const override { return editor_.runner().teaching(); }
+    void recordTaught(KeyEvent event) override { editor_.runner().record(event); }
     void showMessage(std::uint32_t code) override { editor_.messages_.showMessage(code); }
     void bell() override { editor_.screen_.beep(); }
     bool readingPrompt() const override { return prompting > 0; }
@@ -125,6 +152,11 @@ public:
     int prompting = 0;
 
 private:
+    void showScreen() {
+        placeCursor(editor_.display_);
+        editor_.screen_.flush();
+    }
+
     Editor& editor_;
 };
 
@@ -391,11 +423,45 @@ private:
     Editor& editor_;
 };
 
-// Until programs arrive, recorded definitions are kept but not run.
-class Editor::Programs : public ProgramRecorder {
+// The runner of teach mode and programs, and what it asks of the screen:
+// no output while programs run without "Verify", the screen brought up to
+// date when the last one ends.
+class Editor::Programs : public ProgramHost {
 public:
-    void recordProgram(char, const std::string&) override {}
+    Programs(Editor& editor, KeyTranslator& keys) : runner(keys, *this), editor_(editor) {}
+
+    void showMessage(kov::Status code) override { editor_.messages_.showMessage(code); }
+    void programsStarted() override {
+        if (!editor_.commands_->switches().on(kVerify)) editor_.screen_.setOutputSuppressed(true);
+    }
+    void programsEnded() override {
+        editor_.screen_.setOutputSuppressed(false);
+        editor_.screen_.touchScreen();
+        // Inside a prompt the prompt line owns the location; it redraws itself.
+        if (editor_.host_->prompting == 0) {
+            editor_.view_->redrawScreen();
+            editor_.view_->followLocation();
+        }
+        editor_.display_.refreshModeIndicator(editor_.translator_->shiftState(),
+                                              editor_.translator_->typingFunction(), true);
+        if (editor_.commands_->switches().on(kShowPosition)) showPosition(*editor_.commands_, Count{});
+    }
+    void menuArguments(const MenuCommand& command) override { editor_.takeMenuArguments(command); }
+
+    ProgramRunner runner;
+
+private:
+    Editor& editor_;
 };
+
+bool Editor::DisplayAnswers::programRunning() { return editor_.programs_ && editor_.programs_->runner.running(); }
+
+// A message ends the innermost program, except the runner's own refusals,
+// which leave the stack as it decided.
+void Editor::DisplayAnswers::endInnermostProgram() {
+    ProgramRunner* runner = editor_.programs_ ? &editor_.programs_->runner : nullptr;
+    if (runner != nullptr && !runner->reportingRefusal()) runner->endInnermost();
+}
 
 Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
     : screen_(window),
@@ -409,9 +475,10 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
       prompt_(display_, messages_, *functions_),
       hooks_(display_, messages_),
       view_(std::make_unique<View>(*this)),
-      programs_(std::make_unique<Programs>()),
-      commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, *programs_)) {
+      programs_(std::make_unique<Programs>(*this, *translator_)),
+      commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, programs_->runner)) {
     endProcess_ = std::move(options.endProcess);
+    commands_->setRunner(&programs_->runner);
     resetTextModel();
     setEngineHooks(&hooks_);
     screen_.initScreen(options.screenOptions, options.columns);
@@ -428,6 +495,8 @@ Editor::~Editor() {
     setEngineHooks(nullptr);
     resetTextModel();
 }
+
+ProgramRunner& Editor::runner() { return programs_->runner; }
 
 void Editor::fatalExit(kov::Status) {
     if (exiting_) return endProcess_(1);
@@ -454,6 +523,12 @@ void Editor::run() {
 // Functions whose text is the rest of the line from the start of their
 // string argument, blanks and all: key definitions, keys, echoed texts.
 bool takesRestOfLine(FunctionCode code) { return code == 0xBA || code == 0xC5 || code == 0xC6 || code == 0xFE; }
+
+void Editor::takeMenuArguments(const MenuCommand& command) {
+    if (command.count) translator_->setPendingCount({*command.count, true});
+    if (!command.text.empty() && host_->prompting == 0) commands_->setArgument(command.text);
+    if (programs_->runner.teaching()) programs_->runner.menuChosen(command);
+}
 
 CommandLineResult Editor::parseCommand(std::string_view line) {
     line = line.substr(0, kCommandLineLength);

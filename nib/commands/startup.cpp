@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/command_arguments.h"
+#include "nib/commands/programs/program_file.h"
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
@@ -131,7 +132,12 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
         commands.view().redrawScreen();
         commands.view().followLocation();
     }
-    if (!options.executeFile.empty()) startReplay(editor, options.executeFile);
+    // The EXECUTE file runs as a program once the editing loop reads keys.
+    if (!options.executeFile.empty()) {
+        if (const kov::Status status = loadAndRunProgramFile(editor.runner(), options.executeFile, 1)) {
+            editor.messages().showMessage(status);
+        }
+    }
     if (recover) {
         std::string journal = "NIB.JOU";
         if (!options.fileName.empty()) mergeFileSpec(".JOU", options.fileName, journal);

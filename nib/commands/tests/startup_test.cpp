@@ -160,15 +160,28 @@ TEST_F(StartupTest, AHostPathToANewFileInAnExistingFolderStartsEmptyUnderItsName
 }
 
 TEST_F(StartupTest, KeystrokeFilesReportEmptyOrTheirOpenFailure) {
-    writeFile("keys.txt", "x");
+    writeFile("empty.txt", "");
     StartupOptions options;
     options.noInitFiles = true;
-    options.executeFile = folder + "keys.txt";
+    options.executeFile = folder + "empty.txt";
     startSession(editor, options, folder);
     EXPECT_EQ(window.row(25), "Program or journal file was empty");
     options.executeFile = folder + "none.txt";
     startSession(editor, options, folder);
     EXPECT_EQ(window.row(25), "File does not exist");
+}
+
+TEST_F(StartupTest, TheExecuteFileRunsAsAProgramWhenTheEditorReadsKeys) {
+    // Two lines: record boundaries add nothing to the keys.
+    writeFile("keys.txt", "ab\ncd\n");
+    StartupOptions options;
+    options.noInitFiles = true;
+    options.executeFile = folder + "keys.txt";
+    startSession(editor, options, folder);
+    EXPECT_TRUE(editor.runner().running());
+    editor.run();
+    EXPECT_FALSE(editor.runner().running());
+    EXPECT_EQ(window.row(2), "abcd");  // below the window's top border
 }
 
 }  // namespace

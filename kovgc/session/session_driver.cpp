@@ -137,6 +137,10 @@ void SessionDriver::run(CommandId id) {
         if (connected_) transfer_.download();
         break;
     case CommandId::Folder: transfer_.chooseFolder(); break;
+    // Like "Sites", greyed while connected; a connect under way counts too.
+    case CommandId::Reconnect:
+        if (!connected_ && !connecting_ && lastRequest_) connect(*lastRequest_);
+        break;
     }
 }
 
@@ -162,7 +166,7 @@ void SessionDriver::setTitle(std::string_view title) { window_.setTitle(title.em
 
 void SessionDriver::enableSessionMenus(bool connected) {
     for (const SessionMenuRule& rule : kSessionMenuRules)
-        window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected));
+        window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected, lastRequest_.has_value()));
 }
 
 // --- the connection
@@ -172,6 +176,7 @@ void SessionDriver::connect(const ConnectRequest& request) {
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
     lastRequest_ = request;
     connecting_ = true;
+    enableSessionMenus(false);
     window_.showConnecting(link::connectingText(request.name, request.address));
     connector_->connect(request);
 }

@@ -172,6 +172,12 @@ TEST_F(RoundTrip, LostPacketsGiveWholeFilesOrClearFailures) {
         clearFailure();
         hostTransfer_->command("GET " + name);
         ASSERT_TRUE(download(name, true));
+        // A client that noticed the lost packet has given up before the
+        // host, which still sends the packet again until its retries run
+        // out; the next transfer starts once the host has given up too.
+        // The client keeps reading meanwhile, or a host still sending would
+        // block on a full socket.
+        EXPECT_TRUE(session_->runUntil([&] { return hostTransfer_->waitForDownload(name, 0ms); }, kTransferLimit, true));
         std::vector<std::uint8_t> stored = folder_.get("downloads/" + name);
         if (std::filesystem::exists(folder_ / ("downloads/" + name))) {
             EXPECT_TRUE(stored == content) << "a file under its name is the whole file";

@@ -182,8 +182,16 @@ void HostTransfer::packetFromClient(const Bytes& packet) {
     case 'D': dataFromClient(packet); break;
     case 'A': answerFromClient(packet); break;
     case 'N':
-        if (outgoing_.stage != Stage::Over && outgoing_.awaited.size() > 1 && packet[1] == outgoing_.awaited[1])
-            sendPacket(outgoing_.awaited);
+        // A refusal costs a retry, as a time-out does: a client that refuses
+        // every copy cannot keep the host sending for ever.
+        if (outgoing_.stage != Stage::Over && outgoing_.awaited.size() > 1 && packet[1] == outgoing_.awaited[1]) {
+            if (++outgoing_.retries > options_.retryLimit) {
+                downloads_[outgoing_.name].failure = "Retry count exceeded";
+                outgoing_.stage = Stage::Over;
+            } else {
+                sendPacket(outgoing_.awaited);
+            }
+        }
         break;
     case 'X':
         if (packet.size() >= 9) messages_.push_back(textOf(std::span(packet).subspan(9)));

@@ -65,15 +65,20 @@ bool ScriptedHost::readClient(int reading) {
     // A follower is woken while the client is quiet, for its time-outs.
     constexpr int kFollowerIdleMs = 20;
     std::array<std::uint8_t, 4096> chunk;
+    // Also woken at that pace while the client keeps talking, so that a
+    // client sending all the time cannot hold its time-outs off.
+    auto lastIdle = std::chrono::steady_clock::now();
     for (;;) {
         std::array<pollfd, 2> reads{{{reading, POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}}};
         int ready = pollFor(reads, follower_ ? kFollowerIdleMs : -1);
         if (ready < 0) return false;
         if (reads[1].revents != 0) return false;
-        if (ready == 0) {
+        if (follower_ && (ready == 0 || std::chrono::steady_clock::now() - lastIdle >=
+                                            std::chrono::milliseconds(kFollowerIdleMs))) {
             follower_->idle();
-            continue;
+            lastIdle = std::chrono::steady_clock::now();
         }
+        if (ready == 0) continue;
         long count = receiveSome(reading, chunk.data(), chunk.size());
         {
             std::lock_guard lock(mutex_);

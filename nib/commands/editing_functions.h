@@ -187,5 +187,6 @@ EditingFunction switchFunctionFor(int switchIndex);
 void echoText(EditorCommands& commands, Count count);
 void exitEditor(EditorCommands& commands, Count count);
 void quitEditor(EditorCommands& commands, Count count);
+void setJournalRate(EditorCommands& commands, Count count);
 
 }  // namespace nib

@@ -19,6 +19,8 @@
 
 namespace nib {
 
+class Journal;
+
 // Settings of the editing functions (the SET commands change them too).
 struct CommandSettings {
     bool forward = true;          // the direction of ADVANCE and BACKUP
@@ -55,6 +57,7 @@ public:
     std::optional<std::string> argumentOrPrompt(int historyIndex, std::string_view promptText,
                                                 bool allowEmpty = false);
     bool hasArgument() const { return argument_.has_value(); }
+    const std::optional<std::string>& argument() const { return argument_; }
 
     // The command line the next function came from (empty: a key or a
     // menu); the switches and quit look at its length.
@@ -76,6 +79,8 @@ public:
     ProgramRecorder& programs() { return programs_; }
     SearchContext& search() { return search_; }
     bool teaching = false;  // set by teach mode
+    Journal* journal = nullptr;  // the session's journal, when one is kept
+    bool keepJournal = false;    // set by an exit that keeps the journal ("/S")
 
     // The text the current line had when the cursor came to it (0x93).
     struct LineMemory {

@@ -2,6 +2,7 @@
 // changed, quit discards it, each after asking when text would be lost.
 #include "nib/commands/command_messages.h"
 #include "nib/commands/editing_functions.h"
+#include "nib/commands/journal/journal.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
 
@@ -11,6 +12,14 @@ namespace {
 
 constexpr kov::Status kModifiedNoOutput = msg::editorMessage(0x10, kov::Severity::Warning);
 constexpr kov::Status kConfirmQuit = msg::editorMessage(0x40, kov::Severity::Warning);
+
+// An exit or quit whose argument holds "/S" ("/SAVE" from the menu) keeps
+// the journal; any other deletes it.
+void decideJournal(EditorCommands& c) {
+    std::string text = c.argument().value_or(c.commandLine());
+    for (char& ch : text) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch);
+    c.keepJournal = text.find("/S") != std::string::npos;
+}
 
 bool confirmed(EditorCommands& c, kov::Status question) {
     const std::optional<char> key = c.view().askKey(question);
@@ -107,6 +116,7 @@ void exitEditor(EditorCommands& c, Count) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
     }
+    decideJournal(c);
     c.requestExit();
 }
 
@@ -123,7 +133,14 @@ void quitEditor(EditorCommands& c, Count) {
         if (buffer->has(TextBuffer::kOutputOpen)) cancelOutput(*buffer);
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
     }
+    decideJournal(c);
     c.requestExit();
+}
+
+// SET J: the journal's output rate.
+void setJournalRate(EditorCommands& c, Count n) {
+    const kov::Status status = c.journal != nullptr ? c.journal->setRate(n.value) : msg::kJournallingNotEnabled;
+    if (status != kov::kSuccess) c.view().showMessage(status);
 }
 
 }  // namespace nib

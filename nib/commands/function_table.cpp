@@ -99,6 +99,7 @@ constexpr FunctionRow kFunctions[] = {
     {0xC2, setLfOnlyInput},       {0xC3, setLfOnlyOutput},
     {0xC5, encryptBuffer},        {0xC6, decryptBuffer},
     {0xFE, echoText},             {0x24, exitEditor},           {0x23, quitEditor},
+    {0xD6, setJournalRate},
     // Not available on this platform
     {0xB1, notImplemented},       {0xEB, notImplemented},
 };

@@ -4,6 +4,7 @@
 
 #include "common/command_arguments.h"
 #include "nib/commands/command_messages.h"
+#include "nib/commands/journal/replay_file.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
@@ -13,10 +14,11 @@ namespace nib {
 
 namespace {
 
+// The function that reports "Line n, column m".
+constexpr FunctionCode kShowPositionFunction = 0xF9;
+
 // Initialisation lines are command lines of at most this many characters.
 constexpr std::size_t kInitLineLength = 80;
-
-constexpr kov::Status kProgramFileEmpty = msg::editorMessage(0x43, kov::Severity::Information);
 
 void applyQualifiers(std::string_view text, StartupOptions& options) {
     QualifierValues values;
@@ -50,14 +52,48 @@ void applyQualifiers(std::string_view text, StartupOptions& options) {
     }
 }
 
-// Opens a keystroke file: replays arrive later, so an opened file is
-// reported as empty and a missing one by its open error.
-void startReplay(Editor& editor, const std::string& name) {
-    RecordFile file;
-    std::string host;
-    kov::Status status = hostPathOf(name, host);
-    if (status == kov::kSuccess) status = file.openInput(name, host);
-    editor.messages().showMessage(status == kov::kSuccess ? kProgramFileEmpty : status);
+// The keystrokes of a replay file; a failure (or an empty file) is shown.
+std::vector<JournalEvent> loadReplay(Editor& editor, const std::string& name) {
+    std::vector<JournalEvent> events;
+    if (const kov::Status status = readReplayFile(name, events)) editor.messages().showMessage(status);
+    return events;
+}
+
+// When the replays have run: the screen shows again and "Verify:" is back
+// as it was before NOVERIFY, and "Show position" reports where editing is.
+void replaysFinished(Editor& editor, bool noVerify, int savedVerify) {
+    EditorCommands& commands = editor.commands();
+    if (noVerify) commands.switches().set(kVerify, savedVerify);
+    editor.screen().setOutputSuppressed(false);
+    commands.view().redrawScreen();
+    commands.view().followLocation();
+    if (commands.switches().on(kShowPosition)) editor.runFunction(kShowPositionFunction);
+    editor.screen().flush();
+}
+
+// Queues the recovery, then the EXECUTE file, and opens the new journal,
+// which starts with the replayed keystrokes: a crash during or after a
+// recovery then loses nothing the recovery had rebuilt.
+void startReplays(Editor& editor, const StartupOptions& options, SessionJournal& session, int savedVerify,
+                  std::vector<JournalEvent> recovered, std::vector<JournalEvent> executed) {
+    const bool started = !recovered.empty() || !executed.empty();
+    if (!options.noJournal) {
+        std::vector<JournalEvent> carried = recovered;
+        carried.insert(carried.end(), executed.begin(), executed.end());
+        std::string host;
+        if (hostPathOf(journalNameFor(options.fileName), host) == kov::kSuccess) {
+            session.journal.open(host, editor.translator().shiftState() == kKeypadState, encodeJournal(carried));
+        } else {
+            editor.messages().showMessage(msg::kUnableToOpenJournal);
+        }
+    }
+    if (!started) return;
+    editor.commands().switches().set(kVerify, options.noVerify ? 0 : savedVerify);
+    if (options.noVerify) editor.screen().setOutputSuppressed(true);
+    session.replay.onFinished(
+        [&editor, noVerify = options.noVerify, savedVerify] { replaysFinished(editor, noVerify, savedVerify); });
+    session.replay.queue(std::move(recovered), true);
+    session.replay.queue(std::move(executed), false);
 }
 
 }  // namespace
@@ -102,7 +138,8 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
     return true;
 }
 
-void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory) {
+void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory,
+                  SessionJournal* session) {
     EditorCommands& commands = editor.commands();
     if (!options.noInitFiles) {
         runInitFile(editor, installDirectory + "nib.in0");
@@ -115,6 +152,8 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
     if (options.noCommandMode) commands.switches().set(kCommandModeSwitch, 0);
     if (options.noVerbose) commands.switches().set(kVerbose, 0);
     bool recover = options.recover;
+    // NOVERIFY turns "Verify:" off while the replays run.
+    const int savedVerify = commands.switches().value(kVerify);
     if (!options.fileName.empty()) {
         TextBuffer& buffer = *location().buffer;
         openForEditing(buffer, options.fileName, true, options.readOnly);
@@ -123,11 +162,12 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
         commands.view().redrawScreen();
         commands.view().followLocation();
     }
-    if (!options.executeFile.empty()) startReplay(editor, options.executeFile);
-    if (recover) {
-        std::string journal = "NIB.JOU";
-        if (!options.fileName.empty()) mergeFileSpec(".JOU", options.fileName, journal);
-        startReplay(editor, journal);
+    std::vector<JournalEvent> executed;
+    std::vector<JournalEvent> recovered;
+    if (!options.executeFile.empty()) executed = loadReplay(editor, options.executeFile);
+    if (recover) recovered = loadReplay(editor, journalNameFor(options.fileName));
+    if (session != nullptr) {
+        startReplays(editor, options, *session, savedVerify, std::move(recovered), std::move(executed));
     }
     editor.screen().flush();
 }

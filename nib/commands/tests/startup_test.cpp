@@ -120,7 +120,7 @@ TEST_F(StartupTest, AHostPathToANewFileInAnExistingFolderStartsEmptyUnderItsName
 }
 
 TEST_F(StartupTest, KeystrokeFilesReportEmptyOrTheirOpenFailure) {
-    writeFile("keys.txt", "x");
+    writeFile("keys.txt", "\r\n");
     StartupOptions options;
     options.noInitFiles = true;
     options.executeFile = folder + "keys.txt";

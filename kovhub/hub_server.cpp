@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "common/share_table.h"
 #include "kovhub/accounts/account_file.h"
 #include "kovhub/files/job_list.h"
 #include "kovhub/log/checked_allocator.h"
@@ -28,7 +27,7 @@ HubServer::HubServer(const DataDirectory& dataDirectory, const DriveTable& drive
       log_(configuration_, dataDirectory.hostFileName(kEventLogFileName)),
       eventSink_(log_),
       loginDecider_(accounts_, configuration_, log_),
-      files_(FileServices{drives, eventSink_, processJobs(), processShareTable(), &reserved_}),
+      files_(FileServices{drives, eventSink_, processJobs(), shares_, ranges_, &reserved_}),
       network_(net::ServerServices{loginDecider_, eventSink_, files_}) {
     protectAccountFile(dataDirectory.hostFileName(kAccountFileName));
     loadAccountFile(accounts_, dataDirectory.hostFileName(kAccountFileName));

@@ -10,8 +10,10 @@
 
 #include "common/confined_path.h"
 #include "common/drive_table.h"
+#include "common/share_table.h"
 #include "kovhub/accounts/account_lists.h"
 #include "kovhub/files/file_operations.h"
+#include "kovhub/files/range_lock_table.h"
 #include "kovhub/log/configuration.h"
 #include "kovhub/log/data_directory.h"
 #include "kovhub/log/event_log.h"
@@ -51,6 +53,9 @@ private:
     EventLog log_;
     net::EventLogSink eventSink_;
     net::AccountsLoginDecider loginDecider_;
+    // Opens and range locks of every connection meet in these tables.
+    ShareTable shares_;
+    RangeLockTable ranges_;
     FileOperations files_;
     net::Server network_;
 };

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -156,6 +158,37 @@ void CellWidget::keyPressEvent(QKeyEvent* event) {
 
 void CellWidget::keyReleaseEvent(QKeyEvent* event) {
     if (!onKey || !onKey(event)) QWidget::keyReleaseEvent(event);
+}
+
+QPoint CellWidget::cellAt(const QPointF& point) const {
+    const int row = static_cast<int>(point.y() - geometry_.textTop) / geometry_.height;
+    const int column = static_cast<int>(point.x()) / geometry_.width;
+    return {std::max(row, 0), std::max(column, 0)};
+}
+
+void CellWidget::mousePressEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mousePressEvent(event);
+}
+
+void CellWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mouseMoveEvent(event);
+}
+
+void CellWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mouseReleaseEvent(event);
+}
+
+void CellWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mouseDoubleClickEvent(event);
+}
+
+void CellWidget::wheelEvent(QWheelEvent* event) {
+    if (onWheel) onWheel(event);
+    else QWidget::wheelEvent(event);
 }
 
 void CellWidget::focusInEvent(QFocusEvent* event) {

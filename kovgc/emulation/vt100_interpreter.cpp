@@ -175,6 +175,8 @@ void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view paramete
         // Only the primary request (no parameter or 0) is answered.
         if (parameters == "c" || parameters == "0c") reply(kDeviceAttributes);
         break;
+    case Vt100Action::SetPrivateModes: setPrivateModes(parameters, true); break;
+    case Vt100Action::ResetPrivateModes: setPrivateModes(parameters, false); break;
     case Vt100Action::Swallow: break;
     }
 }
@@ -262,6 +264,12 @@ void Vt100Interpreter::reverseIndex() {
         return;
     }
     if (row > 1) placeCursor(model_, row - 1, cursorColumnOf(model_));
+}
+
+void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
+    ParameterReader reader(parameters);
+    while (const std::optional<int> mode = reader.next())
+        if (*mode == kBracketedPasteMode) bracketedPaste_ = on;
 }
 
 void Vt100Interpreter::scrollRegion(std::string_view parameters) {

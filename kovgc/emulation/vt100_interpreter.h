@@ -25,6 +25,9 @@ inline constexpr std::string_view kDeviceAttributes = "\x1b[?1;2c";
 inline constexpr int kVt100Rows = 25;
 inline constexpr int kVt100Columns = 80;
 
+// ESC [ ? 2004 h: the host wants pasted text between ESC [ 200 ~ and ESC [ 201 ~.
+inline constexpr int kBracketedPasteMode = 2004;
+
 struct SavedCursor {
     int row = 1;
     int column = 1;
@@ -51,6 +54,7 @@ public:
     int regionTop() const { return regionTop_; }
     int regionBottom() const { return regionBottom_; }
     bool printerController() const { return printerController_; }
+    bool bracketedPaste() const { return bracketedPaste_; }
     const CharacterSets& characterSets() const { return sets_; }
     const SavedCursor& savedCursor() const { return saved_; }
 
@@ -75,6 +79,8 @@ private:
     void reverseIndex();
     void selectGraphicRendition(std::string_view parameters);
     void scrollRegion(std::string_view parameters);
+    // The private modes this terminal follows; others are consumed.
+    void setPrivateModes(std::string_view parameters, bool on);
     void reply(std::string_view text);
 
     ScreenModel& model_;
@@ -85,6 +91,7 @@ private:
     int regionTop_ = 1;
     int regionBottom_ = kVt100Rows;
     bool printerController_ = false;
+    bool bracketedPaste_ = false;
 
     bool collecting_ = false;
     std::array<char, kCollectorLimit> collected_{};

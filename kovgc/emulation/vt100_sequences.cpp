@@ -73,12 +73,12 @@ constexpr SequenceEntry kLowerSequences[] = {
     {"|", LockGR, 3},
     // A host that asks for the device attributes waits for the answer.
     {"[c", DeviceAttributes},
+    {"[?h", SetPrivateModes},
+    {"[?l", ResetPrivateModes},
     // Modes (ESC [ = h builds the key "[h" too), soft and hard resets,
     // conformance level, status-line selection: consumed without effect.
     {"[h", Swallow},
     {"[l", Swallow},
-    {"[?h", Swallow},
-    {"[?l", Swallow},
     {"[!p", Swallow},
     {"[\"p", Swallow},
     {"[$~", Swallow},

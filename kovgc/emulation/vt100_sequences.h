@@ -38,6 +38,8 @@ enum class Vt100Action : std::uint8_t {
     PrinterController,
     StatusReport,
     DeviceAttributes,
+    SetPrivateModes,    // ESC [ ? ... h
+    ResetPrivateModes,  // ESC [ ? ... l
     Swallow,        // recognised and consumed; changes nothing here
 };
 

@@ -8,24 +8,15 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include "driver_fakes.h"
-#include "kovgc/platform/terminal_window.h"
+#include "window_rig.h"
 #include "kovgc/platform/transfer_dialogs_qt.h"
 
 namespace kov::gui {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected testing::WindowRig {
 protected:
-    WindowTest()
-        : driver(SessionPorts{settings, window, window.surface(), window, window.fontMeasure(), clock, outputs,
-                              window}) {
-        window.attach(driver);
-        driver.attachConnector(connector);
-        // A host given at start: no "Kov Sites" is posted.
-        driver.start({"/nonexistent-kov-install/", window.displayEnvironment(),
-                      ConnectRequest{"lab", "127.0.0.1:1", false}});
-    }
+    WindowTest() : WindowRig(ConnectRequest{"lab", "127.0.0.1:1", false}) {}
     void disarm() {
         for (int i = 0; i <= kMenuArmTicks; ++i) driver.tick();
     }
@@ -40,13 +31,6 @@ protected:
             if (kMenuBar[position].command == id) return window.menuPositionAction(position)->isEnabled();
         return true;
     }
-
-    gc::testing::MapSettings settings;
-    TickClock clock;
-    testing::RecordingConnector connector;
-    testing::MemoryOutputs outputs;
-    TerminalWindow window;
-    SessionDriver driver;
 };
 
 TEST_F(WindowTest, MenuBarTextsAndIds) {

@@ -13,7 +13,8 @@
 #include "kovgc/tests/transfer_temp.h"
 #include "kovgc/transfer/transfer_engine.h"
 #include "tools/kovhost/host_transfer.h"
-#include "transfer_session.h"
+#include "kovgc/session/app_settings.h"
+#include "peer_session.h"
 
 namespace kov::testing {
 namespace {
@@ -28,6 +29,8 @@ using kovhost::TransferOptions;
 // Generous: a loaded machine with sanitizers is many times slower than a
 // quiet one, and a transfer that stalls fails the test all the same.
 constexpr auto kTransferLimit = 240s;
+// Brisker than the other peer tests: files of megabytes go through.
+constexpr auto kTransferTickPeriod = 2ms;
 
 constexpr std::size_t kSizes[] = {0, 1, 1023, 1024, 1025, 5 * 1024 * 1024};
 
@@ -63,8 +66,10 @@ protected:
         hostTransfer_ = std::make_unique<HostTransfer>(host_, options);
         host_.setListener(hostTransfer_.get());
         ASSERT_EQ(host_.listen(), 0);
-        session_ = std::make_unique<TransferSession>(folder_ / "downloads");
-        ASSERT_TRUE(session_->start(host_.port()));
+        session_ = std::make_unique<PeerSession>(kTransferTickPeriod);
+        session_->settings().set(settings::kDownloadDirectory, folder_ / "downloads");
+        session_->start("127.0.0.1:" + std::to_string(host_.port()), false);
+        ASSERT_TRUE(session_->runUntil([&] { return session_->connected(); }, 10s));
         ASSERT_TRUE(host_.waitForClient(5s));
         hostTransfer_->announceLevel();
     }
@@ -93,7 +98,7 @@ protected:
     // the listener it calls goes.
     std::unique_ptr<HostTransfer> hostTransfer_;
     ScriptedHost host_;
-    std::unique_ptr<TransferSession> session_;
+    std::unique_ptr<PeerSession> session_;
 };
 
 struct RoundTripCase {

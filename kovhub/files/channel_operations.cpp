@@ -23,9 +23,11 @@ namespace event_class = net::event_class;
 constexpr std::uint32_t kReadOnlyBit = 0x01;      // code 5
 constexpr std::uint32_t kDeleteAfterClose = 0x01;  // code 7
 
-std::unique_ptr<Channel> channelOf(OpenedFile&& opened, const ConfinedName& path, bool readable, bool writable) {
+std::unique_ptr<Channel> channelOf(const FileServices& services, OpenedFile&& opened, const ConfinedName& path,
+                                   bool readable, bool writable) {
     auto channel = std::make_unique<Channel>();
     channel->share = std::move(opened.share);
+    channel->locks = services.ranges.holderFor(opened.identity);
     channel->file = std::move(opened.file);
     channel->hostPath = path.hostPath;
     channel->readable = readable;
@@ -104,7 +106,7 @@ Status openExistingFile(OperationCall& call) {
         struct stat info {};
         storeWord(length, ::fstat(opened.file.get(), &info) == 0 ? static_cast<std::uint32_t>(info.st_size) : 0);
     }
-    call.connection.channels.install(open.number, channelOf(std::move(opened), open.path, true, !readOnly));
+    call.connection.channels.install(open.number, channelOf(call.services, std::move(opened), open.path, true, !readOnly));
     return kSuccess;
 }
 
@@ -120,7 +122,7 @@ Status createFile(OperationCall& call) {
         open.kind = openOnChannel(call, open.number,
                                   [&] { return createExclusiveFile(call.services.shares, open.path, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kCreateFailed);
-    call.connection.channels.install(open.number, channelOf(std::move(opened), open.path, false, true));
+    call.connection.channels.install(open.number, channelOf(call.services, std::move(opened), open.path, false, true));
     return kSuccess;
 }
 

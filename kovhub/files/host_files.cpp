@@ -32,6 +32,7 @@ FileErrorKind enterShareTable(ShareTable& shares, const UniqueFd& file, ShareMod
     if (!identity) return fileErrorKindFromErrno(errno);
     std::optional<ShareTable::Lease> lease = shares.acquire(*identity, mode);
     if (!lease) return FileErrorKind::SharingViolation;
+    opened.identity = *identity;
     opened.share = std::move(*lease);
     return FileErrorKind::None;
 }

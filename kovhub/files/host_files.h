@@ -18,6 +18,7 @@
 namespace kov::hub {
 
 struct OpenedFile {
+    FileIdentity identity;  // the key of its share and of its range locks
     ShareTable::Lease share;
     UniqueFd file;
 };

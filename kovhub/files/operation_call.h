@@ -20,6 +20,7 @@
 #include "common/status.h"
 #include "kovhub/files/file_connection.h"
 #include "kovhub/files/job_list.h"
+#include "kovhub/files/range_lock_table.h"
 #include "kovhub/net/arguments.h"
 #include "kovhub/net/services.h"
 
@@ -31,6 +32,7 @@ struct FileServices {
     net::EventSink& events;
     JobSource& jobs;
     ShareTable& shares;
+    RangeLockTable& ranges;
     // The server's own files, which no name reaches; nullptr: none.
     const ReservedFiles* reserved = nullptr;
 };

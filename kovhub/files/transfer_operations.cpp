@@ -27,6 +27,13 @@ std::uint64_t transferPosition(const OperationCall& call, const Channel& channel
     return call.word(4) * unit;
 }
 
+// Another channel's lock on the range refuses the transfer, as does another
+// process's lock on the host file.
+FileErrorKind rangeFree(const Channel& channel, std::uint64_t position, std::uint64_t count, bool forWrite) {
+    if (FileErrorKind kind = channel.locks.checkFree(position, count); kind != FileErrorKind::None) return kind;
+    return checkRangeFree(channel.file.get(), position, count, forWrite);
+}
+
 Status readChannel(OperationCall& call, std::uint64_t unit) {
     Output buffer;
     if (Status status = outputArgument(call, 2, buffer)) return status;
@@ -41,8 +48,7 @@ Status readChannel(OperationCall& call, std::uint64_t unit) {
     std::span<std::uint8_t> into = limited(buffer, size);
     const std::uint64_t position = transferPosition(call, *channel, unit);
     if (!channel->readable) return statusForFileError(FileErrorKind::AccessDenied, kEndOfFile);
-    if (FileErrorKind kind = checkRangeFree(channel->file.get(), position, into.size(), false);
-        kind != FileErrorKind::None)
+    if (FileErrorKind kind = rangeFree(*channel, position, into.size(), false); kind != FileErrorKind::None)
         return statusForFileError(kind, kEndOfFile);
     long count = readAt(channel->file.get(), into, position);
     if (count < 0) return statusForFileError(fileErrorKindFromErrno(errno), kEndOfFile);
@@ -67,8 +73,7 @@ Status writeChannel(OperationCall& call, std::uint64_t unit) {
     if (data) from = data->first(std::min<std::size_t>(data->size(), size));
     const std::uint64_t position = transferPosition(call, *channel, unit);
     if (!channel->writable) return statusForFileError(FileErrorKind::AccessDenied, kEndOfFile);
-    if (FileErrorKind kind = checkRangeFree(channel->file.get(), position, from.size(), true);
-        kind != FileErrorKind::None)
+    if (FileErrorKind kind = rangeFree(*channel, position, from.size(), true); kind != FileErrorKind::None)
         return statusForFileError(kind, kEndOfFile);
     if (!writeAt(channel->file.get(), from, position))
         return statusForFileError(fileErrorKindFromErrno(errno), kEndOfFile);
@@ -130,7 +135,13 @@ Status lockRange(OperationCall& call) {
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
     storeWord(result, 0);
-    if (kov::lockRange(channel->file.get(), start, count) != FileErrorKind::None) return kLockFailed;
+    // The server's table first: it refuses what the host's locks let pass
+    // between channels of this process.
+    if (channel->locks.lock(start, count) != FileErrorKind::None) return kLockFailed;
+    if (kov::lockRange(channel->file.get(), start, count) != FileErrorKind::None) {
+        channel->locks.unlock(start, count);
+        return kLockFailed;
+    }
     return kSuccess;
 }
 
@@ -142,6 +153,8 @@ Status unlockRange(OperationCall& call) {
              static_cast<int>(start), static_cast<int>(count));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
+    if (FileErrorKind kind = channel->locks.unlock(start, count); kind != FileErrorKind::None)
+        return statusForFileError(kind, kLockFailed);
     return statusForFileError(kov::unlockRange(channel->file.get(), start, count), kLockFailed);
 }
 

@@ -142,7 +142,8 @@ protected:
     RecordingEvents events;
     FixedJobs jobs;
     ShareTable shares;
-    FileOperations operations{FileServices{drives, events, jobs, shares}};
+    RangeLockTable ranges;
+    FileOperations operations{FileServices{drives, events, jobs, shares, ranges}};
     std::unique_ptr<net::ConnectionState> connection = connect();
 };
 

@@ -149,7 +149,8 @@ public:
     net::EventLogSink eventSink{events};
     FixedJobs jobs;
     ShareTable shares;
-    hub::FileOperations operations{hub::FileServices{drives, eventSink, jobs, shares}};
+    hub::RangeLockTable ranges;
+    hub::FileOperations operations{hub::FileServices{drives, eventSink, jobs, shares, ranges}};
     AcceptEveryNode decider;
     const net::ServerServices services{decider, eventSink, operations};
 };

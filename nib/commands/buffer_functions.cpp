@@ -1,7 +1,7 @@
 // Moving between buffers: by name, round the rotation set, the rotation
 // flag, splitting the window and the full window, deleting and erasing a
 // buffer. The windows themselves are the view's business.
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"
@@ -79,6 +79,31 @@ void stepRing(EditorCommands& c, Count n, bool right) {
 // Buffers something still needs: the paste buffer, the reserved buffers.
 bool stillNeeded(const TextBuffer& buffer) { return &buffer == pasteBuffer() || buffer.isReserved(); }
 
+// A file in the buffer list: a blank and the name without its folders,
+// 12 characters at most.
+std::string fileField(std::string_view name) {
+    const std::size_t folder = name.find_last_of("\\/");
+    if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
+    return " " + std::string(name.substr(0, 12));
+}
+
+// One row of the buffer list: the name at column 1, the input and output
+// files at 34 and 48, the records (the end-of-buffer record too) at 61 and,
+// for buffers that are not reserved, "Yes" or "No" for modified at 69.
+std::string bufferListRow(TextBuffer& buffer) {
+    std::string row(buffer.nameView());
+    auto at = [&row](std::size_t column, const std::string& text) {
+        if (row.size() < column - 1) row.resize(column - 1, ' ');
+        row += text;
+    };
+    if (RecordFile* input = inputFileOf(buffer); input != nullptr && buffer.has(TextBuffer::kInputOpen))
+        at(34, fileField(input->name()));
+    if (buffer.has(TextBuffer::kOutputOpen)) at(48, fileField(buffer.outputFileName));
+    at(61, std::to_string(buffer.lineCount));
+    if (!buffer.isReserved()) at(69, buffer.has(TextBuffer::kModified) ? "Yes" : "No");
+    return row;
+}
+
 }  // namespace
 
 void createOrGoToBuffer(EditorCommands& c, Count) { goToNamedBuffer(c, true); }
@@ -151,6 +176,14 @@ void deleteCurrentBuffer(EditorCommands& c, Count) {
     c.view().closeWindow(*current);
     selectBuffer(c, *home, false);
     deleteBuffer(current);
+}
+
+void showBufferList(EditorCommands& c, Count) {
+    std::vector<std::string> rows;
+    for (TextBuffer* b = firstBuffer(); b != nullptr; b = b->next) rows.push_back(bufferListRow(*b));
+    c.view().showReport({std::string(13, ' ') + "Buffer                 Input         Output    Records Modified",
+                         "-------------------------------- ------------- ------------ ------- --------"},
+                        rows);
 }
 
 void eraseBuffer(EditorCommands& c, Count) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/status.h"
 #include "nib/engine/text_buffer.h"
@@ -68,6 +69,12 @@ public:
     virtual void fullWindow(TextBuffer& /*buffer*/) {}
     // The buffer's window goes (the buffer is about to be deleted).
     virtual void closeWindow(TextBuffer& /*buffer*/) {}
+
+    // A report in the current buffer's window: the heading rows stay at the
+    // top, the body rows follow below them a windowful at a time, and each
+    // full window and the last one wait for a key ("Type any character to
+    // continue...", not while a program runs); then the buffer is shown again.
+    virtual void showReport(const std::vector<std::string>& /*heading*/, const std::vector<std::string>& /*body*/) {}
 
     // The current buffer's input and output file names (empty: none).
     virtual std::string inputFileName() { return {}; }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "nib/commands/command_messages.h"
+#include "nib/commands/journal/journal.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/command_table.h"
+#include "nib/commands/editing_functions.h"
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/navigation.h"
@@ -17,17 +19,38 @@ namespace {
 constexpr std::uint16_t kKeypad4 = 0x90;
 constexpr std::uint16_t kKeypad5 = 0x91;
 
-// What the display asks of the rest of the editor; the file and program
-// layers add their answers as they arrive.
-class EditorDisplayHost : public DisplayHost {
+// Lines of the exit report and of fatal errors go to standard output as
+// well, as lines of this system (no carriage returns).
+void printToStandardOutput(std::string_view text) {
+    std::string line;
+    for (char ch : text) {
+        if (ch != '\r') line += ch;
+    }
+    if (line.empty() || line.back() != '\n') line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// What the display asks of the rest of the editor: the exit state, the
+// printed lines and the end after a fatal error.
+class Editor::DisplayAnswers : public DisplayHost {
 public:
+    explicit DisplayAnswers(Editor& editor) : editor_(editor) {}
+
     std::string currentDirectory() override {
         std::error_code error;
         return std::filesystem::current_path(error).string();
     }
-};
+    bool exiting() override { return editor_.exiting_; }
+    void printLine(std::string_view text) override { printToStandardOutput(text); }
+    void forcedExit(kov::Status code) override { editor_.fatalExit(code); }
+    void endApplication(kov::Status) override { editor_.endProcess_(1); }
 
-}  // namespace
+private:
+    Editor& editor_;
+};
 
 // The key translation's view of the editor: keys come from the keyboard
 // (programs join later), the screen is brought up to date before the
@@ -122,10 +145,8 @@ public:
         return static_cast<char>(key->code);
     }
     void printLine(std::string_view text) override {
-        editor_.messages_.showText(text, 1);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputs("\n", stdout);
-        std::fflush(stdout);
+        if (!editor_.exiting_) editor_.messages_.showText(text, 1);
+        printToStandardOutput(text);
     }
     std::optional<std::string> prompt(int historyIndex, std::string_view text) override {
         if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
@@ -229,11 +250,52 @@ public:
         }
         buffer.window = -1;
     }
+    void showReport(const std::vector<std::string>& heading, const std::vector<std::string>& body) override {
+        TextBuffer& buffer = *location().buffer;
+        ScreenManager& screen = editor_.screen_;
+        const ScreenWindow* w = screen.window(buffer.window);
+        if (w == nullptr || buffer.window == editor_.display_.promptWindow() || w->textRows < 1) return;
+        const int rows = w->textRows;
+        // The body starts below the heading; a window too small for both
+        // shows the body on its last row.
+        const int first = std::min(static_cast<int>(heading.size()) + 1, rows);
+        screen.selectWindow(buffer.window, &buffer);
+        screen.clearWindow(buffer.window);
+        for (std::size_t i = 0; i < heading.size() && static_cast<int>(i) < first - 1; ++i)
+            writeRow(static_cast<int>(i) + 1, heading[i]);
+        int row = first;
+        bool going = true;
+        for (std::size_t i = 0; i < body.size() && going; ++i) {
+            if (row > rows) {
+                going = pauseReport();
+                for (int r = first; r <= rows; ++r) writeRow(r, {});
+                row = first;
+            }
+            if (going) writeRow(row++, body[i]);
+        }
+        if (going) pauseReport();
+        redrawBuffer(editor_.display_, buffer);
+        placeCursor(editor_.display_);
+    }
     std::int32_t windowLines() const override { return location().buffer->windowLines; }
     std::int32_t windowColumns() const override { return location().buffer->windowColumns; }
     std::int32_t topLineShown() const override { return location().buffer->topLine; }
 
 private:
+    void writeRow(int row, std::string_view text) {
+        editor_.screen_.moveCursor(row, 1);
+        editor_.screen_.writeLine({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    }
+    // Waits for a key while the report is read; false when input ended.
+    bool pauseReport() {
+        if (editor_.displayHost_->programRunning()) return true;
+        editor_.messages_.showMessage(msg::kTypeAnyCharacter);
+        editor_.screen_.flush();
+        const bool read = editor_.keys_.readKey().has_value();
+        editor_.messages_.clearAfterKeystroke();
+        return read;
+    }
+
     Editor& editor_;
 };
 
@@ -245,7 +307,7 @@ public:
 
 Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
     : screen_(window),
-      displayHost_(std::make_unique<EditorDisplayHost>()),
+      displayHost_(std::make_unique<DisplayAnswers>(*this)),
       display_(screen_, *displayHost_),
       keys_(keys),
       messages_(display_, keys_),
@@ -257,6 +319,7 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
       view_(std::make_unique<View>(*this)),
       programs_(std::make_unique<Programs>()),
       commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, *programs_)) {
+    endProcess_ = std::move(options.endProcess);
     resetTextModel();
     setEngineHooks(&hooks_);
     screen_.initScreen(0, options.columns);
@@ -272,6 +335,25 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
 Editor::~Editor() {
     setEngineHooks(nullptr);
     resetTextModel();
+}
+
+void Editor::fatalExit(kov::Status) {
+    Journal* journal = commands_->journal;
+    if (exiting_) {
+        if (journal != nullptr) journal->close(true);
+        return endProcess_(1);
+    }
+    exiting_ = true;
+    // With a journal the edits are in it, kept for a recovery: buffers
+    // written now as well would have the recovery apply them a second time.
+    // Without one, writing them is the only way to keep the work.
+    if (journal != nullptr && journal->active()) {
+        journal->close(true);
+    } else {
+        writeBuffersForExit(*commands_, true);
+    }
+    commands_->requestExit();
+    endProcess_(1);
 }
 
 void Editor::runFunction(FunctionCode code, Count count) {
@@ -295,8 +377,8 @@ bool takesRestOfLine(FunctionCode code) { return code == 0xBA || code == 0xC5 ||
 CommandLineResult Editor::parseCommand(std::string_view line) {
     line = line.substr(0, kCommandLineLength);
     const ParsedCommand parsed = parseCommandLine(line);
-    if (parsed.missingNumber) messages_.showMessage(msg::editorMessage(0x22));
-    if (parsed.confused) messages_.showMessage(msg::editorMessage(0x00, kov::Severity::Severe));
+    if (parsed.missingNumber) messages_.showMessage(msg::kNumericArgumentRequired);
+    if (parsed.confused) messages_.showMessage(msg::kInternalConfusion);
     if (parsed.stringLength > 0 || (takesRestOfLine(parsed.code) && parsed.stringOffset < line.size())) {
         const std::size_t length = takesRestOfLine(parsed.code) ? line.size() - parsed.stringOffset : parsed.stringLength;
         commands_->setArgument(std::string(line.substr(parsed.stringOffset, length)));

@@ -4,6 +4,9 @@
 // the keyboard come in through EditorWindow and KeySource.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "nib/commands/editor_commands.h"
@@ -20,6 +23,11 @@ struct EditorOptions {
     int columns = kDefaultScreenColumns;
     bool colour = true;
     bool verbose = true;  // "MAIN" and "PASTE" rather than "A" and "P"
+    // Ends the process after a fatal error (status 1); tests record it.
+    std::function<void(int)> endProcess = [](int status) {
+        std::fflush(stdout);
+        std::_Exit(status);
+    };
 };
 
 class Editor {
@@ -47,8 +55,16 @@ public:
     MessageLine& messages() { return messages_; }
     ScreenManager& screen() { return screen_; }
     TextBuffer* primaryBuffer() const { return primary_; }
+    // The exit procedure has begun: messages are printed as lines.
+    bool exiting() const { return exiting_; }
+
+    // A fatal error: the journal is kept (or, without one, the modified
+    // buffers with output files are written), and the process ends with
+    // status 1.
+    void fatalExit(kov::Status code);
 
 private:
+    class DisplayAnswers;
     class Host;
     class Functions;
     class View;
@@ -69,6 +85,8 @@ private:
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<EditorCommands> commands_;
     TextBuffer* primary_ = nullptr;
+    std::function<void(int)> endProcess_;
+    bool exiting_ = false;
 };
 
 }  // namespace nib

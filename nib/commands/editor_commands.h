@@ -21,21 +21,17 @@ namespace nib {
 
 class Journal;
 
-// Settings of the editing functions (the SET commands change them too).
+// Settings of the editing functions that are not switches (the yes/no
+// settings are read from the switches themselves).
 struct CommandSettings {
     bool forward = true;          // the direction of ADVANCE and BACKUP
-    bool commandModeSwitch = true;   // "Command mode": ESC and ENTER enter the command keys
-    bool searchEndPast = false;   // "Search end": a search stops past its target
-    bool searchExact = false;     // "Search exact": letter case counts
-    bool searchBounded = false;   // "Search bounded": no search past a line with ^L
-    bool replaceMatch = true;     // "Replace match": replacements take the target's case
-    bool cutRemove = true;        // "Cut remove": CUT removes the range
-    bool cutAppend = false;       // "Cut append": CUT appends to the paste buffer
-    bool pasteStay = false;       // "Paste stay": PASTE leaves the location before the text
-    bool applicationKeypad = false;  // "Appl. keypad" (the key map starts as listed either way)
     // Word characters: tokens are words of their own, separators divide words.
     std::string tokenCharacters{".,\t"};
     std::string separatorCharacters{" \0", 2};
+    // Where the installed files are (nib.hlp), ending in a separator.
+    std::string installDirectory;
+    // The buffer HELP was asked from, which HELP in the help buffer goes back to.
+    std::string helpAskedFrom;
 };
 
 // Lines moved by SECT and its relatives.

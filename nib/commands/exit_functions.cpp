@@ -1,6 +1,6 @@
 // Switches, the echo command, and leaving the editor: exit writes what was
 // changed, quit discards it, each after asking when text would be lost.
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/journal/journal.h"
 #include "nib/engine/editing_location.h"
@@ -9,9 +9,6 @@
 namespace nib {
 
 namespace {
-
-constexpr kov::Status kModifiedNoOutput = msg::editorMessage(0x10, kov::Severity::Warning);
-constexpr kov::Status kConfirmQuit = msg::editorMessage(0x40, kov::Severity::Warning);
 
 // An exit or quit whose argument holds "/S" ("/SAVE" from the menu) keeps
 // the journal; any other deletes it.
@@ -31,18 +28,7 @@ void applySwitch(EditorCommands& c, int index) {
     const bool on = c.switches().on(index);
     switch (index) {
         case kNewLine: editSettings().newLine = on; break;
-        case kSearchEnd: c.settings().searchEndPast = on; break;
-        case kSearchExact: c.settings().searchExact = on; break;
-        case kSearchBounded: c.settings().searchBounded = on; break;
-        case kReplaceMatch: c.settings().replaceMatch = on; break;
-        case kCutRemove: c.settings().cutRemove = on; break;
-        case kCutAppend: c.settings().cutAppend = on; break;
-        case kPasteStay: c.settings().pasteStay = on; break;
-        case kCommandModeSwitch: c.settings().commandModeSwitch = on; break;
-        case kApplKeypad:
-            c.settings().applicationKeypad = on;
-            c.keyMap().setApplicationKeypad(on);
-            break;
+        case kApplKeypad: c.keyMap().setApplicationKeypad(on); break;
         case kBorders:
         case kColour: c.view().redrawScreen(); break;
         default: break;
@@ -90,14 +76,7 @@ void echoText(EditorCommands& c, Count) {
     if (text) c.view().showText(*text);
 }
 
-// Exit: every modified buffer with an output file is written and its
-// backup made, an unmodified one leaves its file as it was. A failed write
-// stops the exit with the error shown, and the editor stays open.
-void exitEditor(EditorCommands& c, Count) {
-    bool unsaved = false;
-    bool modified = false;
-    anyModified(unsaved, modified);
-    if (unsaved && !confirmed(c, kModifiedNoOutput)) return;
+bool writeBuffersForExit(EditorCommands& c, bool forced) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (!buffer->has(TextBuffer::kOutputOpen)) continue;
         if (!buffer->has(TextBuffer::kModified)) {
@@ -108,7 +87,8 @@ void exitEditor(EditorCommands& c, Count) {
         const std::string name = buffer->outputFileName.substr(0, 57);
         if (writeBuffer(*buffer, true, &report) != kov::kSuccess) {
             c.view().printLine(name + "    ");
-            return;
+            if (!forced) return false;
+            continue;
         }
         c.exitReport().push_back(name + report);
         c.view().printLine(c.exitReport().back());
@@ -116,6 +96,18 @@ void exitEditor(EditorCommands& c, Count) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
     }
+    return true;
+}
+
+// Exit: every modified buffer with an output file is written and its
+// backup made, an unmodified one leaves its file as it was. A failed write
+// stops the exit with the error shown, and the editor stays open.
+void exitEditor(EditorCommands& c, Count) {
+    bool unsaved = false;
+    bool modified = false;
+    anyModified(unsaved, modified);
+    if (unsaved && !confirmed(c, msg::kModifiedNoOutput)) return;
+    if (!writeBuffersForExit(c, false)) return;
     decideJournal(c);
     c.requestExit();
 }
@@ -128,7 +120,7 @@ void quitEditor(EditorCommands& c, Count) {
     bool unsaved = false;
     bool modified = false;
     anyModified(unsaved, modified);
-    if (ask && modified && !confirmed(c, kConfirmQuit)) return;
+    if (ask && modified && !confirmed(c, msg::kConfirmQuit)) return;
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kOutputOpen)) cancelOutput(*buffer);
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);

@@ -70,7 +70,7 @@ constexpr FunctionRow kFunctions[] = {
     {0x4E, createOrGoToBuffer},   {0x125, goToBuffer},         {0xCD, goToBufferAt},
     {0x51, ringRight},            {0x52, ringLeft},            {0x53, rotationFlag},
     {0x4F, splitWindowFunction},  {0x50, fullWindowFunction},
-    {0xF1, deleteCurrentBuffer},  {0xF2, eraseBuffer},
+    {0xF1, deleteCurrentBuffer},  {0xF2, eraseBuffer},         {0xB0, showBufferList},
     // Typing and text
     {0x1E, insertTyped},          {0x5F, overstrikeTyped},
     {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},
@@ -85,6 +85,7 @@ constexpr FunctionRow kFunctions[] = {
     {0xA7, indentLikeLineAbove},  {0x93, restoreLine},
     {0xD7, setTabStops},          {0xD8, setWordWrap},         {0xE3, setWordCharacters},
     {0xBB, shiftView},            {0xE8, insertExpansion},     {0xF9, showPosition},
+    {0xB3, showSettings},
     // Modes, counts and key definitions
     {0x5B, overstrikeForCount},   {0x5C, keypadOverstrike},    {0x5E, keypadInsert},
     {0x8E, commandMode},          {0xB5, toggleTyping},
@@ -100,6 +101,15 @@ constexpr FunctionRow kFunctions[] = {
     {0xC5, encryptBuffer},        {0xC6, decryptBuffer},
     {0xFE, echoText},             {0x24, exitEditor},           {0x23, quitEditor},
     {0xD6, setJournalRate},
+    // The file dialog forms of edit, include, inspect and delete: the window
+    // hands the chosen name over as the argument; without one they prompt.
+    {0x134, editFile},            {0x133, includeFileFunction}, {0x135, inspectFile},
+    {0x137, deleteFileFunction},
+    // Directories, shown files, help and what the editor tells
+    {0xCE, changeDirectory},      {0xCA, showDirectory},        {0xE7, insertFileNames},
+    {0xB4, displayFile},          {0x19, displayFile},          {0xF4, showHelp},
+    {0xC7, showBufferFiles},      {0x103, forgetModifications},
+    {0x9B, enterSearchAndDelete}, {0x11F, deletePreviousWordThenInsert},
     // Not available on this platform
     {0xB1, notImplemented},       {0xEB, notImplemented},
 };

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 
 namespace nib {
 

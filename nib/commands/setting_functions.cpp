@@ -7,8 +7,11 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
+#include "nib/engine/files/record_file.h"
 #include "nib/commands/editing_helpers.h"
 
 namespace nib {
@@ -129,12 +132,32 @@ void showPosition(EditorCommands& c, Count) {
     c.view().showText("Line " + std::to_string(p.line) + ", column " + std::to_string(p.offset + 1));
 }
 
+// The settings display: the switches in their table's order, each with
+// "Yes" or "No" (Quit confirm with its number, 0 to 2), then the input
+// record limit and the word-wrap column.
+void showSettings(EditorCommands& c, Count) {
+    constexpr std::size_t kValueColumn = 21;
+    auto row = [](std::string label, const std::string& value) {
+        label.resize(kValueColumn - 1, ' ');
+        return label + value;
+    };
+    std::vector<std::string> body;
+    for (int i = 0; i < kSwitchCount; ++i) {
+        const std::string value = i == kQuitConfirm ? std::to_string(c.switches().value(i))
+                                                    : (c.switches().on(i) ? "Yes" : "No");
+        body.push_back(row(kSwitchTable[static_cast<std::size_t>(i)].label, value));
+    }
+    body.push_back(row("Input record limit:", std::to_string(fileSettings().recordLimit)));
+    body.push_back(row("Word wrap column:", std::to_string(editSettings().wrapColumn)));
+    c.view().showReport({row("Setting", "Value"), row("-------------------", "-----")}, body);
+}
+
 void notImplemented(EditorCommands& c, Count) { c.view().showMessage(msg::kNotImplemented); }
 
 void overstrikeForCount(EditorCommands& c, Count n) { c.keys().overstrikeFor(n); }
 void keypadOverstrike(EditorCommands& c, Count) { c.keys().keypadOverstrike(); }
 void keypadInsert(EditorCommands& c, Count) { c.keys().keypadInsert(); }
-void commandMode(EditorCommands& c, Count) { c.keys().commandMode(c.settings().commandModeSwitch); }
+void commandMode(EditorCommands& c, Count) { c.keys().commandMode(c.switches().on(kCommandModeSwitch)); }
 void toggleTyping(EditorCommands& c, Count) { c.keys().toggleTyping(); }
 void leaveCommandKeys(EditorCommands& c, Count) { c.keys().leaveCommandKeys(); }
 void enterCommandKeys(EditorCommands& c, Count) { c.keys().enterCommandKeys(); }

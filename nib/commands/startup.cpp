@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "common/command_arguments.h"
-#include "nib/commands/command_messages.h"
 #include "nib/commands/journal/replay_file.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
-#include "nib/engine/files/file_messages.h"
 
 namespace nib {
 
@@ -129,7 +128,7 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
     bool truncated = false;
     while (file.read(line, kInitLineLength, truncated) == kov::kSuccess) {
         if (truncated) {
-            editor.messages().showMessage(filemsg::kOutputBufferTooSmall);
+            editor.messages().showMessage(msg::kOutputBufferTooSmall);
             break;
         }
         editor.runCommand(line);
@@ -141,6 +140,7 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
 void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory,
                   SessionJournal* session) {
     EditorCommands& commands = editor.commands();
+    commands.settings().installDirectory = installDirectory;
     if (!options.noInitFiles) {
         runInitFile(editor, installDirectory + "nib.in0");
         const std::string second =

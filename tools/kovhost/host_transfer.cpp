@@ -12,6 +12,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kHostOrigin = '@';
+constexpr std::size_t kPacketHead = 10;
 constexpr std::size_t kChunk = 1024;
 constexpr int kSequenceWrap = 64;
 constexpr char kIncomplete[] = "3001010C/File incomplete";
@@ -291,8 +292,13 @@ void HostTransfer::sendAwaited(Bytes packet) {
 
 Bytes HostTransfer::hostPacket(char type, std::uint8_t sequenceCharacter, std::uint8_t nine,
                                std::span<const std::uint8_t> rest) {
-    Bytes packet{static_cast<std::uint8_t>(type), sequenceCharacter, kHostOrigin, ' ', ' ', ' ', ' ', ' ', ' ', nine};
-    packet.insert(packet.end(), rest.begin(), rest.end());
+    // Type, sequence, origin, six spaces, byte 9, then the rest.
+    Bytes packet(kPacketHead + rest.size(), ' ');
+    packet[0] = static_cast<std::uint8_t>(type);
+    packet[1] = sequenceCharacter;
+    packet[2] = kHostOrigin;
+    packet[kPacketHead - 1] = nine;
+    std::copy(rest.begin(), rest.end(), packet.begin() + kPacketHead);
     return packet;
 }
 

@@ -17,18 +17,10 @@
 
 #include "common/posix_io.h"
 #include "common/status.h"
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/journal/journal_stream.h"
 
 namespace nib {
-
-namespace msg {
-inline constexpr kov::Status kUnableToOpenJournal = editorMessage(0x26, kov::Severity::Warning);
-inline constexpr kov::Status kErrorWritingJournal = editorMessage(0x27, kov::Severity::Warning);
-inline constexpr kov::Status kJournallingNotEnabled = editorMessage(0x2E, kov::Severity::Warning);
-inline constexpr kov::Status kInvalidJournalRate = editorMessage(0x2F, kov::Severity::Warning);
-inline constexpr kov::Status kReplayFileEmpty = editorMessage(0x43, kov::Severity::Information);
-}  // namespace msg
 
 class Journal {
 public:

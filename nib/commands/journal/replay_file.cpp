@@ -28,7 +28,7 @@ kov::Status readReplayFile(const std::string& name, std::vector<JournalEvent>& e
     if (got < 0) return msg::kUnableToOpenJournal;
     bytes.resize(static_cast<std::size_t>(got));
     events = decodeJournal(bytes).events;
-    return events.empty() ? msg::kReplayFileEmpty : kov::kSuccess;
+    return events.empty() ? msg::kProgramFileEmpty : kov::kSuccess;
 }
 
 std::string journalNameFor(const std::string& fileName) {

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/tests/scripted_keys.h"
 #include "nib/engine/editing_location.h"
 #include "nib/tests/harness/recording_window.h"
@@ -89,6 +89,28 @@ TEST_F(EditorTest, ScrollingFollowsTheCursorDownALongBuffer) {
     const int row = window.caretRow + 1;
     EXPECT_EQ(row, location().buffer->cursorRow);
     EXPECT_EQ(window.row(row - 1), "59");
+}
+
+// "All" replaces without asking and without moving the window each time; the
+// window still ends at the last replacement, showing the replaced text.
+TEST_F(EditorTest, SubstituteAllEndsWithTheWindowOnTheLastReplacement) {
+    for (int i = 0; i < 60; ++i) {
+        keys.type("foo " + std::to_string(i));
+        keys.press({"RETURN"});
+    }
+    keys.press({"PF1", "UP"});
+    editor.run();
+    keys.type("foo");
+    keys.press({"RETURN"});
+    keys.type("bar");
+    keys.press({"RETURN", "A"});
+    editor.runFunction(0xC8);
+    editor.run();
+    EXPECT_EQ(location().buffer->currentLine, 60);
+    const int row = window.caretRow + 1;
+    EXPECT_EQ(row, location().buffer->cursorRow);
+    EXPECT_EQ(window.row(row), "bar 59");
+    EXPECT_EQ(window.row(row - 1), "bar 58");
 }
 
 }  // namespace

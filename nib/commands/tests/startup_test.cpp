@@ -88,6 +88,16 @@ TEST_F(StartupTest, InitialisationFilesRunTheirCommandLinesUnlessNone) {
     EXPECT_TRUE(editor.commands().switches().on(kAutoshift));
 }
 
+TEST_F(StartupTest, NoCommandKeepsEscapeOutOfTheCommandKeys) {
+    StartupOptions options;
+    options.noInitFiles = true;
+    options.noCommandMode = true;
+    startSession(editor, options, folder);
+    keys.press({"ESC"});
+    editor.run();
+    EXPECT_EQ(window.row(25).find("Command"), std::string::npos);
+}
+
 TEST_F(StartupTest, TheCommandLineFileIsEditedOrOnlyInspected) {
     std::string text = "first\n";
     for (int i = 0; i < 200; ++i) text += "more\n";

@@ -186,6 +186,40 @@ TEST_F(ReplayTest, AJournalCutAtAnyLengthReplaysWithoutHarm) {
     }
 }
 
+// A fatal error with a journal keeps the journal and writes no buffer, so a
+// recovery from the file as it was rebuilds the edits once; without a
+// journal the buffer is written, the only way to keep the work.
+TEST_F(ReplayTest, AFatalErrorWritesNoBufferWhenTheJournalHoldsTheEdits) {
+    for (const bool journalled : {true, false}) {
+        resetTextModel();
+        writeFile("text.txt", "one\ntwo\n");
+        std::filesystem::remove(folder + "text.JOU");
+        testing::RecordingWindow w;
+        testing::ScriptedKeys keys;
+        std::vector<int> ended;
+        ReplayKeys source{keys};
+        Editor e{w, source, {.columns = 80, .colour = false, .endProcess = [&](int s) { ended.push_back(s); }}};
+        Journal j{[&e](kov::Status s) { e.messages().showMessage(s); }};
+        e.commands().journal = &j;
+        options.noJournal = !journalled;
+        SessionJournal s{j, source};
+        startSession(e, options, folder, &s);
+        for (const JournalEvent& typedKey : typed("new ")) {
+            keys.push(typedKey.key);
+            j.journalKey(typedKey.key);  // as the keyboard would
+        }
+        e.run();
+        e.messages().fatalError(msg::kAdvancePastTop);
+        EXPECT_EQ(ended, std::vector<int>{1});
+        if (journalled) {
+            EXPECT_EQ(readFile("text.txt"), "one\ntwo\n");
+            EXPECT_EQ(decodeJournal(readFile("text.JOU")).events, kKeypadStart + typed("new "));
+        } else {
+            EXPECT_EQ(readFile("text.txt"), "new one\ntwo\n");
+        }
+    }
+}
+
 // The whole session over the keyboard ring: a hundred letters, then the
 // menu's exit that keeps the journal, or a plain exit.
 TEST_F(ReplayTest, AnExitKeepsTheJournalOnlyWhenAsked) {

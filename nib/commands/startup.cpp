@@ -1,5 +1,6 @@
 #include "nib/commands/startup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/command_arguments.h"
@@ -7,6 +8,7 @@
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
+#include "nib/engine/navigation.h"
 #include "nib/engine/files/buffer_files.h"
 
 namespace nib {
@@ -70,6 +72,16 @@ void replaysFinished(Editor& editor, bool noVerify, int savedVerify) {
     editor.screen().flush();
 }
 
+// A journal that started again at a write of its file begins where editing
+// was then.
+void moveTo(Editor& editor, JournalPosition position) {
+    TextBuffer& buffer = *location().buffer;
+    if (Record* record = recordAtLine(buffer, position.line)) {
+        setLocation(record, position.line, std::min<std::uint16_t>(position.offset, record->length));
+    }
+    editor.commands().view().followLocation();
+}
+
 // Queues the recovery, then the EXECUTE file, and opens the new journal,
 // which starts with the replayed keystrokes: a crash during or after a
 // recovery then loses nothing the recovery had rebuilt.
@@ -87,6 +99,7 @@ void startReplays(Editor& editor, const StartupOptions& options, SessionJournal&
         }
     }
     if (!started) return;
+    session.replay.onPosition([&editor](JournalPosition position) { moveTo(editor, position); });
     editor.commands().switches().set(kVerify, options.noVerify ? 0 : savedVerify);
     if (options.noVerify) editor.screen().setOutputSuppressed(true);
     session.replay.onFinished(

@@ -42,6 +42,17 @@ kov::Status Journal::open(const std::string& hostPath, bool keypadState, std::st
     return kov::kSuccess;
 }
 
+void Journal::restart(bool keypadState, JournalPosition position) {
+    if (!active()) return;
+    pending_.clear();
+    if (::ftruncate(lock_.get(), 0) != 0) fail(msg::kErrorWritingJournal);
+    journalKey(namedKey(keypadState ? keys::kInsertState : keys::kCommandState));
+    std::string bytes;
+    appendJournalPosition(bytes, position);
+    for (char c : bytes) journalByte(static_cast<std::uint8_t>(c));
+    flush();
+}
+
 void Journal::journalKey(KeyEvent key, const MenuCommand* menu) {
     if (!active()) return;
     std::string bytes;

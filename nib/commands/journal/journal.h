@@ -46,6 +46,10 @@ public:
     // A keystroke read from the keyboard (a menu command with its count and
     // text).
     void journalKey(KeyEvent key, const MenuCommand* menu = nullptr);
+    // The journal's file was written: the journal starts again from the
+    // state key and the editing position, so that a recovery from the
+    // written file does not apply the edits before it a second time.
+    void restart(bool keypadState, JournalPosition position);
     void journalByte(std::uint8_t byte);
     void flush();
     // With `keep` the pending bytes are written and the file stays; without,

@@ -77,6 +77,17 @@ std::string joinLines(std::string_view fileBytes) {
 
 std::uint8_t lineFeedRestored(std::uint8_t byte) { return byte == journal_byte::kLineFeed ? kLineFeedByte : byte; }
 
+constexpr std::size_t kPositionDigits = 8 + 4;
+
+std::optional<std::size_t> readPosition(std::string_view rest, JournalEvent& event) {
+    if (rest.size() < kPositionDigits) return std::nullopt;
+    const std::optional<std::uint32_t> line = readHex(rest.substr(0, 8));
+    const std::optional<std::uint32_t> offset = readHex(rest.substr(8, 4));
+    if (!line || !offset || *line == 0 || *line > 0x7FFFFFFF) return std::nullopt;
+    event.position = JournalPosition{static_cast<std::int32_t>(*line), static_cast<std::uint16_t>(*offset)};
+    return kPositionDigits;
+}
+
 // Reads the menu-choice form starting after FE 06; the count of bytes it
 // took, or nullopt when it is cut off or malformed.
 std::optional<std::size_t> readMenuChoice(std::string_view rest, JournalEvent& event) {
@@ -97,7 +108,8 @@ std::optional<std::size_t> readMenuChoice(std::string_view rest, JournalEvent& e
         menu.text += static_cast<char>(*byte);
     }
     event.key = functionKey(menu.code);
-    event.menu = std::move(menu);
+    // A choice with neither count nor text is the function code alone.
+    if (menu.count || !menu.text.empty()) event.menu = std::move(menu);
     return total;
 }
 
@@ -125,8 +137,10 @@ std::size_t decodeOne(std::string_view stream, std::size_t i, JournalEvent& even
     }
     if (i + 2 >= n) return 0;
     const std::uint8_t kind = at(i + 1);
-    if (kind == journal_byte::kMenuChoiceKind) {
-        const std::optional<std::size_t> taken = readMenuChoice(stream.substr(i + 2), event);
+    if (kind == journal_byte::kMenuChoiceKind || kind == journal_byte::kPositionKind) {
+        const std::string_view rest = stream.substr(i + 2);
+        const std::optional<std::size_t> taken =
+            kind == journal_byte::kMenuChoiceKind ? readMenuChoice(rest, event) : readPosition(rest, event);
         return taken ? 2 + *taken : 0;
     }
     if (kind == key_kind::kFunction && at(i + 2) == journal_byte::kValue) {
@@ -171,10 +185,21 @@ std::string journalLine(std::string_view pending) {
     return line;
 }
 
+void appendJournalPosition(std::string& stream, JournalPosition position) {
+    stream += static_cast<char>(journal_byte::kEscape);
+    stream += static_cast<char>(journal_byte::kPositionKind);
+    appendHex(stream, static_cast<std::uint32_t>(position.line), 8);
+    appendHex(stream, position.offset, 4);
+}
+
 std::string encodeJournal(const std::vector<JournalEvent>& events) {
     std::string stream;
     for (const JournalEvent& event : events) {
-        appendJournalKey(stream, event.key, event.menu ? &*event.menu : nullptr);
+        if (event.position) {
+            appendJournalPosition(stream, *event.position);
+        } else {
+            appendJournalKey(stream, event.key, event.menu ? &*event.menu : nullptr);
+        }
     }
     return stream;
 }

@@ -26,17 +26,31 @@ inline constexpr std::uint8_t kEscape = 0xFE;       // the next byte is the kind
 inline constexpr std::uint8_t kValue = 0xFC;        // the next two bytes are a 16-bit value, low first
 inline constexpr std::uint8_t kLineFeed = 0xBB;     // stands for 0x0A inside a line
 inline constexpr std::uint8_t kMenuChoiceKind = 6;  // a menu choice with its count and text
+inline constexpr std::uint8_t kPositionKind = 7;    // where editing was when the file was written
 }  // namespace journal_byte
 
 // The longest menu text a journal keeps (menu texts are short keywords).
 inline constexpr std::size_t kJournalMenuTextLimit = 255;
 
-// One keystroke read back, with the count and text of a menu choice.
+// Where editing was in the journal's file when the file was written: the
+// journal starts again there, so that a replay starts from what was
+// written (FE 07, the line in 8 and the offset in 4 hexadecimal digits).
+struct JournalPosition {
+    std::int32_t line = 1;
+    std::uint16_t offset = 0;
+    bool operator==(const JournalPosition&) const = default;
+};
+
+// One keystroke read back, with the count and text of a menu choice; or,
+// instead of a keystroke, a position.
 struct JournalEvent {
     KeyEvent key;
-    std::optional<MenuCommand> menu;
+    std::optional<MenuCommand> menu = std::nullopt;
+    std::optional<JournalPosition> position = std::nullopt;
     bool operator==(const JournalEvent&) const = default;
 };
+
+void appendJournalPosition(std::string& stream, JournalPosition position);
 
 // Appends the encoding of a keystroke (kind 5 events with `menu` set use the
 // menu-choice form when they need it).

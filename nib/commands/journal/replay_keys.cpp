@@ -34,6 +34,10 @@ std::optional<KeyEvent> ReplayKeys::readKey() {
             if (segment.recovery) editSettings().journalRecovery = true;
         }
         const JournalEvent& event = segment.events[segment.next++];
+        if (event.position) {
+            if (position_) position_(*event.position);
+            continue;
+        }
         if (event.menu && menuArguments_) menuArguments_(*event.menu);
         return event.key;
     }

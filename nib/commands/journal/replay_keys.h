@@ -28,6 +28,8 @@ public:
     // A replayed menu choice hands its count and text over before its
     // function code is read, as the keyboard does.
     void onMenuArguments(MenuArguments hook) { menuArguments_ = std::move(hook); }
+    // A position in the stream moves the editing location there.
+    void onPosition(std::function<void(JournalPosition)> hook) { position_ = std::move(hook); }
     // Called once when the last replayed keystroke has been read.
     void onFinished(Finished hook) { finished_ = std::move(hook); }
 
@@ -50,6 +52,7 @@ private:
     std::deque<Segment> segments_;
     MenuArguments menuArguments_;
     Finished finished_;
+    std::function<void(JournalPosition)> position_;
 };
 
 }  // namespace nib

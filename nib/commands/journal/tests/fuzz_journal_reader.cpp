@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (second.bytesLeftOver != 0 || second.events.size() != first.events.size()) std::abort();
     for (std::size_t i = 0; i < first.events.size(); ++i) {
         if (second.events[i].key != first.events[i].key) std::abort();
+        if (second.events[i].position != first.events[i].position) std::abort();
         if (first.events[i].menu && second.events[i].menu != first.events[i].menu) std::abort();
     }
     return 0;

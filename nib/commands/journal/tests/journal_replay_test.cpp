@@ -220,6 +220,43 @@ TEST_F(ReplayTest, AFatalErrorWritesNoBufferWhenTheJournalHoldsTheEdits) {
     }
 }
 
+// A write of the file during the session starts the journal again where
+// editing was: the recovery opens the written file and applies only what
+// came after the write.
+TEST_F(ReplayTest, ARecoveryAfterAWriteStartsFromWhatWasWritten) {
+    {
+        KeystrokeRing ring;
+        KeyboardInput input(ring);
+        std::thread feeder([&ring, this] {
+            const std::uint8_t down[] = {0xE0, 0x50}, x[] = {0x2D}, y[] = {0x15};
+            ring.pushRelease(down);
+            ring.pushRelease(x);
+            while (!ring.postMenuCommand({0x4C, std::nullopt, ""})) std::this_thread::yield();
+            // Keys go before menu commands: "y" waits until the write is done.
+            for (int i = 0; i < 10000 && readFile("text.txt") == "one\ntwo\n"; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ring.pushRelease(y);
+            ring.close();
+        });
+        testing::RecordingWindow w;
+        runEditingSession(w, input, options, folder, {.columns = 80, .colour = false});
+        feeder.join();
+    }
+    ASSERT_EQ(readFile("text.txt"), "one\nxtwo\n");  // the write, before "y"
+    ASSERT_TRUE(std::filesystem::exists(folder + "text.JOU"));  // no exit: kept
+    resetTextModel();
+    testing::RecordingWindow w;
+    testing::ScriptedKeys none;
+    ReplayKeys keys{none};
+    Editor e{w, keys, {.columns = 80, .colour = false}};
+    options.recover = true;
+    SessionJournal s{journal, keys};
+    startSession(e, options, folder, &s);
+    e.run();
+    EXPECT_EQ(std::string(recordAtLine(*e.primaryBuffer(), 2)->view()), "xytwo");
+}
+
 // The whole session over the keyboard ring: a hundred letters, then the
 // menu's exit that keeps the journal, or a plain exit.
 TEST_F(ReplayTest, AnExitKeepsTheJournalOnlyWhenAsked) {

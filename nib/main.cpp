@@ -70,11 +70,14 @@ int main(int argc, char** argv) {
     window.show();
 
     nib::KeyboardInput input(ring, [&feed] { return feed.capsLockOn(); });
+    input.keepNumLock(startup.numLock);
     nib::EditorWindow& seam = window.seam();
     const int columns = window.columns();
     nib::EditingThread editing([&] {
+        const unsigned screenOptions = (startup.numLock ? nib::screen_option::kNumLock : 0u) |
+                                       (startup.laptop ? nib::screen_option::kLaptop : 0u);
         nib::runEditingSession(seam, input, startup, installDirectory,
-                               {.columns = columns, .verbose = !startup.noVerbose});
+                               {.columns = columns, .verbose = !startup.noVerbose, .screenOptions = screenOptions});
         // Input ended: the window is closing, or has closed.
         QMetaObject::invokeMethod(&application, [] { QApplication::quit(); }, Qt::QueuedConnection);
     });

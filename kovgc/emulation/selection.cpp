@@ -13,7 +13,7 @@ bool inWord(char32_t character) { return kWordDelimiters.find(character) == std:
 // The first and last column of the word at the column; the cell alone when
 // it is no word character.
 std::pair<int, int> wordAround(const RowCells& row, int column, GlyphText text) {
-    if (column >= row.size() || !inWord(text(row.chars[static_cast<std::size_t>(column)]))) return {column, column};
+    if (column < 0 || column >= row.size() || !inWord(text(row.chars[static_cast<std::size_t>(column)]))) return {column, column};
     int first = column;
     while (first > 0 && inWord(text(row.chars[static_cast<std::size_t>(first - 1)]))) --first;
     int last = column;
@@ -31,6 +31,7 @@ char32_t cp437Text(Glyph glyph) {
 char32_t unicodeText(Glyph glyph) { return static_cast<char32_t>(glyph); }
 
 void Selection::begin(CellPoint at, SelectBy unit) {
+    at.column = std::max(at.column, 0);
     active_ = true;
     moved_ = false;
     unit_ = unit;
@@ -39,6 +40,7 @@ void Selection::begin(CellPoint at, SelectBy unit) {
 
 void Selection::extendTo(CellPoint at) {
     if (!active_) return;
+    at.column = std::max(at.column, 0);
     if (at != head_) moved_ = true;
     head_ = at;
 }

@@ -45,8 +45,8 @@ TerminalWindow::TerminalWindow()
           if (driver_ != nullptr) driver_->cancelConnect();
       })) {
     setWindowTitle(kProgramTitle);
-    // The scroll bar stands beside the cells; its width counts as frame, so
-    // the fonts are fitted to the cells alone.
+    // The scroll bar stands beside the cells; the fonts are fitted to the
+    // cells alone (DisplayEnvironment::besideCells).
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +131,7 @@ QSize TerminalWindow::frameExtra() const {
 
 QSize TerminalWindow::frameAndMenu() const {
     const QSize extra = frameExtra();
-    return {extra.width() + scrollBar_->sizeHint().width(), extra.height() + menuBar()->sizeHint().height()};
+    return {extra.width(), extra.height() + menuBar()->sizeHint().height()};
 }
 
 void TerminalWindow::reportFrame() {
@@ -149,6 +149,7 @@ gc::DisplayEnvironment TerminalWindow::displayEnvironment() const {
     const QSize taken = frameAndMenu();
     environment.frameWidth = taken.width();
     environment.frameHeight = taken.height();
+    environment.besideCells = scrollBar_->sizeHint().width();
     return environment;
 }
 

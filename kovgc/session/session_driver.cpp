@@ -94,10 +94,12 @@ void SessionDriver::tick() {
     gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
     sendPaste();
     sender.run();
-    dataPath_.pump(clock_, clock_.now() + kTickWorkBudget);
+    // Reception and the transfer's packets share one work budget.
+    const auto deadline = clock_.now() + kTickWorkBudget;
+    dataPath_.pump(clock_, deadline);
     // New output brings the view back to the live screen.
     if (collector_.damaged()) viewer_.returnToLive();
-    transfer_.tick();
+    transfer_.tick(deadline);
     printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);
@@ -135,6 +137,10 @@ void SessionDriver::run(CommandId id) {
         if (connected_) transfer_.download();
         break;
     case CommandId::Folder: transfer_.chooseFolder(); break;
+    // Like "Sites", greyed while connected; a connect under way counts too.
+    case CommandId::Reconnect:
+        if (!connected_ && !connecting_ && lastRequest_) connect(*lastRequest_);
+        break;
     }
 }
 
@@ -160,7 +166,7 @@ void SessionDriver::setTitle(std::string_view title) { window_.setTitle(title.em
 
 void SessionDriver::enableSessionMenus(bool connected) {
     for (const SessionMenuRule& rule : kSessionMenuRules)
-        window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected));
+        window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected, lastRequest_.has_value()));
 }
 
 // --- the connection
@@ -170,6 +176,7 @@ void SessionDriver::connect(const ConnectRequest& request) {
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
     lastRequest_ = request;
     connecting_ = true;
+    enableSessionMenus(false);
     window_.showConnecting(link::connectingText(request.name, request.address));
     connector_->connect(request);
 }

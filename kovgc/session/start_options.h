@@ -17,7 +17,8 @@ inline constexpr const char* kStartUsage =
     "Kov-Term, the terminal client for Kov-32 hosts.\n"
     "\n"
     "  (no arguments)  open the site list \"Kov Sites\" and connect from there\n"
-    "  HOST[:PORT]     connect to HOST at start, in Kov-Term mode (default port 3)\n"
+    "  HOST[:PORT]     connect to HOST at start, in Kov-Term mode (default port 3);\n"
+    "                  an IPv6 address with a port goes in brackets: [::1]:23\n"
     "  --telnet        connect in Telnet mode instead (default port 23)\n"
     "  --help          show this text\n"
     "  --version       show the version\n";

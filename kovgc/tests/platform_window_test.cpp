@@ -36,7 +36,9 @@ protected:
 TEST_F(WindowTest, MenuBarTextsAndIds) {
     const QList<QAction*> top = window.menuBar()->actions();
     ASSERT_EQ(top.size(), static_cast<qsizetype>(std::size(kMenuBar)));
-    const char* const texts[] = {"Sites", "Upload", "Download", "Folder", "Color", "Sesion log", "Printer", "Help"};
+    const char* const texts[] = {"Sites",      "Upload",  "Download", "Folder",   "Color",
+                                 "Sesion log", "Printer", "Help",     "Reconnect"};
+    ASSERT_EQ(top.size(), static_cast<qsizetype>(std::size(texts)));
     for (int i = 0; i < top.size(); ++i) EXPECT_EQ(top[i]->text().toStdString(), texts[i]);
 
     struct Item {
@@ -57,7 +59,7 @@ TEST_F(WindowTest, MenuBarTextsAndIds) {
             EXPECT_EQ(items[i]->data().toInt(), popup.items[i].second);
         }
     }
-    const std::pair<int, int> commands[] = {{0, 40003}, {1, 40005}, {2, 40006}, {3, 40007}, {7, 40017}};
+    const std::pair<int, int> commands[] = {{0, 40003}, {1, 40005}, {2, 40006}, {3, 40007}, {7, 40017}, {8, 40020}};
     for (auto [position, id] : commands) EXPECT_EQ(top[position]->data().toInt(), id);
     EXPECT_EQ(window.windowTitle().toStdString(), "Kov-Term");
 }

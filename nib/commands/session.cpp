@@ -13,10 +13,7 @@ void runEditingSession(EditorWindow& window, KeyboardInput& keyboard, const Star
     Journal journal([&editor](kov::Status status) { editor.messages().showMessage(status); });
     // A menu command's count and text reach the function it runs, whether
     // it was chosen now or comes back from a journal.
-    const auto menuArguments = [&editor](const MenuCommand& command) {
-        if (command.count) editor.translator().setPendingCount({*command.count, true});
-        if (!command.text.empty()) editor.commands().setArgument(command.text);
-    };
+    const auto menuArguments = [&editor](const MenuCommand& command) { editor.takeMenuArguments(command); };
     keyboard.onMenuArguments(menuArguments);
     keys.onMenuArguments(menuArguments);
     keyboard.onKeystroke([&journal](KeyEvent key, const MenuCommand* menu) { journal.journalKey(key, menu); });

@@ -5,6 +5,7 @@
 
 #include "common/command_arguments.h"
 #include "nib/commands/journal/replay_file.h"
+#include "nib/commands/programs/program_file.h"
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
@@ -30,7 +31,13 @@ void applyQualifiers(std::string_view text, StartupOptions& options) {
         return std::string(text.substr(v.textOffset, v.textLength));
     };
     options.noBorder = present(kQualNoBorder);
-    options.noCommandMode = present(kQualNoCommand);
+    // "NOCO*M" stands before "NOCO*" in the table, so the table alone never
+    // reaches colour off: a name spelled on to "NOCOL" means colour off.
+    std::string upper(text);
+    for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch);
+    const bool colourSpelled = upper.find("/NOCOL") != std::string::npos;
+    options.noColour = colourSpelled && present(kQualNoCommand);
+    options.noCommandMode = present(kQualNoCommand) && (!colourSpelled || upper.find("/NOCOM") != std::string::npos);
     options.readOnly = present(kQualReadOnly);
     options.noJournal = present(kQualNoJournal);
     options.recover = present(kQualRecover);
@@ -82,18 +89,17 @@ void moveTo(Editor& editor, JournalPosition position) {
     editor.commands().view().followLocation();
 }
 
-// Queues the recovery, then the EXECUTE file, and opens the new journal,
-// which starts with the replayed keystrokes: a crash during or after a
-// recovery then loses nothing the recovery had rebuilt.
+// Queues the recovery and opens the new journal, which starts with the
+// replayed keystrokes: a crash during or after a recovery then loses
+// nothing the recovery had rebuilt. NOVERIFY holds the screen while the
+// EXECUTE program or the recovery runs.
 void startReplays(Editor& editor, const StartupOptions& options, SessionJournal& session, int savedVerify,
-                  std::vector<JournalEvent> recovered, std::vector<JournalEvent> executed) {
-    const bool started = !recovered.empty() || !executed.empty();
+                  bool executing, std::vector<JournalEvent> recovered) {
+    const bool started = executing || !recovered.empty();
     if (!options.noJournal) {
-        std::vector<JournalEvent> carried = recovered;
-        carried.insert(carried.end(), executed.begin(), executed.end());
         std::string host;
         if (hostPathOf(journalNameFor(options.fileName), host) == kov::kSuccess) {
-            session.journal.open(host, editor.translator().shiftState() == kKeypadState, encodeJournal(carried));
+            session.journal.open(host, editor.translator().shiftState() == kKeypadState, encodeJournal(recovered));
         } else {
             editor.messages().showMessage(msg::kUnableToOpenJournal);
         }
@@ -105,7 +111,6 @@ void startReplays(Editor& editor, const StartupOptions& options, SessionJournal&
     session.replay.onFinished(
         [&editor, noVerify = options.noVerify, savedVerify] { replaysFinished(editor, noVerify, savedVerify); });
     session.replay.queue(std::move(recovered), true);
-    session.replay.queue(std::move(executed), false);
 }
 
 }  // namespace
@@ -154,8 +159,12 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
                   SessionJournal* session) {
     EditorCommands& commands = editor.commands();
     commands.settings().installDirectory = installDirectory;
+    if (!options.noInitFiles) runInitFile(editor, installDirectory + "nib.in0");
+    // The windows get their borders and colours unless NOBORDER or NOCOLOR.
+    commands.switches().set(kBorders, options.noBorder ? 0 : 1);
+    commands.switches().set(kColour, options.noColour ? 0 : 1);
+    commands.view().windowLookChanged(!options.noBorder, !options.noColour, {});
     if (!options.noInitFiles) {
-        runInitFile(editor, installDirectory + "nib.in0");
         const std::string second =
             options.initializeFile.empty() ? installDirectory + "nib.ini" : options.initializeFile;
         std::string host = second;
@@ -175,13 +184,18 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
         commands.view().redrawScreen();
         commands.view().followLocation();
     }
-    std::vector<JournalEvent> executed;
-    std::vector<JournalEvent> recovered;
-    if (!options.executeFile.empty()) executed = loadReplay(editor, options.executeFile);
-    if (recover) recovered = loadReplay(editor, journalNameFor(options.fileName));
-    if (session != nullptr) {
-        startReplays(editor, options, *session, savedVerify, std::move(recovered), std::move(executed));
+    // The EXECUTE file runs as a program once the editing loop reads keys,
+    // and before the journal: a session started with an EXECUTE file is
+    // recovered with the same one.
+    bool executing = false;
+    if (!options.executeFile.empty()) {
+        const kov::Status status = loadAndRunProgramFile(editor.runner(), options.executeFile, 1);
+        if (status != kov::kSuccess) editor.messages().showMessage(status);
+        executing = status == kov::kSuccess;
     }
+    std::vector<JournalEvent> recovered;
+    if (recover) recovered = loadReplay(editor, journalNameFor(options.fileName));
+    if (session != nullptr) startReplays(editor, options, *session, savedVerify, executing, std::move(recovered));
     editor.screen().flush();
 }
 

@@ -1,5 +1,7 @@
 #include "nib/commands/journal/replay_keys.h"
 
+#include <utility>
+
 #include "nib/engine/editing_location.h"
 
 namespace nib {
@@ -18,7 +20,6 @@ void ReplayKeys::leaveSegment() {
         if (segments_.front().recovery) settings.journalRecovery = false;
     }
     segments_.pop_front();
-    if (segments_.empty() && finished_) finished_();
 }
 
 std::optional<KeyEvent> ReplayKeys::readKey() {
@@ -41,6 +42,7 @@ std::optional<KeyEvent> ReplayKeys::readKey() {
         if (event.menu && menuArguments_) menuArguments_(*event.menu);
         return event.key;
     }
+    if (finished_) std::exchange(finished_, {})();
     return keyboard_.readKey();
 }
 

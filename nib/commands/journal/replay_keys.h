@@ -30,7 +30,8 @@ public:
     void onMenuArguments(MenuArguments hook) { menuArguments_ = std::move(hook); }
     // A position in the stream moves the editing location there.
     void onPosition(std::function<void(JournalPosition)> hook) { position_ = std::move(hook); }
-    // Called once when the last replayed keystroke has been read.
+    // Called once, when a key is wanted and no replayed keystroke is left
+    // (at once when nothing is queued: a program ran before).
     void onFinished(Finished hook) { finished_ = std::move(hook); }
 
     // Queues the keystrokes of a file; replays run in the order queued.

@@ -134,7 +134,9 @@ TEST_F(ReplayTest, AnEmptyOrMissingJournalLeavesTheFileAsOpened) {
     }
 }
 
-TEST_F(ReplayTest, RecoveryRunsFirstThenTheExecuteFileAndNoVerifyHoldsTheScreenUntilTheEnd) {
+// The EXECUTE program runs first, then the journal: the order of a session
+// that was started with the same EXECUTE file.
+TEST_F(ReplayTest, TheExecuteFileRunsBeforeTheRecoveryAndNoVerifyHoldsTheScreenUntilBothEnd) {
     writeJournal("text.JOU", kKeypadStart + typed("a"));
     writeJournal("keys.nib", typed("b"));
     options.recover = true;
@@ -145,10 +147,10 @@ TEST_F(ReplayTest, RecoveryRunsFirstThenTheExecuteFileAndNoVerifyHoldsTheScreenU
     EXPECT_TRUE(editor.screen().outputSuppressed());
     EXPECT_FALSE(editor.commands().switches().on(kVerify));
     editor.run();
-    EXPECT_EQ(line(1), "abone");
+    EXPECT_EQ(line(1), "baone");
     EXPECT_FALSE(editor.screen().outputSuppressed());
     EXPECT_TRUE(editor.commands().switches().on(kVerify));
-    EXPECT_EQ(window.row(1), "abone");
+    EXPECT_EQ(window.row(2), "baone");  // below the title border
 }
 
 TEST_F(ReplayTest, AMenuChoiceReplaysWithItsCount) {

@@ -10,9 +10,8 @@
 
 #include "common/program_info.h"
 #include "common/qt_settings/qt_settings_store.h"
-#include "nib/commands/editor.h"
 #include "nib/commands/keyboard_input.h"
-#include "nib/commands/startup.h"
+#include "nib/commands/session.h"
 #include "nib/platform/editing_thread.h"
 #include "nib/platform/key_feed.h"
 #include "nib/platform/nib_window.h"
@@ -77,12 +76,8 @@ int main(int argc, char** argv) {
     nib::EditingThread editing([&] {
         const unsigned screenOptions = (startup.numLock ? nib::screen_option::kNumLock : 0u) |
                                        (startup.laptop ? nib::screen_option::kLaptop : 0u);
-        nib::Editor editor(seam, input,
-                           {.columns = columns, .verbose = !startup.noVerbose, .screenOptions = screenOptions});
-        // A menu command's count and text reach the function it runs.
-        input.onMenuArguments([&editor](const nib::MenuCommand& command) { editor.takeMenuArguments(command); });
-        nib::startSession(editor, startup, installDirectory);
-        editor.run();
+        nib::runEditingSession(seam, input, startup, installDirectory,
+                               {.columns = columns, .verbose = !startup.noVerbose, .screenOptions = screenOptions});
         // Input ended: the window is closing, or has closed.
         QMetaObject::invokeMethod(&application, [] { QApplication::quit(); }, Qt::QueuedConnection);
     });

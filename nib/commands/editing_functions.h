@@ -211,5 +211,6 @@ void exitEditor(EditorCommands& commands, Count count);
 // fatal error), it goes on with the next buffer.
 bool writeBuffersForExit(EditorCommands& commands, bool forced);
 void quitEditor(EditorCommands& commands, Count count);
+void setJournalRate(EditorCommands& commands, Count count);
 
 }  // namespace nib

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "nib/commands/journal/journal.h"
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/command_table.h"
 #include "nib/commands/editing_functions.h"
@@ -502,9 +503,20 @@ Editor::~Editor() {
 ProgramRunner& Editor::runner() { return programs_->runner; }
 
 void Editor::fatalExit(kov::Status) {
-    if (exiting_) return endProcess_(1);
+    Journal* journal = commands_->journal;
+    if (exiting_) {
+        if (journal != nullptr) journal->close(true);
+        return endProcess_(1);
+    }
     exiting_ = true;
-    writeBuffersForExit(*commands_, true);
+    // With a journal the edits are in it, kept for a recovery: buffers
+    // written now as well would have the recovery apply them a second time.
+    // Without one, writing them is the only way to keep the work.
+    if (journal != nullptr && journal->active()) {
+        journal->close(true);
+    } else {
+        writeBuffersForExit(*commands_, true);
+    }
     commands_->requestExit();
     endProcess_(1);
 }

@@ -69,8 +69,9 @@ public:
     // The exit procedure has begun: messages are printed as lines.
     bool exiting() const { return exiting_; }
 
-    // A fatal error: the modified buffers with output files are written,
-    // the journal stays, and the process ends with status 1.
+    // A fatal error: the journal is kept (or, without one, the modified
+    // buffers with output files are written), and the process ends with
+    // status 1.
     void fatalExit(kov::Status code);
 
 private:

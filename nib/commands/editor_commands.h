@@ -20,6 +20,8 @@
 
 namespace nib {
 
+class Journal;
+
 // Settings of the editing functions that are not switches (the yes/no
 // settings are read from the switches themselves).
 struct CommandSettings {
@@ -54,6 +56,7 @@ public:
     std::optional<std::string> argumentOrPrompt(int historyIndex, std::string_view promptText,
                                                 bool allowEmpty = false);
     bool hasArgument() const { return argument_.has_value(); }
+    const std::optional<std::string>& argument() const { return argument_; }
 
     // The command line the next function came from (empty: a key or a
     // menu); the switches and quit look at its length.
@@ -75,6 +78,8 @@ public:
     ProgramRecorder& programs() { return programs_; }
     SearchContext& search() { return search_; }
     bool teaching = false;  // set by teach mode
+    Journal* journal = nullptr;  // the session's journal, when one is kept
+    bool keepJournal = false;    // set by an exit that keeps the journal ("/S")
     // Teach mode and running programs; null when the editor runs none (the
     // program functions then do nothing).
     ProgramRunner* runner() const { return runner_; }

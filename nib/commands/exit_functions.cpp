@@ -2,6 +2,7 @@
 // changed, quit discards it, each after asking when text would be lost.
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
+#include "nib/commands/journal/journal.h"
 #include "nib/commands/programs/program_messages.h"
 #include "nib/commands/programs/program_runner.h"
 #include "nib/engine/editing_location.h"
@@ -10,6 +11,14 @@
 namespace nib {
 
 namespace {
+
+// An exit or quit whose argument holds "/S" ("/SAVE" from the menu) keeps
+// the journal; any other deletes it.
+void decideJournal(EditorCommands& c) {
+    std::string text = c.argument().value_or(c.commandLine());
+    for (char& ch : text) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch);
+    c.keepJournal = text.find("/S") != std::string::npos;
+}
 
 bool confirmed(EditorCommands& c, kov::Status question) {
     const std::optional<char> key = c.view().askKey(question);
@@ -113,7 +122,9 @@ void exitEditor(EditorCommands& c, Count) {
     bool modified = false;
     anyModified(unsaved, modified);
     if (unsaved && !confirmed(c, msg::kModifiedNoOutput)) return;
-    if (writeBuffersForExit(c, false)) c.requestExit();
+    if (!writeBuffersForExit(c, false)) return;
+    decideJournal(c);
+    c.requestExit();
 }
 
 // Quit: asks (by the "Quit confirm" switch) when modified text would be
@@ -135,7 +146,14 @@ void quitEditor(EditorCommands& c, Count) {
         if (buffer->has(TextBuffer::kOutputOpen)) cancelOutput(*buffer);
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
     }
+    decideJournal(c);
     c.requestExit();
+}
+
+// SET J: the journal's output rate.
+void setJournalRate(EditorCommands& c, Count n) {
+    const kov::Status status = c.journal != nullptr ? c.journal->setRate(n.value) : msg::kJournallingNotEnabled;
+    if (status != kov::kSuccess) c.view().showMessage(status);
 }
 
 }  // namespace nib

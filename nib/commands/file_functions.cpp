@@ -7,6 +7,8 @@
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/encryption.h"
+#include "nib/commands/journal/journal.h"
+#include "nib/commands/journal/replay_file.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/engine_hooks.h"
 #include "nib/engine/files/buffer_files.h"
@@ -91,8 +93,19 @@ void inspectFile(EditorCommands& c, Count) {
     if (openForEditing(current(), *name, false, true) == kov::kSuccess) showBufferFromTop(c);
 }
 
+// A write of the file the journal belongs to starts the journal again at
+// the editing position: a recovery opens the written file, and the edits
+// before the write are in it already.
+void restartJournalAfterWrite(EditorCommands& c, TextBuffer& buffer) {
+    if (c.journal == nullptr || !c.journal->active()) return;
+    std::string host;
+    if (hostPathOf(journalNameFor(buffer.outputFileName), host) != kov::kSuccess || host != c.journal->path()) return;
+    c.journal->restart(c.keys().shiftState() == kKeypadState, {buffer.currentLine, location().offset});
+}
+
 void writeOutput(EditorCommands& c, Count) {
-    writeBuffer(current());
+    TextBuffer& buffer = current();
+    if (writeBuffer(buffer) == kov::kSuccess) restartJournalAfterWrite(c, buffer);
     c.view().followLocation();
 }
 

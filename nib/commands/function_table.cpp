@@ -119,6 +119,7 @@ constexpr FunctionRow kFunctions[] = {
     {0xC2, setLfOnlyInput},       {0xC3, setLfOnlyOutput},
     {0xC5, encryptBuffer},        {0xC6, decryptBuffer},
     {0xFE, echoText},             {0x24, exitEditor},           {0x23, quitEditor},
+    {0xD6, setJournalRate},
     // The file dialog forms of edit, include, inspect and delete: the window
     // hands the chosen name over as the argument; without one they prompt.
     {0x134, editFile},            {0x133, includeFileFunction}, {0x135, inspectFile},

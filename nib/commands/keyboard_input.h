@@ -17,13 +17,18 @@ public:
     // Called with a menu command's count and text just before its kind-5
     // event is returned, so that the function finds them.
     using MenuArguments = std::function<void(const MenuCommand&)>;
-    // Every keystroke read goes to the journal.
-    using Journal = std::function<void(KeyEvent)>;
+    // Every keystroke read goes to the journal; a menu command with its
+    // count and text.
+    using Journal = std::function<void(KeyEvent, const MenuCommand*)>;
+    // The "CRLF:" switch: a line feed right after a carriage return is
+    // journalled but not read.
+    using CrlfSwitch = std::function<bool()>;
 
     KeyboardInput(KeystrokeRing& ring, ScanCodeTranslator::CapsLockReader capsLock = {});
 
     void onMenuArguments(MenuArguments hook) { menuArguments_ = std::move(hook); }
     void onKeystroke(Journal hook) { journal_ = std::move(hook); }
+    void onCrlfSwitch(CrlfSwitch hook) { crlf_ = std::move(hook); }
     // NUMLOCK: the Num Lock key is not PF1.
     void keepNumLock(bool kept) { translator_.setNumLockKept(kept); }
 
@@ -31,12 +36,14 @@ public:
     std::optional<KeyEvent> readKey() override;
 
 private:
-    std::optional<KeyEvent> nextFromRing();
+    std::optional<KeyEvent> nextFromRing(std::optional<MenuCommand>& menu);
 
     KeystrokeRing& ring_;
     ScanCodeTranslator translator_;
     MenuArguments menuArguments_;
     Journal journal_;
+    CrlfSwitch crlf_;
+    bool afterCarriageReturn_ = false;
 };
 
 }  // namespace nib

@@ -1,17 +1,23 @@
 #include "nib/commands/startup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/command_arguments.h"
+#include "nib/commands/journal/replay_file.h"
 #include "nib/commands/programs/program_file.h"
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
+#include "nib/engine/navigation.h"
 #include "nib/engine/files/buffer_files.h"
 
 namespace nib {
 
 namespace {
+
+// The function that reports "Line n, column m".
+constexpr FunctionCode kShowPositionFunction = 0xF9;
 
 // Initialisation lines are command lines of at most this many characters.
 constexpr std::size_t kInitLineLength = 80;
@@ -54,14 +60,57 @@ void applyQualifiers(std::string_view text, StartupOptions& options) {
     }
 }
 
-// Opens a keystroke file: replays arrive later, so an opened file is
-// reported as empty and a missing one by its open error.
-void startReplay(Editor& editor, const std::string& name) {
-    RecordFile file;
-    std::string host;
-    kov::Status status = hostPathOf(name, host);
-    if (status == kov::kSuccess) status = file.openInput(name, host);
-    editor.messages().showMessage(status == kov::kSuccess ? msg::kProgramFileEmpty : status);
+// The keystrokes of a replay file; a failure (or an empty file) is shown.
+std::vector<JournalEvent> loadReplay(Editor& editor, const std::string& name) {
+    std::vector<JournalEvent> events;
+    if (const kov::Status status = readReplayFile(name, events)) editor.messages().showMessage(status);
+    return events;
+}
+
+// When the replays have run: the screen shows again and "Verify:" is back
+// as it was before NOVERIFY, and "Show position" reports where editing is.
+void replaysFinished(Editor& editor, bool noVerify, int savedVerify) {
+    EditorCommands& commands = editor.commands();
+    if (noVerify) commands.switches().set(kVerify, savedVerify);
+    editor.screen().setOutputSuppressed(false);
+    commands.view().redrawScreen();
+    commands.view().followLocation();
+    if (commands.switches().on(kShowPosition)) editor.runFunction(kShowPositionFunction);
+    editor.screen().flush();
+}
+
+// A journal that started again at a write of its file begins where editing
+// was then.
+void moveTo(Editor& editor, JournalPosition position) {
+    TextBuffer& buffer = *location().buffer;
+    if (Record* record = recordAtLine(buffer, position.line)) {
+        setLocation(record, position.line, std::min<std::uint16_t>(position.offset, record->length));
+    }
+    editor.commands().view().followLocation();
+}
+
+// Queues the recovery and opens the new journal, which starts with the
+// replayed keystrokes: a crash during or after a recovery then loses
+// nothing the recovery had rebuilt. NOVERIFY holds the screen while the
+// EXECUTE program or the recovery runs.
+void startReplays(Editor& editor, const StartupOptions& options, SessionJournal& session, int savedVerify,
+                  bool executing, std::vector<JournalEvent> recovered) {
+    const bool started = executing || !recovered.empty();
+    if (!options.noJournal) {
+        std::string host;
+        if (hostPathOf(journalNameFor(options.fileName), host) == kov::kSuccess) {
+            session.journal.open(host, editor.translator().shiftState() == kKeypadState, encodeJournal(recovered));
+        } else {
+            editor.messages().showMessage(msg::kUnableToOpenJournal);
+        }
+    }
+    if (!started) return;
+    session.replay.onPosition([&editor](JournalPosition position) { moveTo(editor, position); });
+    editor.commands().switches().set(kVerify, options.noVerify ? 0 : savedVerify);
+    if (options.noVerify) editor.screen().setOutputSuppressed(true);
+    session.replay.onFinished(
+        [&editor, noVerify = options.noVerify, savedVerify] { replaysFinished(editor, noVerify, savedVerify); });
+    session.replay.queue(std::move(recovered), true);
 }
 
 }  // namespace
@@ -106,7 +155,8 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
     return true;
 }
 
-void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory) {
+void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory,
+                  SessionJournal* session) {
     EditorCommands& commands = editor.commands();
     commands.settings().installDirectory = installDirectory;
     if (!options.noInitFiles) runInitFile(editor, installDirectory + "nib.in0");
@@ -124,6 +174,8 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
     if (options.noCommandMode) commands.switches().set(kCommandModeSwitch, 0);
     if (options.noVerbose) commands.switches().set(kVerbose, 0);
     bool recover = options.recover;
+    // NOVERIFY turns "Verify:" off while the replays run.
+    const int savedVerify = commands.switches().value(kVerify);
     if (!options.fileName.empty()) {
         TextBuffer& buffer = *location().buffer;
         openForEditing(buffer, options.fileName, true, options.readOnly);
@@ -132,17 +184,18 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
         commands.view().redrawScreen();
         commands.view().followLocation();
     }
-    // The EXECUTE file runs as a program once the editing loop reads keys.
+    // The EXECUTE file runs as a program once the editing loop reads keys,
+    // and before the journal: a session started with an EXECUTE file is
+    // recovered with the same one.
+    bool executing = false;
     if (!options.executeFile.empty()) {
-        if (const kov::Status status = loadAndRunProgramFile(editor.runner(), options.executeFile, 1)) {
-            editor.messages().showMessage(status);
-        }
+        const kov::Status status = loadAndRunProgramFile(editor.runner(), options.executeFile, 1);
+        if (status != kov::kSuccess) editor.messages().showMessage(status);
+        executing = status == kov::kSuccess;
     }
-    if (recover) {
-        std::string journal = "NIB.JOU";
-        if (!options.fileName.empty()) mergeFileSpec(".JOU", options.fileName, journal);
-        startReplay(editor, journal);
-    }
+    std::vector<JournalEvent> recovered;
+    if (recover) recovered = loadReplay(editor, journalNameFor(options.fileName));
+    if (session != nullptr) startReplays(editor, options, *session, savedVerify, executing, std::move(recovered));
     editor.screen().flush();
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "nib/commands/editor.h"
+#include "nib/commands/journal/journal.h"
+#include "nib/commands/journal/replay_keys.h"
 
 namespace nib {
 
@@ -44,9 +46,18 @@ std::string installationDirectory(std::string_view pathSetting, std::string_view
 // characters stops the file with "Output buffer is too small".
 bool runInitFile(Editor& editor, const std::string& hostPath);
 
+// The journal of a session and the key source that replays files into it.
+struct SessionJournal {
+    Journal& journal;
+    ReplayKeys& replay;
+};
+
 // The rest of the start-up, with the editor built: initialisation files,
 // switches of the qualifiers, the command-line file (edited, or inspected
-// with READONLY), then EXECUTE and RECOVER.
-void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory);
+// with READONLY), then RECOVER and EXECUTE queued for replay (the journal
+// first, then the EXECUTE file) and the new journal opened. Without
+// `session` the files are only read and their failures shown.
+void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory,
+                  SessionJournal* session = nullptr);
 
 }  // namespace nib

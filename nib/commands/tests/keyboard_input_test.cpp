@@ -94,7 +94,7 @@ TEST(KeyboardInput, KeysComeBeforeMenuCommandsWhichKeepTheirCountAndText) {
     std::vector<MenuCommand> arguments;
     std::vector<KeyEvent> journal;
     input.onMenuArguments([&](const MenuCommand& command) { arguments.push_back(command); });
-    input.onKeystroke([&](KeyEvent key) { journal.push_back(key); });
+    input.onKeystroke([&](KeyEvent key, const MenuCommand*) { journal.push_back(key); });
     ASSERT_TRUE(ring.postMenuCommand({0xE8, std::nullopt, "DATE"}));
     ASSERT_TRUE(ring.postMenuCommand({0x4F, 3, ""}));
     const std::uint8_t keys[] = {0x1E, 0x9E};

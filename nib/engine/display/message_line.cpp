@@ -5,6 +5,7 @@
 
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/display/message_table.h"
+#include "nib/engine/editing_location.h"
 
 namespace nib {
 
@@ -25,9 +26,21 @@ void MessageLine::write(std::string_view text) {
     placeCursor(display_);
 }
 
+// A journal recovery at its outermost level shows nothing, yet each pause
+// of the session it rebuilds took a key: the same pause takes the same key
+// from the journal, unseen, so that it is not replayed as typed text.
+bool MessageLine::recoveringQuietly() {
+    const EditSettings& settings = editSettings();
+    return settings.journalRecovery && settings.executionDepth == 1 && !display_.host().programRunning();
+}
+
 void MessageLine::acknowledgePending() {
     if (keepCount_ == 0) return;
     if (--keepCount_ != 0) return;
+    if (recoveringQuietly()) {
+        keys_.readKey();
+        return;
+    }
     ScreenManager& screen = display_.screen();
     const ScreenWindow* prompt = screen.window(display_.promptWindow());
     // The prompt window may be narrowed behind a prompt: the pause takes the
@@ -50,6 +63,11 @@ void MessageLine::acknowledgePending() {
 
 void MessageLine::showMessage(kov::Status code) {
     DisplayHost& host = display_.host();
+    if (recoveringQuietly()) {
+        acknowledgePending();
+        keepCount_ = 1;
+        return;
+    }
     if (host.messagesSilenced()) return;
     if (host.programRunning()) host.endInnermostProgram();
     acknowledgePending();
@@ -65,6 +83,10 @@ void MessageLine::showMessage(kov::Status code) {
 
 void MessageLine::showText(std::string_view text, int keepCount) {
     acknowledgePending();
+    if (recoveringQuietly()) {
+        keepCount_ = keepCount;
+        return;
+    }
     if (display_.host().exiting()) {
         display_.host().printLine("\r\n    " + std::string(text) + "\r\n");
         return;

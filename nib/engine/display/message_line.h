@@ -44,6 +44,7 @@ public:
 
 private:
     void acknowledgePending();
+    bool recoveringQuietly();
     void write(std::string_view text);
     void writeInWindow(int window, std::string_view text);
 

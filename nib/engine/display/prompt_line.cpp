@@ -112,13 +112,17 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
     }
     DisplayHost& host = display_.host();
     ScreenManager& screen = display_.screen();
-    const EditSettings savedSettings = editSettings();
-    const bool savedSuppressed = screen.outputSuppressed();
+    // Only what the prompt overrides comes back at its end: a replay that
+    // ends while the prompt reads its line changes the execution state and
+    // the screen for good.
+    const bool savedNewLine = editSettings().newLine;
+    const std::uint16_t savedWrapColumn = editSettings().wrapColumn;
+    const bool suppressing = host.programRunning() && host.verifyOn() && !screen.outputSuppressed();
     TextBuffer* const previousBuffer = here.buffer;
     functions_.enterPrompt();
     editSettings().newLine = false;
     editSettings().wrapColumn = 0;
-    if (host.programRunning() && host.verifyOn()) screen.setOutputSuppressed(true);
+    if (suppressing) screen.setOutputSuppressed(true);
 
     const std::string previous = prepareHistory(*history, display_.settings().historyLength);
     if (showDefault && !previous.empty()) messages_.showText("(" + previous + ")", 1);
@@ -177,8 +181,9 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
     }
     fitBufferToWindow(display_, *history);
     functions_.leavePrompt();
-    editSettings() = savedSettings;
-    screen.setOutputSuppressed(savedSuppressed);
+    editSettings().newLine = savedNewLine;
+    editSettings().wrapColumn = savedWrapColumn;
+    if (suppressing) screen.setOutputSuppressed(false);
     switchToBuffer(previousBuffer);
     placeCursor(display_);
     return entered;

@@ -30,5 +30,6 @@ kov_add_tests(kovgc_driver_tests
     ${driver_tests}/driver_tick_test.cpp
     ${driver_tests}/driver_flood_test.cpp
     ${driver_tests}/driver_connection_test.cpp
+    ${driver_tests}/driver_transfer_test.cpp
     ${driver_tests}/driver_viewer_test.cpp
   LIBS kovgc_driver)

@@ -94,10 +94,12 @@ void SessionDriver::tick() {
     gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
     sendPaste();
     sender.run();
-    dataPath_.pump(clock_, clock_.now() + kTickWorkBudget);
+    // Reception and the transfer's packets share one work budget.
+    const auto deadline = clock_.now() + kTickWorkBudget;
+    dataPath_.pump(clock_, deadline);
     // New output brings the view back to the live screen.
     if (collector_.damaged()) viewer_.returnToLive();
-    transfer_.tick();
+    transfer_.tick(deadline);
     printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);

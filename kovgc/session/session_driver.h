@@ -37,9 +37,10 @@
 namespace kov {
 
 inline constexpr std::chrono::milliseconds kTickPeriod{25};
-// Within one tick the data path runs until the receive ring is empty or this
-// much of the tick is used, so a busy host is shown at the speed it sends;
-// input events are handled between ticks, so the window stays responsive.
+// Within one tick the data path runs until the receive ring is empty, and a
+// transfer's packets go out, until this much of the tick is used, so a busy
+// host is shown at the speed it sends; input events are handled between
+// ticks, so the window stays responsive.
 inline constexpr std::chrono::milliseconds kTickWorkBudget{20};
 // The help file in the install directory.
 inline constexpr const char* kHelpFileName = "Kov-Term";

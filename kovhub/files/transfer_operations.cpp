@@ -14,9 +14,8 @@ namespace kov::hub::operations {
 namespace {
 
 using namespace file_status;
-namespace event_class = net::event_class;
 
-constexpr std::uint32_t kAtCurrentPosition = 0x02;  // modifier of reads and writes
+using net::modifier::kAtCurrentPosition;
 constexpr std::uint64_t kBlockUnit = 512;
 constexpr std::uint64_t kByteUnit = 1;
 
@@ -39,8 +38,7 @@ Status readChannel(OperationCall& call, std::uint64_t unit) {
     if (Status status = outputArgument(call, 2, buffer)) return status;
     const std::uint32_t number = call.word(1);
     const std::uint32_t size = call.word(3);
-    logEvent(call, event_class::kInputOutput, "Bread channel %d size %d position %d", static_cast<int>(number),
-             static_cast<int>(size), static_cast<int>(call.word(4)));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(size), static_cast<int>(call.word(4)));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
 
@@ -63,8 +61,7 @@ Status writeChannel(OperationCall& call, std::uint64_t unit) {
     if (Status status = call.arguments.inputBytes(2, data)) return status;
     const std::uint32_t number = call.word(1);
     const std::uint32_t size = call.word(3);
-    logEvent(call, event_class::kInputOutput, "Bwrite channel %d size %d position %d", static_cast<int>(number),
-             static_cast<int>(size), static_cast<int>(call.word(4)));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(size), static_cast<int>(call.word(4)));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
 
@@ -84,19 +81,23 @@ Status writeChannel(OperationCall& call, std::uint64_t unit) {
 
 }  // namespace
 
-Status readBlocks(OperationCall& call) { return readChannel(call, kBlockUnit); }
-Status readBytes(OperationCall& call) { return readChannel(call, kByteUnit); }
-Status writeBlocks(OperationCall& call) { return writeChannel(call, kBlockUnit); }
-Status writeBytes(OperationCall& call) { return writeChannel(call, kByteUnit); }
+template <>
+Status operation<FunctionCode::BlockRead>(OperationCall& call) { return readChannel(call, kBlockUnit); }
+template <>
+Status operation<FunctionCode::ByteRead>(OperationCall& call) { return readChannel(call, kByteUnit); }
+template <>
+Status operation<FunctionCode::BlockWrite>(OperationCall& call) { return writeChannel(call, kBlockUnit); }
+template <>
+Status operation<FunctionCode::ByteWrite>(OperationCall& call) { return writeChannel(call, kByteUnit); }
 
-Status seek(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Seek>(OperationCall& call) {
     Output newPosition;
     if (Status status = outputArgument(call, 4, newPosition)) return status;
     const std::uint32_t number = call.word(1);
     const auto offset = static_cast<std::int32_t>(call.word(2));
     const std::uint32_t origin = call.word(3);
-    logEvent(call, event_class::kMiscellaneous, "Seek channel %d position %d origin %d", static_cast<int>(number),
-             offset, static_cast<int>(origin));
+    logFunctionEvent(call, static_cast<int>(number), offset, static_cast<int>(origin));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
 
@@ -124,14 +125,14 @@ Status seek(OperationCall& call) {
     return kSuccess;
 }
 
-Status lockRange(OperationCall& call) {
+template <>
+Status operation<FunctionCode::LockRange>(OperationCall& call) {
     Output result;
     if (Status status = outputArgument(call, 7, result)) return status;
     const std::uint32_t number = call.word(1);
     const std::uint32_t start = call.word(2);
     const std::uint32_t count = call.word(3);
-    logEvent(call, event_class::kMiscellaneous, "Lock channel %d start %d size %d", static_cast<int>(number),
-             static_cast<int>(start), static_cast<int>(count));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(start), static_cast<int>(count));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
     storeWord(result, 0);
@@ -145,12 +146,12 @@ Status lockRange(OperationCall& call) {
     return kSuccess;
 }
 
-Status unlockRange(OperationCall& call) {
+template <>
+Status operation<FunctionCode::UnlockRange>(OperationCall& call) {
     const std::uint32_t number = call.word(1);
     const std::uint32_t start = call.word(2);
     const std::uint32_t count = call.word(3);
-    logEvent(call, event_class::kMiscellaneous, "Unlock channel %d start %d size %d", static_cast<int>(number),
-             static_cast<int>(start), static_cast<int>(count));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(start), static_cast<int>(count));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
     if (FileErrorKind kind = channel->locks.unlock(start, count); kind != FileErrorKind::None)

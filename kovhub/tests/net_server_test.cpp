@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "kovhub/log/checked_allocator.h"
 #include "net_fakes.h"
 #include "tools/kovnetclient/net_client.h"
 
@@ -75,7 +76,7 @@ protected:
     RecordingEvents events;
     FakeDecider decider;
     FakeOperations operations{fakeOperation};
-    net::Server server{{decider, events, operations}};
+    net::Server server{{decider, events, operations, hub::serverAllocator(), systemResolver()}};
 };
 
 TEST_F(Server, LoginThenKindsWithoutReplyThenAnsweredRequest) {
@@ -371,11 +372,11 @@ TEST(ServerStart, TakenPortFails) {
     RecordingEvents events;
     FakeDecider decider;
     FakeOperations operations;
-    net::Server first{{decider, events, operations}};
+    net::Server first{{decider, events, operations, hub::serverAllocator(), systemResolver()}};
     std::string error;
     ASSERT_TRUE(first.start({"127.0.0.1", 0}, &error)) << error;
 
-    net::Server second{{decider, events, operations}};
+    net::Server second{{decider, events, operations, hub::serverAllocator(), systemResolver()}};
     EXPECT_FALSE(second.start({"127.0.0.1", first.port()}, &error));
     EXPECT_NE(error.find("bind"), std::string::npos) << error;
 }

@@ -121,6 +121,9 @@ void splitWindowFunction(EditorCommands& commands, Count count);
 void fullWindowFunction(EditorCommands& commands, Count count);
 void deleteCurrentBuffer(EditorCommands& commands, Count count);
 void showBufferList(EditorCommands& commands, Count count);  // 0xB0
+void setWindowFunction(EditorCommands& commands, Count count);  // 0xD9, SET WINDOW
+void windowColoursFunction(EditorCommands& commands, Count count);  // 0xBE, CO
+void setRgbFunction(EditorCommands& commands, Count count);  // 0xCB, SET RGB
 void eraseBuffer(EditorCommands& commands, Count count);
 
 // Typing (typing_functions.cpp).

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "nib/commands/editor_commands.h"
+#include "nib/commands/keystroke_ring.h"
+#include "nib/commands/programs/program_runner.h"
 #include "nib/engine/display/display_hooks.h"
 #include "nib/engine/display/editor_display.h"
 #include "nib/engine/display/key_source.h"
@@ -23,6 +25,7 @@ struct EditorOptions {
     int columns = kDefaultScreenColumns;
     bool colour = true;
     bool verbose = true;  // "MAIN" and "PASTE" rather than "A" and "P"
+    unsigned screenOptions = 0;  // screen_option::kNumLock, kLaptop from start-up
     // Ends the process after a fatal error (status 1); tests record it.
     std::function<void(int)> endProcess = [](int status) {
         std::fflush(stdout);
@@ -49,7 +52,15 @@ public:
     // when its words are not a command.
     bool runCommand(std::string_view line);
 
+    // A menu command's count and text, taken as its kind-5 event is read:
+    // the count becomes the pending count and the text the function's
+    // argument (and, while teaching, both go into the program). At an open
+    // prompt the choice does not run, so its text is dropped rather than
+    // left to answer a later prompt.
+    void takeMenuArguments(const MenuCommand& command);
+
     EditorCommands& commands() { return *commands_; }
+    ProgramRunner& runner();
     KeyTranslator& translator() { return *translator_; }
     EditorDisplay& display() { return display_; }
     MessageLine& messages() { return messages_; }

@@ -13,6 +13,7 @@
 #include "nib/commands/key_definition.h"
 #include "nib/commands/key_map.h"
 #include "nib/commands/key_translation.h"
+#include "nib/commands/programs/number_buffers.h"
 #include "nib/commands/search/buffer_search.h"
 #include "nib/commands/switches.h"
 #include "nib/engine/text_buffer.h"
@@ -36,6 +37,8 @@ struct CommandSettings {
 inline constexpr std::int32_t kSectionLines = 16;
 // Token and separator lists hold at most this many characters.
 inline constexpr std::size_t kWordListLength = 10;
+
+class ProgramRunner;
 
 class EditorCommands {
 public:
@@ -72,6 +75,11 @@ public:
     ProgramRecorder& programs() { return programs_; }
     SearchContext& search() { return search_; }
     bool teaching = false;  // set by teach mode
+    // Teach mode and running programs; null when the editor runs none (the
+    // program functions then do nothing).
+    ProgramRunner* runner() const { return runner_; }
+    void setRunner(ProgramRunner* runner) { runner_ = runner; }
+    NumberBuffers& numbers() { return numbers_; }
 
     // The text the current line had when the cursor came to it (0x93).
     struct LineMemory {
@@ -97,6 +105,8 @@ private:
     Switches switches_;
     LineMemory lineMemory_;
     SearchContext search_;
+    ProgramRunner* runner_ = nullptr;
+    NumberBuffers numbers_;
 };
 
 // One editing function: its code runs it with the count.

@@ -2,6 +2,8 @@
 // changed, quit discards it, each after asking when text would be lost.
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
+#include "nib/commands/programs/program_messages.h"
+#include "nib/commands/programs/program_runner.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
 
@@ -21,7 +23,17 @@ void applySwitch(EditorCommands& c, int index) {
         case kNewLine: editSettings().newLine = on; break;
         case kApplKeypad: c.keyMap().setApplicationKeypad(on); break;
         case kBorders:
-        case kColour: c.view().redrawScreen(); break;
+        case kColour: {
+            // SET COLOR takes the colour qualifiers of its command line.
+            WindowRequest request;
+            const std::string& line = c.commandLine();
+            if (index == kColour && line.find('/') != std::string::npos) {
+                if (const kov::Status status = readWindowRequest(std::string_view(line).substr(line.find('/')), request))
+                    c.view().showMessage(status);
+            }
+            c.view().windowLookChanged(c.switches().on(kBorders), c.switches().on(kColour), request);
+            break;
+        }
         default: break;
     }
 }
@@ -104,6 +116,12 @@ void exitEditor(EditorCommands& c, Count) {
 // Quit: asks (by the "Quit confirm" switch) when modified text would be
 // lost, then cancels every output, so that no file and no backup changes.
 void quitEditor(EditorCommands& c, Count) {
+    // Only a long key definition may quit from inside a program.
+    if (const ProgramRunner* runner = c.runner();
+        runner != nullptr && runner->running() && !runner->innermostIsKeyDefinition()) {
+        c.view().showMessage(msg::kQuitInProgram);
+        return;
+    }
     const int confirm = c.switches().value(kQuitConfirm);
     const bool ask = confirm == 2 || (confirm == 1 && c.commandLine().size() <= 1);
     bool unsaved = false;

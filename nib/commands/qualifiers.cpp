@@ -1,5 +1,7 @@
 #include "nib/commands/qualifiers.h"
 
+#include <algorithm>
+
 #include "nib/engine/display/message_codes.h"
 
 namespace nib {
@@ -128,6 +130,31 @@ kov::Status parseQualifiers(std::string_view text, std::span<const QualifierEntr
 }
 
 std::span<const QualifierEntry> windowQualifiers() { return kWindowTable; }
+
+kov::Status readWindowRequest(std::string_view text, WindowRequest& request) {
+    QualifierValues values;
+    request = {};
+    if (const kov::Status status = parseQualifiers(text, kWindowTable, values)) return status;
+    auto number = [&values](WindowQualifier q) -> std::optional<int> {
+        const QualifierValue& v = values[static_cast<std::size_t>(q)];
+        if (!v.present) return std::nullopt;
+        return static_cast<int>(std::min<std::int64_t>(v.number, 100000));
+    };
+    request.bottom = number(kQualBottom);
+    request.top = number(kQualTop);
+    request.left = number(kQualLeft);
+    request.right = number(kQualRight);
+    request.margin = number(kQualMargin);
+    if (values[kQualBorder].present) request.borderKeywords = values[kQualBorder].keywords;
+    const WindowQualifier colours[] = {kQualBorderFore, kQualBorderBack, kQualTextFore, kQualTextBack};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<int> colour = number(colours[i]);
+        if (!colour) continue;
+        if (*colour > 15) return msg::kInvalidQualifierValue;
+        request.colours[i] = static_cast<std::uint8_t>(*colour);
+    }
+    return kov::kSuccess;
+}
 std::span<const QualifierEntry> startupQualifiers() { return kStartupTable; }
 
 std::uint32_t applyBorderKeywords(std::uint32_t current, std::uint32_t flags) {

@@ -13,6 +13,7 @@
 #include "nib/engine/display/message_codes.h"
 #include "nib/engine/files/record_file.h"
 #include "nib/commands/editing_helpers.h"
+#include "nib/commands/programs/program_runner.h"
 
 namespace nib {
 
@@ -163,10 +164,13 @@ void leaveCommandKeys(EditorCommands& c, Count) { c.keys().leaveCommandKeys(); }
 void enterCommandKeys(EditorCommands& c, Count) { c.keys().enterCommandKeys(); }
 void repeatPrompt(EditorCommands& c, Count) { c.keys().repeatPrompt(); }
 
-void defineKey(EditorCommands& c, Count) {
+// DEFINE PROGRAM comes with count 1, DEFINE KEY with count 0.
+void defineKey(EditorCommands& c, Count n) {
     const std::optional<std::string> text = c.argumentOrPrompt(kCommandHistory, "Define:");
     if (!text) return;
-    edit::report(c, c.definitions().define(*text, false, c.teaching, c.programs()));
+    const bool teaching = c.teaching || (c.runner() != nullptr && c.runner()->teaching());
+    const bool isProgram = n.given && n.value == 1;
+    edit::report(c, c.definitions().define(*text, isProgram, teaching, c.programs()));
 }
 
 }  // namespace nib

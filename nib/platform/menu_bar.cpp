@@ -29,17 +29,22 @@ public:
     }
 };
 
-std::optional<QString> fileDialog(QWidget* parent, const QString& title) {
-    const QString name = QFileDialog::getOpenFileName(parent, title);
-    if (name.isEmpty()) return std::nullopt;
-    return name;
+std::optional<QString> fileDialog(QWidget* parent, const QString& title, bool mayBeNew) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mayBeNew ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
+
+// Edit takes a new name too: it starts an empty buffer for the file.
+constexpr FunctionCode kEditThroughDialog = 0x134;
 
 }  // namespace
 
 EditorMenuBar::EditorMenuBar(QMenuBar& bar, KeystrokeRing& ring, QWidget* dialogParent)
     : QObject(&bar), ring_(ring), dialogParent_(dialogParent) {
-    chooseFile_ = [this](const QString& title) { return fileDialog(dialogParent_, title); };
+    chooseFile_ = [this](const QString& title, bool mayBeNew) { return fileDialog(dialogParent_, title, mayBeNew); };
     auto* style = new NoAltNavigation;
     style->setParent(&bar);
     bar.setStyle(style);
@@ -68,7 +73,8 @@ void EditorMenuBar::choose(std::uint16_t identifier, const QString& text) {
     std::optional<MenuCommand> command = menuCommandOf(identifier);
     if (!command) return;
     if (asksForFileName(static_cast<FunctionCode>(command->code))) {
-        const std::optional<QString> name = chooseFile_(text);
+        const bool mayBeNew = command->code == static_cast<std::uint16_t>(kEditThroughDialog);
+        const std::optional<QString> name = chooseFile_(text, mayBeNew);
         if (!name) return;
         command->text = name->toLocal8Bit().toStdString();
     }

@@ -25,8 +25,9 @@ namespace nib {
 
 class EditorMenuBar : public QObject {
 public:
-    // Asks for a file for the item `title`; nothing when cancelled.
-    using FileChooser = std::function<std::optional<QString>(const QString& title)>;
+    // Asks for a file for the item `title` (one that need not exist yet
+    // when `mayBeNew`); nothing when cancelled.
+    using FileChooser = std::function<std::optional<QString>(const QString& title, bool mayBeNew)>;
 
     EditorMenuBar(QMenuBar& bar, KeystrokeRing& ring, QWidget* dialogParent);
 

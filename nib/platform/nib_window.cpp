@@ -91,8 +91,8 @@ void NibWindow::paintCells(const kov::cells::CellArea& area, kov::cells::CellPai
                 run.push_back(screen_.at(row, column).character);
                 ++column;
             }
-            painter.drawRun(row, start, run, colourOf(kForegroundRgb[attribute & 0x0F]),
-                            colourOf(kBackgroundRgb[attribute >> 4]));
+            painter.drawRun(row, start, run, colourOf(screen_.palette[attribute & 0x0F]),
+                            colourOf(screen_.palette[attribute >> 4]));
         }
     }
 }

@@ -239,8 +239,8 @@ struct Window {
 TEST(MenuBar, EveryItemShowsItsTextAndDeliversItsCommand) {
     Window w;
     std::vector<std::string> asked;
-    w.window.menus().setFileChooser([&](const QString& title) -> std::optional<QString> {
-        asked.push_back(title.toStdString());
+    w.window.menus().setFileChooser([&](const QString& title, bool mayBeNew) -> std::optional<QString> {
+        asked.push_back(title.toStdString() + (mayBeNew ? " (new allowed)" : ""));
         return QString("/tmp/chosen.txt");
     });
     const std::vector<FoundItem> found = walkMenuBar(*w.window.menuBar());
@@ -264,12 +264,12 @@ TEST(MenuBar, EveryItemShowsItsTextAndDeliversItsCommand) {
         EXPECT_EQ(command->text, dialog ? std::string("/tmp/chosen.txt") : std::string(expected.text));
         EXPECT_FALSE(w.ring.takeMenuCommand().has_value());
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"Edit", "Include", "Inspect in separate buffer", "Delete"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Edit (new allowed)", "Include", "Inspect in separate buffer", "Delete"}));
 }
 
 TEST(MenuBar, ACancelledFileDialogDeliversNothing) {
     Window w;
-    w.window.menus().setFileChooser([](const QString&) { return std::optional<QString>(); });
+    w.window.menus().setFileChooser([](const QString&, bool) { return std::optional<QString>(); });
     for (const FoundItem& item : walkMenuBar(*w.window.menuBar())) {
         if (item.path.starts_with("Files/Find file to/")) item.action->trigger();
     }

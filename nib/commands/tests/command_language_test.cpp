@@ -181,6 +181,76 @@ TEST_F(CommandLanguageTest, TheSettingsDisplayListsTheSwitchesInTheirOrder) {
     EXPECT_EQ(pages[1][2], "Word wrap column:   0");
 }
 
+TEST_F(CommandLanguageTest, WindowQualifiersPlaceAndFrameTheWindows) {
+    keys.type("hello");
+    keys.command("SET WINDOW /TOP=5/BOT=10");
+    editor.run();
+    EXPECT_EQ(window.row(1), "");
+    EXPECT_EQ(window.row(5), "hello");
+    keys.command("SET WINDOW /BOT=24");
+    editor.run();
+    EXPECT_EQ(messageRow(), "The bottom 2 lines are reserved by NIBEDIT");
+    EXPECT_EQ(window.row(5), "hello");
+    keys.command("SET WINDOW /BORDER=TOP");
+    editor.run();
+    EXPECT_NE(window.row(5).find("MAIN"), std::string::npos);
+    EXPECT_EQ(window.row(6), "hello");
+    // A new buffer's window: like the current one, changed by the qualifiers.
+    keys.command("B OTHER /TOP=12/BOT=20");
+    keys.type("x");
+    editor.run();
+    EXPECT_NE(window.row(12).find("OTHER"), std::string::npos);
+    EXPECT_EQ(window.row(13), "x");
+    EXPECT_EQ(window.row(6), "hello");
+    // Bad qualifiers make no buffer.
+    keys.command("B BAD /TOP=x");
+    editor.run();
+    EXPECT_EQ(messageRow(), "Qualifier requires numeric value");
+    EXPECT_EQ(findBuffer("BAD"), nullptr);
+    EXPECT_EQ(std::string(location().buffer->nameView()), "OTHER");
+}
+
+TEST_F(CommandLanguageTest, ColourQualifiersColourTheWindowAndItsSplit) {
+    keys.type("abc");
+    keys.command("SET COLOR /TF=14/TB=1");
+    editor.run();
+    EXPECT_TRUE(editor.commands().switches().on(kColour));
+    EXPECT_EQ(window.attribute(1, 1), 0x1E);
+    keys.command("SPL LOW");
+    keys.type("z");
+    editor.run();
+    EXPECT_EQ(std::string(location().buffer->nameView()), "LOW");
+    EXPECT_EQ(window.attribute(13, 1), 0x1E);  // the bottom half, as the window it came from
+    keys.command("SET COLOR /TF=99");
+    editor.run();
+    EXPECT_EQ(messageRow(), "Invalid qualifier value");
+    keys.command("CO /TF=15 /TB=4");  // blanks may part the qualifiers
+    editor.run();
+    EXPECT_EQ(window.attribute(13, 1), 0x4F);
+    EXPECT_EQ(window.attribute(1, 1), 0x1E);
+}
+
+TEST_F(CommandLanguageTest, SetRgbChangesWhatAColourNumberShowsAs) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SET RGB 1=102030,14=FFFF00", ""},
+        {"SET RGB 16=000000", "Request argument has an invalid value"},
+        {"SET RGB 1=12345", "Request argument has an invalid value"},
+        {"SET RGB x=123456", "Request argument has an invalid value"},
+    };
+    for (const Case& c : cases) {
+        keys.command(c.line);
+        editor.run();
+        EXPECT_EQ(messageRow(), c.message) << c.line;
+    }
+    EXPECT_EQ(window.screen.palette[1], 0x102030u);
+    EXPECT_EQ(window.screen.palette[14], 0xFFFF00u);
+    EXPECT_EQ(window.screen.palette[2], kForegroundRgb[2]);
+}
+
 TEST_F(CommandLanguageTest, QuitCancelsEveryOutput) {
     writeFile("keep.txt", "keep\n");
     keys.command("ED " + path("keep.txt"));

@@ -18,7 +18,7 @@
 #include "nib/commands/switches.h"
 #include "nib/commands/tests/editing_harness.h"
 #include "nib/engine/files/buffer_files.h"
-#include "nib/engine/files/file_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/engine/navigation.h"
 
 namespace nib {
@@ -180,7 +180,7 @@ TEST_F(RemainingFunctions, DisplayFileReadsAFileIntoItsOwnBuffer) {
     run(0x31);
     f.commands.setArgument(folder.path("missing"));
     run(0xB4);
-    EXPECT_EQ(f.view.messages, std::vector<kov::Status>{filemsg::kFileDoesNotExist});
+    EXPECT_EQ(f.view.messages, std::vector<kov::Status>{msg::kFileDoesNotExist});
     EXPECT_EQ(currentName(), "DISPLAY");
     EXPECT_EQ(f.text(), "|three");
 }
@@ -190,7 +190,7 @@ TEST_F(RemainingFunctions, HelpShowsTheInstalledHelpFileAndGoesBack) {
     f.load("my text|");
     run(0xF4);
     // No help file installed: the buffer stays, and no help buffer is left.
-    EXPECT_EQ(f.view.messages, std::vector<kov::Status>{filemsg::kFileDoesNotExist});
+    EXPECT_EQ(f.view.messages, std::vector<kov::Status>{msg::kFileDoesNotExist});
     EXPECT_EQ(currentName(), "MAIN");
     EXPECT_EQ(findBuffer("HELP"), nullptr);
 
@@ -226,10 +226,10 @@ TEST_F(RemainingFunctions, ForgetModifications) {
 
 TEST_F(RemainingFunctions, KeyboardCutSwitch) {
     run(0xA1, {1, true});
-    EXPECT_TRUE(f.commands.settings().cutAppend);
+    EXPECT_TRUE(f.commands.switches().on(kCutAppend));
     EXPECT_EQ(f.view.texts, std::vector<std::string>{"Cut append: Yes"});
     run(0xA1, {0, true});
-    EXPECT_FALSE(f.commands.settings().cutAppend);
+    EXPECT_FALSE(f.commands.switches().on(kCutAppend));
 }
 
 TEST_F(RemainingFunctions, TextTable) {

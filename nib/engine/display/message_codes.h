@@ -20,6 +20,7 @@ constexpr kov::Status systemMessage(std::uint16_t number, kov::Severity severity
 }
 
 // Facility 1: system and file services.
+inline constexpr kov::Status kInvalidArgument = systemMessage(0x03);
 inline constexpr kov::Status kFileDoesNotExist = systemMessage(0x05);
 inline constexpr kov::Status kInsufficientDiskSpace = systemMessage(0x08);
 inline constexpr kov::Status kOutputBufferTooSmall = systemMessage(0x27);
@@ -74,6 +75,7 @@ inline constexpr kov::Status kQualifierNeedsNumber = editorMessage(0x3A);
 inline constexpr kov::Status kQualifierNeedsString = editorMessage(0x3C);
 inline constexpr kov::Status kStringInputNotAllowed = editorMessage(0x3D);
 inline constexpr kov::Status kInvalidQualifierValue = editorMessage(0x3E);
+inline constexpr kov::Status kBottomLinesReserved = editorMessage(0x41);
 inline constexpr kov::Status kConfirmQuit = editorMessage(0x40, kov::Severity::Warning);
 inline constexpr kov::Status kProgramFileEmpty = editorMessage(0x43, kov::Severity::Information);
 inline constexpr kov::Status kNoHomeBuffer = editorMessage(0x44, kov::Severity::Severe);

@@ -243,7 +243,7 @@ void SessionDriver::paste(std::u32string_view text) {
     }
     viewer_.returnToLive();
     const bool bracketed = dataPath_.screenLanguages().vt100().bracketedPaste();
-    for (std::uint8_t byte : gc::pastedBytes(text, viewer_.encoding(), bracketed)) {
+    for (std::uint8_t byte : gc::pastedBytes(text, pasteEncoding_, bracketed)) {
         paste_.push_back(byte);
         // The Telnet stream doubles a data byte 0xFF, which would be IAC.
         if (byte == telnet::kIac) paste_.push_back(byte);

@@ -18,6 +18,7 @@
 #include "common/settings_store.h"
 #include "kovgc/emulation/display.h"
 #include "kovgc/emulation/keyboard/keyboard.h"
+#include "kovgc/emulation/paste_text.h"
 #include "kovgc/emulation/screen_input.h"
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/session/addrbook.h"
@@ -179,6 +180,8 @@ private:
     StoredSiteSettings siteSettings_;
     CommandGate gate_;
     std::optional<ConnectRequest> lastRequest_;
+    // How pasted text is encoded for the host.
+    gc::TextEncoding pasteEncoding_ = gc::TextEncoding::Cp437;
     // A paste the upstream ring has not taken yet, and how much of it it has.
     std::vector<std::uint8_t> paste_;
     std::size_t pasteSent_ = 0;

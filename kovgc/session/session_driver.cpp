@@ -174,6 +174,8 @@ void SessionDriver::enableSessionMenus(bool connected) {
 void SessionDriver::connect(const ConnectRequest& request) {
     if (connector_ == nullptr) return;
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
+    // Sites are Kov-32 hosts until a site can say it is a UTF-8 one.
+    followHostProfile(false);
     lastRequest_ = request;
     connecting_ = true;
     enableSessionMenus(false);
@@ -233,6 +235,11 @@ bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
     // not, as it may begin Shift+PageUp.
     if (action == KeyAction::Press && !isModifier(key)) viewer_.returnToLive();
     return keyboard_.keyEvent(action, key);
+}
+
+void SessionDriver::followHostProfile(bool utf8) {
+    display_.setGridFollowsWindow(utf8);
+    pasteEncoding_ = utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437;
 }
 
 void SessionDriver::paste(std::u32string_view text) {

@@ -97,6 +97,10 @@ public:
     // The window system's frame, caption and menu bar around the client area.
     void frameMeasured(int width, int height) { display_.frameMeasured(width, height); }
     void clientResized(int width, int height) { display_.clientResized(width, height); }
+    // What a host's profile changes on this side: a UTF-8 host's grid
+    // follows the window and its pastes go as UTF-8; a Kov-32 host keeps its
+    // 25 x 80 grid and code page 437.
+    void followHostProfile(bool utf8);
     // Text the user pasted, sent as if typed (Telnet mode, connected).
     void paste(std::u32string_view text);
     // Cancel in the connecting window.

@@ -58,13 +58,14 @@ void switchBuffer(EditorCommands& c, std::string_view name, bool create, const W
         }
         buffer = createBuffer(name, true);
     }
-    if (buffer->window < 0 || buffer->isReserved()) {
+    if ((buffer->window < 0 || buffer->isReserved()) && buffer != location().buffer) {
         if (const kov::Status status = c.view().openWindowFor(*buffer, request, made)) {
             if (made) deleteBuffer(buffer);
             c.view().showMessage(status);
             return;
         }
-        setLocation(buffer->topRecord, 1, 0);
+        // It starts at its first line (its own location, taken when it
+        // becomes current).
         buffer->savedRecord = buffer->topRecord;
         buffer->savedOffset = 0;
         buffer->currentLine = buffer->cursorRow = 1;
@@ -73,10 +74,11 @@ void switchBuffer(EditorCommands& c, std::string_view name, bool create, const W
 }
 
 // The window qualifiers of a function, from the first "/" on: of its
-// command line (blanks may part them there), or of the answer typed at its
-// prompt.
+// command line (blanks may part them there), else of the answer typed at
+// its prompt.
 std::string_view qualifierText(EditorCommands& c, std::string_view answer) {
-    const std::string_view source = c.commandLine().empty() ? answer : std::string_view(c.commandLine());
+    const std::string_view line = c.commandLine();
+    const std::string_view source = line.find('/') != std::string_view::npos ? line : answer;
     const std::size_t slash = source.find('/');
     return slash == std::string_view::npos ? std::string_view{} : source.substr(slash);
 }

@@ -208,6 +208,13 @@ TEST_F(CommandLanguageTest, WindowQualifiersPlaceAndFrameTheWindows) {
     EXPECT_EQ(messageRow(), "Qualifier requires numeric value");
     EXPECT_EQ(findBuffer("BAD"), nullptr);
     EXPECT_EQ(std::string(location().buffer->nameView()), "OTHER");
+    // Qualifiers typed at the prompt count too.
+    keys.command("B");
+    keys.type("ASKED/TOP=15");
+    keys.press({"RETURN"});
+    editor.run();
+    EXPECT_EQ(std::string(location().buffer->nameView()), "ASKED");
+    EXPECT_NE(window.row(15).find("ASKED"), std::string::npos);
 }
 
 TEST_F(CommandLanguageTest, ColourQualifiersColourTheWindowAndItsSplit) {

@@ -3,7 +3,8 @@
 // it over 127.0.0.1, with a headless front end and the real 25 ms tick.
 // For each direction it prints MB/s of file data, the share of the time the
 // client spent between ticks (waiting for the timer rather than working),
-// and the ratio of the time to that of the same number of link bytes sent
+// how many ticks worked their whole budget (those wait because the tick's
+// budget ended, not because the transfer had nothing to do), and the ratio of the time to that of the same number of link bytes sent
 // raw over a loopback TCP connection, measured in the same run.
 //
 // usage: kovgc_transfer_bench [MiB]   (default 16)
@@ -74,15 +75,19 @@ struct Direction {
     const char* name;
     double seconds = 0;
     double waitingShare = 0;
+    long ticks = 0;
+    long budgetSpent = 0;  // ticks that worked their whole budget
     std::size_t linkBytes = 0;
     bool whole = false;
 };
 
 void report(const Direction& d, std::size_t fileBytes) {
     const double raw = rawLoopbackSeconds(d.linkBytes);
-    std::printf("%-8s %s  %7.2f MB/s  %5.1f %% of the time between ticks  %9zu link bytes  %.3f s vs raw %.4f s: ratio %.0f\n",
+    std::printf("%-8s %s  %7.2f MB/s  %5.1f %% of the time between ticks (%ld ticks, %ld of them worked their whole "
+                "budget)  %9zu link bytes  %.3f s vs raw %.4f s: ratio %.0f\n",
                 d.name, d.whole ? "whole" : "FAILED", static_cast<double>(fileBytes) / 1e6 / d.seconds,
-                100.0 * d.waitingShare, d.linkBytes, d.seconds, raw, raw > 0 ? d.seconds / raw : 0.0);
+                100.0 * d.waitingShare, d.ticks, d.budgetSpent, d.linkBytes, d.seconds, raw,
+                raw > 0 ? d.seconds / raw : 0.0);
 }
 
 }  // namespace
@@ -127,6 +132,8 @@ int main(int argc, char** argv) {
         std::optional<Clock::time_point> ended = session.tickUntil(done, 600s);
         d.seconds = secondsOf((ended ? *ended : Clock::now()) - began);
         d.waitingShare = 1.0 - secondsOf(session.counts().working - before.working) / d.seconds;
+        d.ticks = session.counts().ticks - before.ticks;
+        d.budgetSpent = session.counts().budgetSpent - before.budgetSpent;
         d.linkBytes = bytes() - bytesBefore;
     };
 

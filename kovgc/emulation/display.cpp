@@ -100,11 +100,22 @@ void Display::clientResized(int width, int height) {
     const bool changed = width != clientWidth_ || height != clientHeight_;
     clientWidth_ = width;
     clientHeight_ = height;
-    if (changed && !gridFollowsWindow_ && measure_ != nullptr) {
-        currentFont() = fitFont(*measure_, width, height, columnMode(), kFittedRows);
-        window_.selectFont(currentFont());
-    }
+    if (changed && !gridFollowsWindow_) refitToClient();
     resizeScreen();
+}
+
+void Display::setGridFollowsWindow(bool follows) {
+    if (follows == gridFollowsWindow_) return;
+    gridFollowsWindow_ = follows;
+    if (follows) return;
+    refitToClient();
+    resizeScreen();
+}
+
+void Display::refitToClient() {
+    if (measure_ == nullptr) return;
+    currentFont() = fitFont(*measure_, clientWidth_, clientHeight_, columnMode(), kFittedRows);
+    window_.selectFont(currentFont());
 }
 
 void Display::switchTo132Columns() {

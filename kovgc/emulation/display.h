@@ -62,8 +62,8 @@ public:
     // the area, so the host's 25 rows and 80 (132) columns stay whole.
     void clientResized(int width, int height);
     // Whether the grid follows the window (a UTF-8 host) or the font does (a
-    // Kov-32 host, the default).
-    void setGridFollowsWindow(bool follows) { gridFollowsWindow_ = follows; }
+    // Kov-32 host, the default; the font is fitted again at once).
+    void setGridFollowsWindow(bool follows);
     bool gridFollowsWindow() const { return gridFollowsWindow_; }
 
     // 132 columns: the wide font, a cleared screen, a new screen size.
@@ -92,6 +92,8 @@ private:
     void applyFont();
     // Sizes the screen for the client area and repaints everything.
     void resizeScreen();
+    // Fits the current font to the client area for the host's grid.
+    void refitToClient();
 
     ScreenModel& model_;
     SettingsStore& settings_;

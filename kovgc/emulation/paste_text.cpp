@@ -37,6 +37,10 @@ std::uint8_t cp437Byte(char32_t character) {
     return found == table.end() ? '?' : static_cast<std::uint8_t>(found - table.begin());
 }
 
+void appendMark(std::string_view mark, std::vector<std::uint8_t>& out) {
+    for (char byte : mark) out.push_back(static_cast<std::uint8_t>(byte));
+}
+
 bool isControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character < 0xA0); }
 
 }  // namespace
@@ -44,7 +48,7 @@ bool isControl(char32_t character) { return character < 0x20 || (character >= 0x
 std::vector<std::uint8_t> pastedBytes(std::u32string_view text, TextEncoding encoding, bool bracketed) {
     std::vector<std::uint8_t> out;
     out.reserve(text.size() + (bracketed ? kPasteStart.size() + kPasteEnd.size() : 0));
-    if (bracketed) out.insert(out.end(), kPasteStart.begin(), kPasteStart.end());
+    if (bracketed) appendMark(kPasteStart, out);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t character = text[i];
         if (character == U'\r' || character == U'\n') {
@@ -61,7 +65,7 @@ std::vector<std::uint8_t> pastedBytes(std::u32string_view text, TextEncoding enc
             out.push_back(cp437Byte(character));
         }
     }
-    if (bracketed) out.insert(out.end(), kPasteEnd.begin(), kPasteEnd.end());
+    if (bracketed) appendMark(kPasteEnd, out);
     return out;
 }
 

@@ -1,14 +1,13 @@
 // What the window shows of the screen: the live screen or the scrollback
 // above it, and the mouse selection over either. The window asks it to
 // paint, to move the view and to select; it tells the window (the
-// TerminalSurface) when the picture or the scroll bar must change. The
-// cells' encoding (code page 437 for Kov-32 hosts, Unicode otherwise)
-// decides what text a selection copies.
+// TerminalSurface) when the picture or the scroll bar must change. What
+// the cells hold (code page 437 glyphs, or code points) decides what text a
+// selection copies.
 #pragma once
 
 #include <string>
 
-#include "kovgc/emulation/paste_text.h"
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/screen_painter.h"
 #include "kovgc/emulation/scrollback_view.h"
@@ -27,11 +26,9 @@ public:
     gc::Scrollback& scrollback() { return scrollback_; }
     const gc::ScrollbackView& view() const { return view_; }
 
-    void setEncoding(gc::TextEncoding encoding) { encoding_ = encoding; }
-    gc::TextEncoding encoding() const { return encoding_; }
-    gc::GlyphText glyphText() const {
-        return encoding_ == gc::TextEncoding::Cp437 ? gc::cp437Text : gc::unicodeText;
-    }
+    // The character each cell shows: gc::cp437Text (the default) or gc::unicodeText.
+    void setGlyphText(gc::GlyphText text) { glyphText_ = text; }
+    gc::GlyphText glyphText() const { return glyphText_; }
 
     // --- the view: positive lines go back into the scrollback.
     void scrollBack(int lines);
@@ -59,7 +56,7 @@ private:
     gc::Scrollback scrollback_;
     gc::ScrollbackView view_;
     gc::Selection selection_;
-    gc::TextEncoding encoding_ = gc::TextEncoding::Cp437;
+    gc::GlyphText glyphText_ = gc::cp437Text;
     int reportedOffset_ = -1;
     int reportedLines_ = -1;
 };

@@ -174,6 +174,8 @@ void SessionDriver::enableSessionMenus(bool connected) {
 void SessionDriver::connect(const ConnectRequest& request) {
     if (connector_ == nullptr) return;
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
+    // Sites are Kov-32 hosts until a site can say it is a UTF-8 one.
+    followHostProfile(false);
     lastRequest_ = request;
     connecting_ = true;
     enableSessionMenus(false);
@@ -235,6 +237,11 @@ bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
     return keyboard_.keyEvent(action, key);
 }
 
+void SessionDriver::followHostProfile(bool utf8) {
+    display_.setGridFollowsWindow(utf8);
+    pasteEncoding_ = utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437;
+}
+
 void SessionDriver::paste(std::u32string_view text) {
     // Kov-Term mode sends scan codes, not characters; a paste has no keys to type.
     if (!connected_ || dataPath_.sender().mode() != SessionMode::Telnet) {
@@ -243,7 +250,7 @@ void SessionDriver::paste(std::u32string_view text) {
     }
     viewer_.returnToLive();
     const bool bracketed = dataPath_.screenLanguages().vt100().bracketedPaste();
-    for (std::uint8_t byte : gc::pastedBytes(text, viewer_.encoding(), bracketed)) {
+    for (std::uint8_t byte : gc::pastedBytes(text, pasteEncoding_, bracketed)) {
         paste_.push_back(byte);
         // The Telnet stream doubles a data byte 0xFF, which would be IAC.
         if (byte == telnet::kIac) paste_.push_back(byte);

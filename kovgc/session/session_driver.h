@@ -18,6 +18,7 @@
 #include "common/settings_store.h"
 #include "kovgc/emulation/display.h"
 #include "kovgc/emulation/keyboard/keyboard.h"
+#include "kovgc/emulation/paste_text.h"
 #include "kovgc/emulation/screen_input.h"
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/session/addrbook.h"
@@ -96,6 +97,10 @@ public:
     // The window system's frame, caption and menu bar around the client area.
     void frameMeasured(int width, int height) { display_.frameMeasured(width, height); }
     void clientResized(int width, int height) { display_.clientResized(width, height); }
+    // What a host's profile changes on this side: a UTF-8 host's grid
+    // follows the window and its pastes go as UTF-8; a Kov-32 host keeps its
+    // 25 x 80 grid and code page 437.
+    void followHostProfile(bool utf8);
     // Text the user pasted, sent as if typed (Telnet mode, connected).
     void paste(std::u32string_view text);
     // Cancel in the connecting window.
@@ -179,6 +184,8 @@ private:
     StoredSiteSettings siteSettings_;
     CommandGate gate_;
     std::optional<ConnectRequest> lastRequest_;
+    // How pasted text is encoded for the host.
+    gc::TextEncoding pasteEncoding_ = gc::TextEncoding::Cp437;
     // A paste the upstream ring has not taken yet, and how much of it it has.
     std::vector<std::uint8_t> paste_;
     std::size_t pasteSent_ = 0;

@@ -75,6 +75,37 @@ TEST(ViewerTest, PasteIsSentAsTypedAndBracketedWhenTheHostAsked) {
     }
 }
 
+TEST(ViewerTest, AUtf8HostGetsUtf8PastesAndAGridThatFollowsTheWindow) {
+    DriverRig rig;
+    rig.startConnected(true);
+    const gc::FontMetrics cell = rig.driver->display().currentFont().metrics;
+    struct Case {
+        bool utf8;
+        std::string sent;
+        int rows;
+        int columns;
+    };
+    const Case cases[] = {
+        {true, "\xC3\xA9", 10, 40},  // the font as it was
+        {false, "\x82", 25, 80},  // code page 437; the font fitted to at least 25 x 80
+    };
+    for (const Case& c : cases) {
+        rig.driver->followHostProfile(c.utf8);
+        rig.connector.sent.clear();
+        rig.driver->paste(U"\u00e9");
+        rig.driver->tick();
+        EXPECT_EQ(rig.connector.sent, c.sent);
+        rig.driver->clientResized(cell.charWidth * 40, cell.lineHeight * 10);
+        if (c.utf8) {
+            EXPECT_EQ(rig.driver->model().rows(), c.rows);
+            EXPECT_EQ(rig.driver->model().columns(), c.columns);
+        } else {
+            EXPECT_GE(rig.driver->model().rows(), c.rows);
+            EXPECT_GE(rig.driver->model().columns(), c.columns);
+        }
+    }
+}
+
 TEST(ViewerTest, APasteLargerThanTheUpstreamRingArrivesWhole) {
     DriverRig rig;
     rig.startConnected(true);

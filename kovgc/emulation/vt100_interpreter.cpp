@@ -57,6 +57,8 @@ constexpr std::size_t kTranslateChunk = 256;
 
 Vt100Interpreter::Vt100Interpreter(ScreenModel& model, EmulatorOutput& output) : model_(model), output_(output) {}
 
+void Vt100Interpreter::setProfile(HostProfile profile) { profile_ = profile; }
+
 std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {

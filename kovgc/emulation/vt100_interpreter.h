@@ -12,6 +12,7 @@
 
 #include "kovgc/emulation/character_sets.h"
 #include "kovgc/emulation/emulator_output.h"
+#include "kovgc/emulation/host_profile.h"
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/vt100_sequences.h"
 
@@ -42,6 +43,11 @@ public:
     // in printer-controller mode at a byte the printer ring has no room for;
     // returns how many bytes it took.
     std::size_t feed(std::span<const std::uint8_t> bytes);
+
+    // The host's profile: a Kov-32 host gets the VT100 as the Kov-32 knows
+    // it; a UTF-8 host the xterm-like screen. Set before connecting.
+    void setProfile(HostProfile profile);
+    HostProfile profile() const { return profile_; }
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
 
     // A sequence is being collected: every byte goes to the collector.
@@ -79,6 +85,7 @@ private:
 
     ScreenModel& model_;
     EmulatorOutput& output_;
+    HostProfile profile_ = HostProfile::Kov32;
     CharacterSets sets_;
     std::uint8_t attribute_ = kInitialAttribute;
     SavedCursor saved_;

@@ -78,6 +78,9 @@ void SessionDriver::tick() {
     gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
     sender.run();
     dataPath_.pump(clock_, clock_.now() + kTickWorkBudget);
+    // Whatever changed the grid (a resize, the columns switch), a host that
+    // asked for the window size hears of it.
+    dataPath_.windowSizeChanged(model_.columns(), model_.rows());
     transfer_.tick();
     printer_.service(clock_.now());
     gate_.tick();
@@ -127,7 +130,7 @@ void SessionDriver::openSites() {
     }
     SitesDialog dialog(*addressBook_, siteSettings_);
     const std::optional<SiteRecord> site = window_.chooseSite(dialog);
-    if (site) connect(ConnectRequest{site->name, site->address, site->telnet()});
+    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile});
 }
 
 void SessionDriver::designColours(gc::AttributeSet set) {
@@ -148,6 +151,8 @@ void SessionDriver::enableSessionMenus(bool connected) {
 void SessionDriver::connect(const ConnectRequest& request) {
     if (connector_ == nullptr) return;
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
+    dataPath_.setProfile(request.telnet ? request.profile : gc::HostProfile::Kov32);
+    dataPath_.windowSizeChanged(model_.columns(), model_.rows());
     lastRequest_ = request;
     connecting_ = true;
     window_.showConnecting(link::connectingText(request.name, request.address));

@@ -16,7 +16,9 @@ void paintRow(const ScreenModel& model, int row, int firstColumn, int lastColumn
         const Rgb background = line.background[start];
         int end = start + 1;
         while (end <= lastColumn && line.foreground[end] == foreground && line.background[end] == background) ++end;
-        painter.drawRun({row, start, std::span(line.chars).subspan(start, end - start), foreground, background});
+        const auto count = static_cast<std::size_t>(end - start);
+        painter.drawRun({row, start, std::span(line.chars).subspan(start, count),
+                         std::span(line.text).subspan(start, count), foreground, background});
         start = end;
     }
 }

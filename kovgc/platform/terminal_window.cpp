@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "common/cell_widget/qt_key_map.h"
 #include "kovgc/emulation/display_geometry.h"
@@ -26,6 +27,13 @@ namespace kov::gui {
 namespace {
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A press whose text holds a character beyond ASCII, typed without Ctrl.
+bool typedBeyondAscii(const QKeyEvent& event) {
+    if (event.modifiers() & Qt::ControlModifier) return false;
+    const QString text = event.text();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
+}
 
 }  // namespace
 
@@ -55,6 +63,12 @@ void TerminalWindow::attach(SessionDriver& driver) {
         if (driver_ != nullptr) driver_->clientResized(width, height);
     };
     cellWidget_->onKey = [this](QKeyEvent* event) {
+        // Characters beyond ASCII (another layout, a dead key) reach a UTF-8
+        // host as the text the window system made of the key.
+        if (event->type() == QEvent::KeyPress && driver_->takesTypedText() && typedBeyondAscii(*event)) {
+            driver_->typeText(event->text().toStdString());
+            return true;
+        }
         if (const std::optional<PcKeyStroke> stroke = pcKeyStrokeFromEvent(*event))
             driver_->keyEvent(stroke->action, stroke->key);
         // Keys belong to the host, never to the window.

@@ -54,6 +54,7 @@ public:
     // sender, the printer service drains the printer ring.
     ReceivePath& receivePath() { return receive_; }
     Sender& sender() { return sender_; }
+    const Sender& sender() const { return sender_; }
     PrinterRing& printerRing() { return printer_; }
     const Demultiplexer& demultiplexer() const { return demux_; }
     const TelnetLayer& telnet() const { return telnet_; }

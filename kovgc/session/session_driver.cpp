@@ -208,6 +208,23 @@ bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
     return keyboard_.keyEvent(action, key);
 }
 
+bool SessionDriver::takesTypedText() const {
+    return dataPath_.profile() == gc::HostProfile::Utf8 && dataPath_.sender().mode() == SessionMode::Telnet;
+}
+
+bool SessionDriver::typeText(std::string_view utf8) {
+    if (!takesTypedText() || utf8.empty()) return false;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    // Behind the keys typed before it, whole or not at all.
+    if (!characterSink_.put(std::span(bytes, utf8.size()))) surface_.beep();
+    return true;
+}
+
+gc::KeyModes SessionDriver::keyModes() const {
+    const gc::Vt100Interpreter& vt100 = dataPath_.screenLanguages().vt100();
+    return {dataPath_.profile() == gc::HostProfile::Utf8, vt100.cursorKeysApplication(), vt100.keypadApplication()};
+}
+
 std::size_t SessionDriver::sendRaw(std::span<const std::uint8_t> bytes) {
     return connector_ != nullptr ? connector_->sendRaw(bytes) : 0;
 }

@@ -84,6 +84,11 @@ public:
     void capsLockFromSystem(bool on);
     // A key going down or up; true when the keyboard consumed it.
     bool keyEvent(KeyAction action, PcKey key);
+    // A UTF-8 host takes typed characters the PC keyboard's keys do not
+    // give (other layouts, compose and dead keys) as UTF-8 text.
+    bool takesTypedText() const;
+    // Text the window system typed; false when it was not taken.
+    bool typeText(std::string_view utf8);
     // The window's maximise button: full <-> partial size.
     void maximiseRequest() { display_.toggleSize(); }
     // The window is on the screen: from now on the user can move it.
@@ -136,6 +141,7 @@ private:
     bool capsLockOn() const override { return capsLock_; }
     void beep() override { surface_.beep(); }
     void runSender() override { dataPath_.sender().run(); }
+    gc::KeyModes keyModes() const override;
 
     void run(CommandId id);
     void openSites();

@@ -74,7 +74,15 @@ void TelnetLayer::onDo(std::uint8_t option) {
         }
         break;
     case kOptionEcho:
-        if (!localEcho_) {
+        if (profile_ == gc::HostProfile::Utf8) {
+            // A UTF-8 host's DO ECHO asks whether the client would echo the
+            // host's output back: it will not, and says so once (a host may
+            // wait for the answer before it starts the login).
+            if (!echoRefused_) {
+                echoRefused_ = true;
+                reply(kWont, option);
+            }
+        } else if (!localEcho_) {
             localEcho_ = true;
             reply(kWill, option);
         }
@@ -118,6 +126,7 @@ void TelnetLayer::reply(std::uint8_t verb, std::uint8_t option) {
 void TelnetLayer::setProfile(gc::HostProfile profile) {
     profile_ = profile;
     windowSizeAgreed_ = false;
+    echoRefused_ = false;
     nextTerminalType_ = 0;
 }
 

@@ -102,6 +102,7 @@ private:
     unsigned nextTerminalType_ = 0;
     gc::HostProfile profile_ = gc::HostProfile::Kov32;
     bool windowSizeAgreed_ = false;
+    bool echoRefused_ = false;
     int columns_ = 80;
     int rows_ = 25;
 };

@@ -30,7 +30,7 @@ public:
 
     // Starts the driver in Telnet mode (or Kov-Term mode), connecting to
     // `address` at start.
-    void start(const std::string& address, bool telnet = true);
+    void start(const std::string& address, bool telnet = true, gc::HostProfile profile = gc::HostProfile::Kov32);
 
     // Ticks until `done` holds or `limit` has passed; true when it held.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);

@@ -90,6 +90,8 @@ const WindowSizeCase kWindowSizeCases[] = {
     {"nothing before the host asks", {}, {{100, 30}}, {}},
     {"not after the host's dont", {IAC, DO, 31, IAC, DONT, 31}, {{100, 30}},
      Bytes{IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 25, IAC, SE}},
+    // The host may wait for this answer before it starts the login.
+    {"do echo refused once", {IAC, DO, 1, IAC, DO, 1}, {}, Bytes{IAC, WONT, 1}},
     {"xterm first", kSendTerminalType + kSendTerminalType + kSendTerminalType + kSendTerminalType, {},
      terminalType("xterm") + terminalType("VT100") + terminalType("UNKNOWN") + terminalType("xterm")},
 };

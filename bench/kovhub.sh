@@ -7,7 +7,11 @@
 #       requests per second and the 99th-percentile latency;
 #   (c) a recursive search returning 10,000 entries (codes 22/23, `kovnet
 #       dir`) against `smbclient ls` of the same 10,000-file directory
-#       (goal: no slower).
+#       (goal: no slower);
+#   (d) a 100 MiB `kovnet get` on a server holding 10,000 idle logged-in
+#       nodes and 1,000 silent sockets (bench/kovhub/hold_connections.py)
+#       against the same copy on that server idle: resident memory, threads,
+#       the time the nodes took to log in, and the copy's throughput.
 # Timed commands run RUNS times (default 3) after one warm-up; the median
 # counts, from process start to end (connection and login included on both
 # sides). The server logs threads and authentication only, so that the
@@ -159,3 +163,57 @@ smb_ls=$(seconds smbclient_run 'ls LIST\*.DAT')
 printf '  %-36s %8.3f s   (%s)\n' "kovnet dir 'C:\\LIST\\...\\*.DAT'" "$kovnet_dir" "$entries"
 printf '  %-36s %8.3f s\n' "smbclient ls 'LIST\\*.DAT'" "$smb_ls"
 echo "  kovnet time / smbclient time: $(ratio "$kovnet_dir" "$smb_ls")x (goal <= 1)"
+
+# --- (d) a copy on a loaded server against the same copy on an idle one -------
+# A server of its own, allowed more connections than the default cap; this
+# shell and the holder need a descriptor per socket.
+idle_nodes=${IDLE_NODES:-10000}
+silent_sockets=${SILENT_SOCKETS:-1000}
+copy_mib=100
+echo "(d) a $copy_mib MiB copy while $idle_nodes idle logged-in nodes and $silent_sockets silent sockets are held"
+ulimit -n "$(ulimit -Hn)"
+if (($(ulimit -n) < idle_nodes + silent_sockets + 512)); then
+  echo "  skipped: $(ulimit -n) open files allowed, $((idle_nodes + silent_sockets + 512)) needed"
+  exit 0
+fi
+[[ -f $share/COPY.BIN ]] || head -c $((copy_mib * 1024 * 1024)) /dev/urandom >"$share/COPY.BIN"
+cat "$share/COPY.BIN" >/dev/null
+load_port=$(free_port)
+(cd "$hub_data" && XDG_CONFIG_HOME=$work/xdg/config XDG_CONFIG_DIRS=$work/xdg/dirs \
+  exec "$kovhub" --headless --address 127.0.0.1 --port "$load_port" --drive "C=$share" \
+  --max-connections $((idle_nodes + silent_sockets + 16))) 2>"$work/kovhub-load.log" &
+load_hub=$!
+pids+=("$load_hub")
+wait_for_port "$load_port"
+copy_mbps() {
+  awk -v b=$((copy_mib * 1024 * 1024)) -v s="$(seconds "$kovnet" --port "$load_port" get 'C:\COPY.BIN' /dev/null)" \
+    'BEGIN { printf "%.0f", (s > 0) ? b / s / 1e6 : 0 }'
+}
+process_figures() { awk '/^VmRSS/ { rss = $2 } /^Threads/ { t = $2 } END { printf "%.0f MiB resident, %d threads", rss / 1024, t }' "/proc/$1/status"; }
+idle_copy=$(copy_mbps)
+idle_figures=$(process_figures "$load_hub")
+
+rm -f "$work/hold.in" && mkfifo "$work/hold.in"
+python3 bench/kovhub/hold_connections.py "$load_port" "$idle_nodes" "$silent_sockets" <"$work/hold.in" >"$work/hold.out" &
+holder=$!
+pids+=("$holder")
+exec {hold_writer}>"$work/hold.in"
+for _ in $(seq 1200); do
+  grep -q '^held' "$work/hold.out" && break
+  kill -0 "$holder" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q '^held' "$work/hold.out"; then
+  echo "  the connections could not be held; see $work/kovhub-load.log" >&2
+  exit 1
+fi
+# The silent sockets are closed by the server at its login time limit (30 s):
+# the copy runs well inside it.
+loaded_figures=$(process_figures "$load_hub")
+loaded_copy=$(copy_mbps)
+exec {hold_writer}>&-
+wait "$holder" || true
+printf '  %-36s %s\n' "holder" "$(cat "$work/hold.out")" \
+  "idle server" "$idle_figures" "loaded server" "$loaded_figures"
+printf '  %-36s %8s MB/s\n' "copy on the idle server" "$idle_copy" "copy on the loaded server" "$loaded_copy"
+echo "  loaded / idle copy: $(ratio "$loaded_copy" "$idle_copy")x"

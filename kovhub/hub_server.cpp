@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "common/share_table.h"
 #include "kovhub/accounts/account_file.h"
 #include "kovhub/files/job_list.h"
 #include "kovhub/log/checked_allocator.h"
@@ -23,16 +22,18 @@ ReservedFiles serverFiles(const DataDirectory& dataDirectory) {
 
 }  // namespace
 
-HubServer::HubServer(const DataDirectory& dataDirectory, const DriveTable& drives)
+ProcessServices processServices() { return {serverAllocator(), net::systemResolver(), processJobs()}; }
+
+HubServer::HubServer(const DataDirectory& dataDirectory, const DriveTable& drives, ProcessServices process)
     : reserved_(serverFiles(dataDirectory)),
-      log_(configuration_, dataDirectory.hostFileName(kEventLogFileName)),
+      log_(configuration_, dataDirectory.hostFileName(kEventLogFileName), process.memory),
       eventSink_(log_),
       loginDecider_(accounts_, configuration_, log_),
-      files_(FileServices{drives, eventSink_, processJobs(), processShareTable(), &reserved_}),
-      network_(net::ServerServices{loginDecider_, eventSink_, files_}) {
+      disk_(drives, &reserved_),
+      files_(FileServices{drives, eventSink_, process.jobs, shares_, ranges_, disk_}),
+      network_(net::ServerServices{loginDecider_, eventSink_, files_, process.memory, process.resolver}) {
     protectAccountFile(dataDirectory.hostFileName(kAccountFileName));
     loadAccountFile(accounts_, dataDirectory.hostFileName(kAccountFileName));
-    serverAllocator();
     loadConfigurationFile(configuration_, dataDirectory.hostFileName(kConfigurationFileName));
     log_.switchFileLogging();
 }

@@ -10,8 +10,13 @@
 
 #include "common/confined_path.h"
 #include "common/drive_table.h"
+#include "common/share_table.h"
 #include "kovhub/accounts/account_lists.h"
+#include "kovhub/files/confined_file_system.h"
 #include "kovhub/files/file_operations.h"
+#include "kovhub/files/job_list.h"
+#include "kovhub/files/range_lock_table.h"
+#include "kovhub/log/checked_allocator.h"
 #include "kovhub/log/configuration.h"
 #include "kovhub/log/data_directory.h"
 #include "kovhub/log/event_log.h"
@@ -20,13 +25,26 @@
 
 namespace kov::hub {
 
+// What the server takes from the process it runs in; it outlives the server
+// and every thread the server started.
+struct ProcessServices {
+    CheckedAllocator& memory;
+    net::HostResolver& resolver;
+    JobSource& jobs;
+};
+
+// The process's own: the server allocator, the system's resolver, the
+// processes of this user.
+ProcessServices processServices();
+
 class HubServer {
 public:
     // Loads the account file and the configuration from the data directory
     // and opens Event.Log when file logging is on. The drive table is the
     // one nodes see; it must outlive the server. No node reaches the
     // server's own files (and their temporary files) by any name.
-    HubServer(const DataDirectory& dataDirectory, const DriveTable& drives);
+    HubServer(const DataDirectory& dataDirectory, const DriveTable& drives,
+              ProcessServices process);
     ~HubServer();  // stops the server
     HubServer(const HubServer&) = delete;
     HubServer& operator=(const HubServer&) = delete;
@@ -51,6 +69,10 @@ private:
     EventLog log_;
     net::EventLogSink eventSink_;
     net::AccountsLoginDecider loginDecider_;
+    // Opens and range locks of every connection meet in these tables.
+    ShareTable shares_;
+    RangeLockTable ranges_;
+    ConfinedFileSystem disk_;
     FileOperations files_;
     net::Server network_;
 };

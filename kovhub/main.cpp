@@ -144,7 +144,7 @@ int serve(const HubOptions& options) {
     changeToDataDirectory(dataDirectory);  // the server runs on in the current directory
 
     StandardErrorEvents echo;  // outlives the server, whose threads may still log
-    HubServer server(dataDirectory, drives);
+    HubServer server(dataDirectory, drives, processServices());
     server.events().watch(&echo);
     std::string error;
     if (!server.start(options.listener, &error)) {

@@ -71,15 +71,16 @@ int main(int argc, char** argv) {
     window.show();
 
     nib::KeyboardInput input(ring, [&feed] { return feed.capsLockOn(); });
+    input.keepNumLock(startup.numLock);
     nib::EditorWindow& seam = window.seam();
     const int columns = window.columns();
     nib::EditingThread editing([&] {
-        nib::Editor editor(seam, input, {.columns = columns, .verbose = !startup.noVerbose});
+        const unsigned screenOptions = (startup.numLock ? nib::screen_option::kNumLock : 0u) |
+                                       (startup.laptop ? nib::screen_option::kLaptop : 0u);
+        nib::Editor editor(seam, input,
+                           {.columns = columns, .verbose = !startup.noVerbose, .screenOptions = screenOptions});
         // A menu command's count and text reach the function it runs.
-        input.onMenuArguments([&editor](const nib::MenuCommand& command) {
-            if (command.count) editor.translator().setPendingCount({*command.count, true});
-            if (!command.text.empty()) editor.commands().setArgument(command.text);
-        });
+        input.onMenuArguments([&editor](const nib::MenuCommand& command) { editor.takeMenuArguments(command); });
         nib::startSession(editor, startup, installDirectory);
         editor.run();
         // Input ended: the window is closing, or has closed.

@@ -21,6 +21,8 @@ packages=(
 bench_packages=(
   # benchmarks: the file server against iperf3 and Samba
   iperf3 samba smbclient
+  # the file server under load: idle nodes and silent sockets held open
+  python3
   # the editor's memory per line against vim's, measured by GNU time
   vim time
   # kovdir's system calls per entry

@@ -3,6 +3,11 @@
 // run behind them exactly as behind the Qt window.
 #pragma once
 
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "common/file_status.h"
 #include "common/settings_store.h"
 #include "kovgc/emulation/display.h"
@@ -32,9 +37,23 @@ public:
     OpenedOutput openPrinter() override { return {nullptr, false, file_status::kCreateFailed}; }
 };
 
+// Settings kept in memory for the run, as the settings file would keep them.
+class MemorySettings final : public SettingsStore {
+public:
+    std::optional<std::string> get(std::string_view name) const override {
+        auto found = values_.find(std::string(name));
+        if (found == values_.end()) return std::nullopt;
+        return found->second;
+    }
+    void set(std::string_view name, std::string_view value) override { values_[std::string(name)] = value; }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
 // Every part with its no-op defaults.
 struct HeadlessPorts {
-    SettingsStore settings;
+    MemorySettings settings;
     SessionWindow window;
     TerminalSurface surface;
     gc::DisplayWindow displayWindow;

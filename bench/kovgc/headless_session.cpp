@@ -14,11 +14,11 @@ HeadlessSession::HeadlessSession()
 
 HeadlessSession::~HeadlessSession() { stop(); }
 
-bool HeadlessSession::start(std::uint16_t port, std::chrono::milliseconds limit) {
+bool HeadlessSession::start(std::uint16_t port, std::chrono::milliseconds limit, bool telnet) {
     StartConfig config;
     config.fallbackInstallDirectory = "/nonexistent/kovgc-bench/";
     config.environment = kDesktop;
-    config.connectAtStart = ConnectRequest{"bench", "127.0.0.1:" + std::to_string(port), true};
+    config.connectAtStart = ConnectRequest{"bench", "127.0.0.1:" + std::to_string(port), telnet};
     driver_.start(config);
     nextTick_ = Clock::now();
     tickUntil([this] { return !driver_.connecting(); }, limit);

@@ -36,9 +36,13 @@ public:
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-    // Starts the client with a connect to 127.0.0.1:port in Telnet mode and
-    // ticks until the connect ended; false when it failed or took longer.
-    bool start(std::uint16_t port, std::chrono::milliseconds limit);
+    // Starts the client with a connect to 127.0.0.1:port in Telnet mode (or
+    // Kov-Term mode) and ticks until the connect ended; false when it failed
+    // or took longer.
+    bool start(std::uint16_t port, std::chrono::milliseconds limit, bool telnet = true);
+
+    // The settings the client reads at start.
+    SettingsStore& settings() { return ports_.settings; }
 
     // Ticks until `done` holds after a tick; the moment that tick ended, or
     // none after `limit` or when the server disconnected.

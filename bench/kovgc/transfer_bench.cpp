@@ -25,6 +25,7 @@
 
 #include "bench/kovgc/headless_session.h"
 #include "common/posix_io.h"
+#include "kovgc/session/app_settings.h"
 #include "tools/kovhost/host_transfer.h"
 
 namespace {
@@ -108,12 +109,13 @@ int main(int argc, char** argv) {
     kovhost::HostTransfer& transfer = *listener;
     host.setListener(&transfer);
     if (host.listen() != 0) return 1;
+    // A Kov-Term session, with the download folder set as the Folder command leaves it.
     HeadlessSession session;
-    if (!session.start(host.port(), 5s) || !host.waitForClient(5s)) {
+    session.settings().set(settings::kDownloadDirectory, (folder / "down").string());
+    if (!session.start(host.port(), 5s, false) || !host.waitForClient(5s)) {
         std::fprintf(stderr, "kovgc_transfer_bench: the client did not connect\n");
         return 1;
     }
-    session.driver().fileTransfer().setDownloadDirectory((folder / "down").string());
     transfer.announceLevel();
     session.tickUntil([] { return false; }, 200ms);
 

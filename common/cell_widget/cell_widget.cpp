@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -80,16 +82,18 @@ constexpr char32_t kWideRightMark = 0x80000000;
 
 void CellPainter::drawRun(int row, int column, std::span<const std::uint8_t> bytes, std::span<const char32_t> text,
                           const QColor& foreground, const QColor& background) {
-    const std::size_t count = std::min(bytes.size(), text.size());
+    const std::size_t count = bytes.size();
+    // Cells past the end of `text` have none.
+    auto textAt = [&](std::size_t at) { return at < text.size() ? text[at] : char32_t{0}; };
     std::size_t from = 0;
     while (from < count) {
         // Cells that are bytes only are drawn as bytes, in one go.
         std::size_t to = from;
-        while (to < count && text[to] == 0) ++to;
+        while (to < count && textAt(to) == 0) ++to;
         if (to > from) drawRun(row, column + static_cast<int>(from), bytes.subspan(from, to - from), foreground, background);
         if (to == count) break;
         if ((text[to] & kWideRightMark) == 0) {
-            const bool wide = to + 1 < count && (text[to + 1] & kWideRightMark) != 0;
+            const bool wide = to + 1 < count && (textAt(to + 1) & kWideRightMark) != 0;
             drawUnicodeCell(row, column + static_cast<int>(to), bytes[to], text[to], wide, foreground, background);
             to += wide ? 2 : 1;
         } else {
@@ -212,6 +216,37 @@ void CellWidget::keyPressEvent(QKeyEvent* event) {
 
 void CellWidget::keyReleaseEvent(QKeyEvent* event) {
     if (!onKey || !onKey(event)) QWidget::keyReleaseEvent(event);
+}
+
+QPoint CellWidget::cellAt(const QPointF& point) const {
+    const int row = static_cast<int>(point.y() - geometry_.textTop) / geometry_.height;
+    const int column = static_cast<int>(point.x()) / geometry_.width;
+    return {std::max(row, 0), std::max(column, 0)};
+}
+
+void CellWidget::mousePressEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mousePressEvent(event);
+}
+
+void CellWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mouseMoveEvent(event);
+}
+
+void CellWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mouseReleaseEvent(event);
+}
+
+void CellWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (onMouse) onMouse(event);
+    else QWidget::mouseDoubleClickEvent(event);
+}
+
+void CellWidget::wheelEvent(QWheelEvent* event) {
+    if (onWheel) onWheel(event);
+    else QWidget::wheelEvent(event);
 }
 
 void CellWidget::focusInEvent(QFocusEvent* event) {

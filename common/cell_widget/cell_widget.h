@@ -94,12 +94,23 @@ public:
     std::function<void(int width, int height)> onResized;
     // A key press or release; true when it was used.
     std::function<bool(QKeyEvent* event)> onKey;
+    // Mouse presses, moves, releases and double clicks, and the wheel.
+    std::function<void(QMouseEvent* event)> onMouse;
+    std::function<void(QWheelEvent* event)> onWheel;
+
+    // The cell under a point of the widget: (row, column), held to 0 and above.
+    QPoint cellAt(const QPointF& point) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Tab and Backtab are keys for the cells, not focus moves.

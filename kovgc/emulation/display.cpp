@@ -30,17 +30,18 @@ void Display::create(const DisplayEnvironment& environment, FontMeasure& measure
 
 void Display::fitFonts() {
     const int fullHeight = environment_.workAreaHeight - environment_.frameHeight;
-    fullFont_ = fitFont(*measure_, environment_.screenWidth, fullHeight, kNarrowColumns, kFittedRows);
-    wideFont_ = fitFont(*measure_, environment_.screenWidth, fullHeight, kWideColumns, kFittedRows);
+    const int fullWidth = environment_.screenWidth - environment_.besideCells;
+    fullFont_ = fitFont(*measure_, fullWidth, fullHeight, kNarrowColumns, kFittedRows);
+    wideFont_ = fitFont(*measure_, fullWidth, fullHeight, kWideColumns, kFittedRows);
     const WindowRect partial = partialRect();
-    partialFont_ = fitFont(*measure_, partial.width - environment_.frameWidth,
+    partialFont_ = fitFont(*measure_, partial.width - environment_.frameWidth - environment_.besideCells,
                            partial.height - environment_.frameHeight, kNarrowColumns, kFittedRows);
 }
 
 void Display::place(const WindowRect& rect) {
     window_.placeWindow(rect);
     at_ = {rect.x, rect.y};
-    clientWidth_ = rect.width - environment_.frameWidth;
+    clientWidth_ = rect.width - environment_.frameWidth - environment_.besideCells;
     clientHeight_ = rect.height - environment_.frameHeight;
 }
 
@@ -96,8 +97,13 @@ void Display::windowMoved(int x, int y, bool starting) {
 }
 
 void Display::clientResized(int width, int height) {
+    const bool changed = width != clientWidth_ || height != clientHeight_;
     clientWidth_ = width;
     clientHeight_ = height;
+    if (changed && !gridFollowsWindow_ && measure_ != nullptr) {
+        currentFont() = fitFont(*measure_, width, height, columnMode(), kFittedRows);
+        window_.selectFont(currentFont());
+    }
     resizeScreen();
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/settings_store.h"
 #include "kovgc/emulation/display_geometry.h"
@@ -55,8 +56,15 @@ public:
     // window is shown): the fonts are fitted again to the work area less it,
     // and the window is placed again, so 25 rows stay in view.
     void frameMeasured(int frameWidth, int frameHeight);
-    // The window system reports the client area's new size.
+    // The window system reports the client area's new size. A grid that
+    // follows the window takes the rows and columns the font fits (up to the
+    // screen model's limits); otherwise the current font is fitted again to
+    // the area, so the host's 25 rows and 80 (132) columns stay whole.
     void clientResized(int width, int height);
+    // Whether the grid follows the window (a UTF-8 host) or the font does (a
+    // Kov-32 host, the default).
+    void setGridFollowsWindow(bool follows) { gridFollowsWindow_ = follows; }
+    bool gridFollowsWindow() const { return gridFollowsWindow_; }
 
     // 132 columns: the wide font, a cleared screen, a new screen size.
     void switchTo132Columns();
@@ -69,6 +77,7 @@ public:
         if (wide_) return wideFont_;
         return size_ == WindowSize::Full ? fullFont_ : partialFont_;
     }
+    FittedFont& currentFont() { return const_cast<FittedFont&>(std::as_const(*this).currentFont()); }
     const FittedFont& fullFont() const { return fullFont_; }
     const FittedFont& wideFont() const { return wideFont_; }
     const FittedFont& partialFont() const { return partialFont_; }
@@ -96,6 +105,7 @@ private:
     FittedFont partialFont_;
     WindowSize size_ = WindowSize::Full;
     bool wide_ = false;
+    bool gridFollowsWindow_ = false;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
 };

@@ -48,6 +48,9 @@ struct DisplayEnvironment {
     // sides) and down (frame, caption and menu bar).
     int frameWidth = 6;
     int frameHeight = 0;
+    // Pixels of the client area's width beside the cells (the scroll bar):
+    // the fonts are fitted to the rest.
+    int besideCells = 0;
 };
 
 // The partial window's share of the full one, from "kovterm.ini"

@@ -289,6 +289,8 @@ void ScreenModel::scrolled(const CellRect& band, ScrollDirection direction, cons
 void ScreenModel::scrollUp(int firstRow, int lastRow) {
     CellRect band{firstRow, lastRow, 0, kLineCells - 1};
     if (!clampRect(band)) return;
+    if (scrolledOff_ != nullptr && band.firstRow == 0 && band.lastRow >= rows_ - 1)
+        scrolledOff_->keep(lineOfRow(0), columns_);
     auto first = rowMap_.begin() + band.firstRow;
     std::rotate(first, first + 1, rowMap_.begin() + band.lastRow + 1);
     blankCells(lineOfRow(band.lastRow), 0, kLineCells - 1, true);

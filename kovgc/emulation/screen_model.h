@@ -59,6 +59,15 @@ struct LineBuffer {
     DirtySpan dirty;
 };
 
+// Where lines that scroll off the top of the whole screen go (the
+// scrollback); the model hands each one over before its buffer is reused.
+class ScrolledOffLines {
+public:
+    virtual ~ScrolledOffLines() = default;
+    // The line's first `columns` cells leave the screen.
+    virtual void keep(const LineBuffer& line, int columns) = 0;
+};
+
 class ScreenModel {
 public:
     // All cells start blank in the colours of attribute 0x07.
@@ -68,6 +77,8 @@ public:
 
     // The window; nullptr means none (changes are only tracked).
     void setView(ScreenView* view);
+    // Where lines scrolled off the top of the whole screen go; nullptr: nowhere.
+    void setScrolledOffLines(ScrolledOffLines* lines) { scrolledOff_ = lines; }
 
     // --- size: rows 1..30, columns 1..300, from the window and its font.
     void setScreenSize(int rows, int columns);
@@ -188,6 +199,7 @@ private:
     int cursorRow_ = 0;
     int cursorColumn_ = 0;
     ScreenView* view_;
+    ScrolledOffLines* scrolledOff_ = nullptr;
     Batch batch_ = Batch::Off;
     bool scrolledInBatch_ = false;
     bool caretMovedInBatch_ = false;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "kovgc/emulation/screen_model.h"
+#include "kovgc/emulation/scrollback.h"
 
 namespace kov::gc {
 
@@ -25,6 +26,9 @@ public:
     virtual ~RunPainter() = default;
     virtual void drawRun(const TextRun& run) = 0;
 };
+
+// Draws columns first..last of one line's cells (those it has) at a window row.
+void paintRowCells(int row, const RowCells& cells, int firstColumn, int lastColumn, RunPainter& painter);
 
 // Draws every cell of the area that lies on the screen (rows x columns).
 void paintCells(const ScreenModel& model, const CellRect& area, RunPainter& painter);

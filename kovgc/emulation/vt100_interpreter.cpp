@@ -287,6 +287,8 @@ void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view paramete
         // Only the primary request (no parameter or 0) is answered.
         if (parameters == "c" || parameters == "0c") reply(kDeviceAttributes);
         break;
+    case Vt100Action::SetPrivateModes: setPrivateModes(parameters, true); break;
+    case Vt100Action::ResetPrivateModes: setPrivateModes(parameters, false); break;
     case Vt100Action::Swallow: break;
     default: runXterm(entry, parameters); break;
     }

@@ -28,6 +28,9 @@ inline constexpr std::string_view kDeviceAttributes = "\x1b[?1;2c";
 inline constexpr int kVt100Rows = 25;
 inline constexpr int kVt100Columns = 80;
 
+// ESC [ ? 2004 h: the host wants pasted text between ESC [ 200 ~ and ESC [ 201 ~.
+inline constexpr int kBracketedPasteMode = 2004;
+
 struct SavedCursor {
     int row = 1;
     int column = 1;
@@ -55,7 +58,6 @@ public:
     // host's keypad is always in application mode, as its VT100 has it.
     bool cursorKeysApplication() const { return cursorKeysApplication_; }
     bool keypadApplication() const { return profile_ == HostProfile::Kov32 || keypadApplication_; }
-    bool bracketedPaste() const { return bracketedPaste_; }
     bool autowrap() const { return profile_ == HostProfile::Utf8 && autowrap_; }
     // Tab stops, by 0-based column.
     const std::bitset<kLineCells>& tabStops() const { return tabStops_; }
@@ -68,6 +70,7 @@ public:
     int regionTop() const { return regionTop_; }
     int regionBottom() const { return regionBottom_; }
     bool printerController() const { return printerController_; }
+    bool bracketedPaste() const { return bracketedPaste_; }
     const CharacterSets& characterSets() const { return sets_; }
     const SavedCursor& savedCursor() const { return saved_; }
 
@@ -95,7 +98,6 @@ private:
     void putCharacter(char32_t codePoint);
     void flushText();
     void runXterm(const SequenceEntry& entry, std::string_view parameters);
-    void setPrivateModes(std::string_view parameters, bool on);
     void xtermRendition(std::string_view parameters);
     void showAttribute();
     void scrollLines(int count, bool up);
@@ -114,6 +116,8 @@ private:
     void reverseIndex();
     void selectGraphicRendition(std::string_view parameters);
     void scrollRegion(std::string_view parameters);
+    // The private modes this terminal follows; others are consumed.
+    void setPrivateModes(std::string_view parameters, bool on);
     void reply(std::string_view text);
 
     ScreenModel& model_;

@@ -75,12 +75,12 @@ constexpr SequenceEntry kLowerSequences[] = {
     // A host that asks for the device attributes waits for the answer.
     {"[c", DeviceAttributes},
     {"[g", ClearTabStop},
+    {"[?h", SetPrivateModes},
+    {"[?l", ResetPrivateModes},
     // Modes (ESC [ = h builds the key "[h" too), soft and hard resets,
     // conformance level, status-line selection: consumed without effect.
     {"[h", Swallow},
     {"[l", Swallow},
-    {"[?h", Swallow},
-    {"[?l", Swallow},
     {"[!p", Swallow},
     {"[\"p", Swallow},
     {"[$~", Swallow},
@@ -103,8 +103,6 @@ constexpr SequenceEntry kXtermSequences[] = {
     {"[S", ScrollUpLines},
     {"[T", ScrollDownLines},
     {"[b", RepeatCharacter},
-    {"[?h", SetPrivateMode},
-    {"[?l", ResetPrivateMode},
     {"=", KeypadApplication},
     {">", KeypadNumeric},
     {"[n", PositionReport},

@@ -40,6 +40,8 @@ enum class Vt100Action : std::uint8_t {
     DeviceAttributes,
     SetTabStop,
     ClearTabStop,   // at the cursor (0) or all (3)
+    SetPrivateModes,    // ESC [ ? ... h
+    ResetPrivateModes,  // ESC [ ? ... l
     Swallow,        // recognised and consumed; changes nothing here
     // A UTF-8 host's screen only (xterm's vocabulary).
     CursorColumn,
@@ -54,8 +56,6 @@ enum class Vt100Action : std::uint8_t {
     ScrollUpLines,
     ScrollDownLines,
     RepeatCharacter,
-    SetPrivateMode,
-    ResetPrivateMode,
     KeypadApplication,
     KeypadNumeric,
     PositionReport,

@@ -1,6 +1,7 @@
 // The VT100 screen as a UTF-8 host sees it: UTF-8 text with wide characters
 // and automatic wrap, xterm's extra sequences and renditions, the real
-// cursor position report. A Kov-32 host never reaches this file.
+// cursor position report. A Kov-32 host reaches only the private modes here,
+// for bracketed paste.
 #include <algorithm>
 #include <optional>
 
@@ -25,7 +26,6 @@ constexpr int kModeCursorShown = 25;
 constexpr int kModeAlternateScreen = 47;
 constexpr int kModeAlternateScreenClear = 1047;
 constexpr int kModeAlternateScreenCursor = 1049;
-constexpr int kModeBracketedPaste = 2004;
 
 constexpr std::uint8_t kBell = 0x07;
 constexpr std::uint8_t kEscape = 0x1B;
@@ -165,8 +165,6 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
         flushText();
         break;
     }
-    case Vt100Action::SetPrivateMode: setPrivateModes(parameters, true); break;
-    case Vt100Action::ResetPrivateMode: setPrivateModes(parameters, false); break;
     case Vt100Action::KeypadApplication: keypadApplication_ = true; break;
     case Vt100Action::KeypadNumeric: keypadApplication_ = false; break;
     case Vt100Action::PositionReport: {
@@ -190,14 +188,17 @@ void Vt100Interpreter::scrollLines(int count, bool up) {
     }
 }
 
+// Both profiles follow bracketed paste; a Kov-32 host's other modes are
+// consumed without effect.
 void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
     ParameterReader reader(parameters);
     while (const std::optional<int> mode = reader.next()) {
+        if (*mode == kBracketedPasteMode) bracketedPaste_ = on;
+        if (profile_ != HostProfile::Utf8) continue;
         switch (*mode) {
         case kModeCursorKeys: cursorKeysApplication_ = on; break;
         case kModeAutowrap: autowrap_ = on; break;
         case kModeCursorShown: model_.setCursorShown(on); break;
-        case kModeBracketedPaste: bracketedPaste_ = on; break;
         case kModeAlternateScreen:
         case kModeAlternateScreenClear:
         case kModeAlternateScreenCursor:

@@ -27,9 +27,20 @@ private:
 }  // namespace
 
 void TerminalCells::paintCells(const cells::CellArea& area, cells::CellPainter& painter) {
-    if (model_ == nullptr) return;
+    if (viewer_ == nullptr) return;
     RunsToCells runs(painter);
-    gc::paintCells(*model_, {area.firstRow, area.lastRow, area.firstColumn, area.lastColumn}, runs);
+    viewer_->paint({area.firstRow, area.lastRow, area.firstColumn, area.lastColumn}, runs);
+}
+
+void TerminalCells::showCaret(bool shown) {
+    caretWanted_ = shown;
+    widget_.setCaretShown(caretWanted_ && live_);
+}
+
+void TerminalCells::showScrollback(int offset, int lines) {
+    live_ = offset == 0;
+    widget_.setCaretShown(caretWanted_ && live_);
+    if (onScrollback) onScrollback(offset, lines);
 }
 
 void TerminalCells::updateCells(const gc::CellRect& cells) {

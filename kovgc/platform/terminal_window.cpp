@@ -1,8 +1,10 @@
 #include "kovgc/platform/terminal_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,7 +13,10 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QStyleHints>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "common/cell_widget/qt_key_map.h"
@@ -28,6 +33,8 @@ namespace {
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// Lines one notch of the mouse wheel moves the view.
+constexpr int kWheelLines = 3;
 // A press whose text holds a character beyond ASCII, typed without Ctrl.
 bool typedBeyondAscii(const QKeyEvent& event) {
     if (event.modifiers() & Qt::ControlModifier) return false;
@@ -38,13 +45,24 @@ bool typedBeyondAscii(const QKeyEvent& event) {
 }  // namespace
 
 TerminalWindow::TerminalWindow()
-    : cellWidget_(new cells::CellWidget(this)),
+    : cellWidget_(new cells::CellWidget),
+      scrollBar_(new QScrollBar(Qt::Vertical)),
       cells_(*cellWidget_),
       connecting_(new ConnectingWindow(this, [this] {
           if (driver_ != nullptr) driver_->cancelConnect();
       })) {
     setWindowTitle(kProgramTitle);
-    setCentralWidget(cellWidget_);
+    // The scroll bar stands beside the cells; the fonts are fitted to the
+    // cells alone (DisplayEnvironment::besideCells).
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(cellWidget_, 1);
+    layout->addWidget(scrollBar_);
+    scrollBar_->setFocusPolicy(Qt::NoFocus);
+    scrollBar_->setRange(0, 0);
+    setCentralWidget(central);
     cellWidget_->setFocus();
     buildMenuBar();
     tick_.setTimerType(Qt::PreciseTimer);
@@ -58,11 +76,19 @@ TerminalWindow::~TerminalWindow() { tick_.stop(); }
 void TerminalWindow::attach(SessionDriver& driver) {
     driver_ = &driver;
     if (const std::optional<bool> capsLock = systemCapsLock()) driver.capsLockFromSystem(*capsLock);
-    cells_.setModel(&driver.model());
+    cells_.setViewer(&driver.viewer());
+    cells_.onScrollback = [this](int offset, int lines) { showScrollback(offset, lines); };
+    connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int) {
+        // The value the action leads to; the view follows it.
+        if (driver_ != nullptr) driver_->viewer().scrollTo(scrollBar_->maximum() - scrollBar_->sliderPosition());
+    });
     cellWidget_->onResized = [this](int width, int height) {
         if (driver_ != nullptr) driver_->clientResized(width, height);
     };
+    cellWidget_->onMouse = [this](QMouseEvent* event) { mouse(event); };
+    cellWidget_->onWheel = [this](QWheelEvent* event) { wheel(event); };
     cellWidget_->onKey = [this](QKeyEvent* event) {
+        if (windowKey(event)) return true;
         // Characters beyond ASCII (another layout, a dead key) reach a UTF-8
         // host as the text the window system made of the key.
         if (event->type() == QEvent::KeyPress && driver_->takesTypedText() && typedBeyondAscii(*event)) {
@@ -136,6 +162,7 @@ gc::DisplayEnvironment TerminalWindow::displayEnvironment() const {
     const QSize taken = frameAndMenu();
     environment.frameWidth = taken.width();
     environment.frameHeight = taken.height();
+    environment.besideCells = scrollBar_->sizeHint().width();
     return environment;
 }
 
@@ -243,6 +270,91 @@ void TerminalWindow::placeWindow(const gc::WindowRect& rect) {
     const QSize extra = frameExtra();
     move(rect.x, rect.y);
     resize(std::max(rect.width - extra.width(), 1), std::max(rect.height - extra.height(), 1));
+}
+
+// --- the window's own keys, the mouse and the scroll bar
+
+bool TerminalWindow::windowKey(QKeyEvent* event) {
+    if (driver_ == nullptr) return false;
+    const int key = event->key();
+    if (event->type() == QEvent::KeyRelease) return windowKeysDown_.erase(key) > 0;
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool ctrlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool shift = modifiers == Qt::ShiftModifier;
+    const int page = std::max(driver_->model().rows() - 1, 1);
+    if (ctrlShift && key == Qt::Key_C) copySelection(true);
+    else if ((ctrlShift && key == Qt::Key_V) || (shift && key == Qt::Key_Insert)) pasteFrom(true);
+    else if (shift && key == Qt::Key_PageUp) driver_->viewer().scrollBack(page);
+    else if (shift && key == Qt::Key_PageDown) driver_->viewer().scrollBack(-page);
+    else return false;
+    windowKeysDown_.insert(key);
+    return true;
+}
+
+void TerminalWindow::mouse(QMouseEvent* event) {
+    if (driver_ == nullptr) return;
+    ScreenViewer& viewer = driver_->viewer();
+    const QPoint cell = cellWidget_->cellAt(event->position());
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (event->button() == Qt::MiddleButton) {
+            pasteFrom(false);
+            return;
+        }
+        if (event->button() != Qt::LeftButton) return;
+        // A double click arrives as its own event; a third press soon after
+        // at the same cell selects the line.
+        const bool again = lastClick_.isValid() && cell == lastClickCell_ &&
+                           lastClick_.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        clicks_ = type == QEvent::MouseButtonDblClick ? 2 : again && clicks_ == 2 ? 3 : 1;
+        lastClick_.start();
+        lastClickCell_ = cell;
+        const gc::SelectBy unit = clicks_ == 3 ? gc::SelectBy::Line : clicks_ == 2 ? gc::SelectBy::Word : gc::SelectBy::Character;
+        viewer.beginSelection(cell.x(), cell.y(), unit);
+        selecting_ = true;
+        if (unit != gc::SelectBy::Character) copySelection(false);
+        return;
+    }
+    if (!selecting_) return;
+    viewer.extendSelection(cell.x(), cell.y());
+    if (type == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton) {
+        selecting_ = false;
+        copySelection(false);
+    }
+}
+
+void TerminalWindow::wheel(QWheelEvent* event) {
+    if (driver_ == nullptr) return;
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0) driver_->viewer().scrollBack(notches * kWheelLines);
+    event->accept();
+}
+
+void TerminalWindow::showScrollback(int offset, int lines) {
+    // The bar's value is the top line's place: the live screen at the bottom.
+    const QSignalBlocker quiet(scrollBar_);
+    scrollBar_->setRange(0, lines);
+    scrollBar_->setPageStep(driver_ != nullptr ? driver_->model().rows() : gc::kFittedRows);
+    scrollBar_->setValue(lines - offset);
+}
+
+void TerminalWindow::copySelection(bool toClipboard) {
+    if (driver_ == nullptr || !driver_->viewer().hasSelection()) return;
+    const std::u32string text = driver_->viewer().selectedText();
+    const QString copied = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (toClipboard) clipboard->setText(copied, QClipboard::Clipboard);
+    else if (clipboard->supportsSelection()) clipboard->setText(copied, QClipboard::Selection);
+}
+
+void TerminalWindow::pasteFrom(bool fromClipboard) {
+    if (driver_ == nullptr) return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QClipboard::Mode mode =
+        !fromClipboard && clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
+    const QList<uint> text = clipboard->text(mode).toUcs4();
+    driver_->paste(std::u32string(text.begin(), text.end()));
 }
 
 // --- window events

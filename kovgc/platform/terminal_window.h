@@ -1,13 +1,18 @@
 // The terminal window: the Qt main window with the menu bar, the cell
-// widget, the 25 ms tick, the message boxes and the dialogs. It carries out
-// the session driver's window operations and hands the driver the user's
-// commands, keys, moves, resizes and the maximise button.
+// widget and its scroll bar over the scrollback, the 25 ms tick, the message
+// boxes and the dialogs. It carries out the session driver's window
+// operations and hands the driver the user's commands, keys, moves, resizes
+// and the maximise button. The mouse selects and pastes; the window's own
+// keys (copy, paste, scrolling back) never reach the host.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPoint>
 #include <QTimer>
 #include <array>
 #include <map>
+#include <set>
 
 #include "common/cell_widget/cell_widget.h"
 #include "kovgc/emulation/display.h"
@@ -18,6 +23,9 @@
 
 class QAction;
 class QMessageBox;
+class QMouseEvent;
+class QScrollBar;
+class QWheelEvent;
 
 namespace kov::gui {
 
@@ -35,6 +43,7 @@ public:
     TerminalSurface& surface() { return cells_; }
     gc::FontMeasure& fontMeasure() { return cells_; }
     cells::CellWidget& cellWidget() { return *cellWidget_; }
+    QScrollBar& scrollBar() { return *scrollBar_; }
     // The screen, its work area and what the window's frame and menu bar take.
     gc::DisplayEnvironment displayEnvironment() const;
 
@@ -91,9 +100,28 @@ private:
     // window is shown, and the fonts are fitted again then.
     void reportFrame();
 
+    // Copy, paste and scrolling back; true when the key was one of them
+    // (its release then goes nowhere either).
+    bool windowKey(QKeyEvent* event);
+    void mouse(QMouseEvent* event);
+    void wheel(QWheelEvent* event);
+    void showScrollback(int offset, int lines);
+    // The selection's text to the clipboard (Ctrl+Shift+C) or the primary selection.
+    void copySelection(bool toClipboard);
+    // The clipboard's text (or the primary selection's) as typed.
+    void pasteFrom(bool clipboard);
+
     SessionDriver* driver_ = nullptr;
     cells::CellWidget* cellWidget_;
+    QScrollBar* scrollBar_;
     TerminalCells cells_;
+    // Keys pressed as the window's own: their releases are the window's too.
+    std::set<int> windowKeysDown_;
+    // Clicks in a row at one place: 1 by character, 2 by word, 3 by line.
+    QElapsedTimer lastClick_;
+    QPoint lastClickCell_;
+    int clicks_ = 0;
+    bool selecting_ = false;
     ConnectingWindow* connecting_;
     QMessageBox* passingNote_ = nullptr;
     QTimer tick_;

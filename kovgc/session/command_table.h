@@ -26,6 +26,7 @@ enum class CommandId : int {
     Help = 40017,
     PrinterLpt = 40018,
     PrinterFile = 40019,
+    Reconnect = 40020,
 };
 
 struct CommandRow {
@@ -51,6 +52,7 @@ inline constexpr CommandRow kCommands[] = {
     {CommandId::Help,            "Help"},
     {CommandId::PrinterLpt,      "LPT"},
     {CommandId::PrinterFile,     "File"},
+    {CommandId::Reconnect,       "Reconnect"},
 };
 
 constexpr std::optional<CommandId> commandFromId(int id) {
@@ -89,10 +91,16 @@ inline constexpr MenuBarEntry kMenuBar[] = {
     /* 5 */ {"Sesion log", std::nullopt,           kSessionLogPopup},
     /* 6 */ {"Printer",    std::nullopt,           kPrinterPopup},
     /* 7 */ {"Help",       CommandId::Help,        {}},
+    /* 8 */ {"Reconnect",  CommandId::Reconnect,   {}},
 };
 
 // The menu positions that follow the connection.
-enum class EnabledWhen { NotConnected, Connected, Always };
+enum class EnabledWhen {
+    NotConnected,
+    Connected,
+    Always,
+    NotConnectedAfterASite,  // a site was connected to (or tried) before
+};
 
 struct SessionMenuRule {
     int position;
@@ -106,11 +114,13 @@ inline constexpr SessionMenuRule kSessionMenuRules[] = {
     {2, EnabledWhen::Connected},     // Download
     {3, EnabledWhen::Always},        // Folder
     {4, EnabledWhen::Always},        // Color
+    {8, EnabledWhen::NotConnectedAfterASite},  // Reconnect
 };
 
-constexpr bool menuEnabled(EnabledWhen when, bool connected) {
+constexpr bool menuEnabled(EnabledWhen when, bool connected, bool hadSite) {
     switch (when) {
     case EnabledWhen::NotConnected: return !connected;
+    case EnabledWhen::NotConnectedAfterASite: return !connected && hadSite;
     case EnabledWhen::Connected: return connected;
     case EnabledWhen::Always: return true;
     }

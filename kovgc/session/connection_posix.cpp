@@ -11,6 +11,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/ipv4_address.h"
 #include "common/posix_io.h"
@@ -19,6 +21,14 @@
 #include "kovgc/session/site_address.h"
 
 namespace kov {
+
+// IPv4 or IPv6, with the port.
+struct ConnectTarget {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+
+    int family() const { return address.ss_family; }
+};
 
 namespace {
 
@@ -32,23 +42,39 @@ bool setBlocking(int socket, bool blocking) {
     return ::fcntl(socket, F_SETFL, flags) == 0;
 }
 
-// Resolves the host: a dotted quad as it stands, else the first IPv4
-// address of a name lookup. Digits and dots that are no dotted quad are no
-// name either.
-Status resolve(const std::string& host, in_addr& out) {
+// The addresses of the host, in the order to try them: a dotted quad as it
+// stands, else what a lookup gives (IPv6 addresses, written or looked up,
+// included). Digits and dots that are no dotted quad are no name either.
+Status resolve(const std::string& host, std::uint16_t port, std::vector<ConnectTarget>& out) {
     if (auto quad = parseDottedQuad(host)) {
-        std::memcpy(&out, quad->data(), quad->size());
+        ConnectTarget target;
+        auto* inet = reinterpret_cast<sockaddr_in*>(&target.address);
+        inet->sin_family = AF_INET;
+        inet->sin_port = htons(port);
+        std::memcpy(&inet->sin_addr, quad->data(), quad->size());
+        target.length = sizeof(sockaddr_in);
+        out.push_back(target);
         return kSuccess;
     }
     if (looksLikeAddress(host)) return link::kUnknownHost;
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return link::kUnknownHost;
-    out = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
+        return link::kUnknownHost;
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        if ((entry->ai_family != AF_INET && entry->ai_family != AF_INET6) || entry->ai_addrlen > sizeof(sockaddr_storage))
+            continue;
+        ConnectTarget target;
+        std::memcpy(&target.address, entry->ai_addr, entry->ai_addrlen);
+        target.length = entry->ai_addrlen;
+        out.push_back(target);
+    }
     ::freeaddrinfo(found);
-    return kSuccess;
+    return out.empty() ? link::kUnknownHost : kSuccess;
 }
 
 }  // namespace
@@ -122,34 +148,41 @@ ConnectOutcome Connection::openSocket(const ConnectRequest& request, UniqueFd& s
     SiteAddress address;
     if (Status status = parseSiteAddress(request.address, request.telnet, address); status != kSuccess)
         return {status, 0};
-    socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socket) return {link::kNoSocket, errno};
-
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(address.port);
-    // A failed lookup ends the attempt here: connecting to address 0 would
+    // A failed lookup ends the attempt here: connecting to no address would
     // reach this machine instead.
-    if (Status status = resolve(address.host, target.sin_addr); status != kSuccess) return {status, 0};
-    if (cancelled_) return {link::kCancelled, 0};
-
-    // Connect without blocking, so that a cancel can end the wait.
-    if (!setBlocking(socket.get(), false)) return {link::kHostUnreachable, errno};
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
-        if (errno != EINPROGRESS) return {link::kHostUnreachable, errno};
-        std::array<pollfd, 2> waits{{{socket.get(), POLLOUT, 0}, {cancelEvent_.get(), POLLIN, 0}}};
-        if (pollFor(waits, -1) < 0) return {link::kHostUnreachable, errno};
-        if (waits[1].revents != 0) return {link::kCancelled, 0};
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-        if (error != 0) return {link::kHostUnreachable, error};
+    std::vector<ConnectTarget> targets;
+    if (Status status = resolve(address.host, address.port, targets); status != kSuccess) return {status, 0};
+    // Each address in turn, until one takes the connection.
+    ConnectOutcome outcome;
+    for (const ConnectTarget& target : targets) {
+        if (cancelled_) return {link::kCancelled, 0};
+        outcome = connectTo(target, socket);
+        if (outcome.status == kSuccess || outcome.status == link::kCancelled) break;
     }
+    if (outcome.status != kSuccess) return outcome;
     if (!setBlocking(socket.get(), true)) return {link::kHostUnreachable, errno};
     ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
 
     // The session start record goes before anything the sender produces.
     if (!request.telnet && !sendFull(socket.get(), buildSessionStart())) return {link::kHostUnreachable, errno};
+    return {kSuccess, 0};
+}
+
+ConnectOutcome Connection::connectTo(const ConnectTarget& target, UniqueFd& socket) {
+    socket.reset(::socket(target.family(), SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket) return {link::kNoSocket, errno};
+    // Connect without blocking, so that a cancel can end the wait.
+    if (!setBlocking(socket.get(), false)) return {link::kHostUnreachable, errno};
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target.address), target.length) == 0)
+        return {kSuccess, 0};
+    if (errno != EINPROGRESS) return {link::kHostUnreachable, errno};
+    std::array<pollfd, 2> waits{{{socket.get(), POLLOUT, 0}, {cancelEvent_.get(), POLLIN, 0}}};
+    if (pollFor(waits, -1) < 0) return {link::kHostUnreachable, errno};
+    if (waits[1].revents != 0) return {link::kCancelled, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+    if (error != 0) return {link::kHostUnreachable, error};
     return {kSuccess, 0};
 }
 

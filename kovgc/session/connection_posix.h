@@ -1,5 +1,5 @@
 // The socket edge of the link: the connect thread and the receiver thread
-// over POSIX IPv4 stream sockets. The receiver feeds the receive path
+// over POSIX stream sockets, IPv4 or IPv6. The receiver feeds the receive path
 // through its receive stage and waits at the receive gate; the sender's
 // bursts come back through sendRaw, which never waits.
 #pragma once
@@ -21,7 +21,7 @@ namespace kov {
 
 struct ConnectRequest {
     std::string name;     // display name, for the "Connecting to %s" text
-    std::string address;  // host or dotted quad, optionally ":port"
+    std::string address;  // host, dotted quad or IPv6 address, optionally ":port"
     bool telnet = false;
     // A UTF-8 host (Telnet mode only): its stream carries no link coding.
     gc::HostProfile profile = gc::HostProfile::Kov32;
@@ -41,6 +41,9 @@ public:
     // Receiver thread: the host closed the connection or a receive failed.
     virtual void serverDisconnected() {}
 };
+
+// One address of the host to try (connection_posix.cpp).
+struct ConnectTarget;
 
 class Connection {
 public:
@@ -69,6 +72,8 @@ public:
 private:
     void runConnect(ConnectRequest request);
     ConnectOutcome openSocket(const ConnectRequest& request, UniqueFd& socket);
+    // One address of the host: a new socket, connected or not.
+    ConnectOutcome connectTo(const ConnectTarget& target, UniqueFd& socket);
     void runReceiver(int socket);
     void finishAttempt(const ConnectOutcome& outcome);
 

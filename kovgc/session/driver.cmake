@@ -15,6 +15,7 @@ add_library(kovgc_driver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/app_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_transfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kovterm_ini.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_viewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/start_options.cpp
 )
@@ -29,4 +30,6 @@ kov_add_tests(kovgc_driver_tests
     ${driver_tests}/driver_tick_test.cpp
     ${driver_tests}/driver_flood_test.cpp
     ${driver_tests}/driver_connection_test.cpp
+    ${driver_tests}/driver_transfer_test.cpp
+    ${driver_tests}/driver_viewer_test.cpp
   LIBS kovgc_driver)

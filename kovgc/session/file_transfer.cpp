@@ -49,7 +49,7 @@ void FileTransfer::selfAcknowledged() {
     insideSender_ = false;
 }
 
-void FileTransfer::tick() {
+void FileTransfer::tick(std::chrono::steady_clock::time_point deadline) {
     // Host output counts only against a reply deadline, which is always
     // later than any output seen before it was set.
     if (hostOutputSeen_ && engine_.replyDeadline()) engine_.hostOutputSeen();
@@ -57,12 +57,13 @@ void FileTransfer::tick() {
     engine_.tick();
     feedSender();
     // Packets go out as fast as the socket takes them, within the tick's
-    // budget and while nothing waits to be received, rather than one burst
-    // a tick. A socket that takes no more ends the round: the sender keeps
-    // the rest for the next tick.
-    if (!sender_.packetSending()) return;
-    const auto deadline = clock_.now() + kTickSendBudget;
-    while (sender_.packetSending() && receive_.ring.empty() && clock_.now() < deadline) {
+    // work budget and while nothing waits to be received, rather than one
+    // burst a tick. A data packet whose end filled a burst is acknowledged
+    // by the next run, made here at once: otherwise the upload would stand
+    // still until the next tick. A socket that takes no more ends the round:
+    // the sender keeps the rest for the next tick.
+    while ((sender_.packetSending() || sender_.selfAcknowledgePending()) && receive_.ring.empty() &&
+           clock_.now() < deadline) {
         sender_.run();
         feedSender();
         if (sender_.unsentBytes() > 0) break;

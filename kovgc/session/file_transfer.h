@@ -31,8 +31,6 @@ inline constexpr std::size_t kDownloadNameLimit = 100;
 // Packets that may wait for the sender (answers come one at a time; this
 // only absorbs a host that talks faster than it listens).
 inline constexpr std::size_t kWaitingPacketLimit = 16;
-// How long a tick may keep the sender going while a packet goes out.
-inline constexpr std::chrono::milliseconds kTickSendBudget{10};
 
 class FileTransfer final : private transfer::PacketPort,
                            private transfer::ProgressWindow,
@@ -53,8 +51,9 @@ public:
     void hostOutputSeen() { hostOutputSeen_ = true; }
     void selfAcknowledged();
 
-    // --- tick: the reply time-out, and packets on their way
-    void tick();
+    // --- tick: the reply time-out, and packets on their way until
+    // `deadline`, the end of the tick's work budget.
+    void tick(std::chrono::steady_clock::time_point deadline);
     // The connection ended.
     void disconnected() { control_.clearStatus(); }
 

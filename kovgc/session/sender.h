@@ -75,6 +75,10 @@ public:
     // a packet can be.
     Status queuePacket(std::span<const std::uint8_t> packet, bool selfAcknowledge);
     bool packetSending() const { return packetActive_; }
+    // A data packet has gone out whole, and the run that acknowledges it
+    // (one that finds nothing more to send) has not come yet: its end fell
+    // on the end of a burst.
+    bool selfAcknowledgePending() const { return selfAcknowledge_ && !packetActive_; }
 
     // One burst: what the socket did not take of the last one, else newly
     // produced bytes.

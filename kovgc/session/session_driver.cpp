@@ -8,6 +8,7 @@
 #include "kovgc/emulation/colour_commands.h"
 #include "kovgc/session/kovterm_ini.h"
 #include "kovgc/session/link_status.h"
+#include "kovgc/session/telnet.h"
 
 namespace kov {
 
@@ -22,6 +23,19 @@ std::string connectFailureText(const ConnectRequest& request, const ConnectOutco
     return text;
 }
 
+bool isModifier(PcKey key) {
+    switch (key) {
+    case PcKey::LeftShift:
+    case PcKey::RightShift:
+    case PcKey::LeftCtrl:
+    case PcKey::RightCtrl:
+    case PcKey::LeftAlt:
+    case PcKey::RightAlt:
+    case PcKey::CapsLock: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 SessionDriver::SessionDriver(const SessionPorts& ports)
@@ -32,6 +46,7 @@ SessionDriver::SessionDriver(const SessionPorts& ports)
       clock_(ports.clock),
       collector_(ports.surface),
       model_(gc::ColourTables{}, &collector_),
+      viewer_(model_, ports.surface),
       display_(model_, ports.settings, ports.displayWindow),
       dataPath_(model_, *this, &display_),
       keyboardRing_(dataPath_.sender()),
@@ -51,6 +66,7 @@ void SessionDriver::start(const StartConfig& config) {
     // POSIX sockets need no start-up, and Qt's spin boxes no initialisation.
     percent_ = loadKovtermIni(directories_.install);
     transfer_.setDownloadDirectory(directories_.download);
+    viewer_.scrollback().setCapacity(gc::scrollbackLinesFrom(settings_.get(gc::kScrollbackSetting)));
     // The terminal window: colours, fonts, the full size, the title.
     model_.replaceColourTables(gc::loadColourTables(settings_));
     display_.create(config.environment, fontMeasure_, percent_);
@@ -76,15 +92,21 @@ void SessionDriver::tick() {
     sender.countDownTypingActivity();
     secondOfDay_ = clock_.secondOfDay();
     gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
+    sendPaste();
     sender.run();
-    dataPath_.pump(clock_, clock_.now() + kTickWorkBudget);
+    // Reception and the transfer's packets share one work budget.
+    const auto deadline = clock_.now() + kTickWorkBudget;
+    dataPath_.pump(clock_, deadline);
+    // New output brings the view back to the live screen.
+    if (collector_.damaged()) viewer_.returnToLive();
     // Whatever changed the grid (a resize, the columns switch), a host that
     // asked for the window size hears of it.
     dataPath_.windowSizeChanged(model_.columns(), model_.rows());
-    transfer_.tick();
+    transfer_.tick(deadline);
     printer_.service(clock_.now());
     gate_.tick();
     collector_.flush(model_);
+    viewer_.report();
 }
 
 // --- commands
@@ -118,6 +140,10 @@ void SessionDriver::run(CommandId id) {
         if (connected_) transfer_.download();
         break;
     case CommandId::Folder: transfer_.chooseFolder(); break;
+    // Like "Sites", greyed while connected; a connect under way counts too.
+    case CommandId::Reconnect:
+        if (!connected_ && !connecting_ && lastRequest_) connect(*lastRequest_);
+        break;
     }
 }
 
@@ -143,7 +169,7 @@ void SessionDriver::setTitle(std::string_view title) { window_.setTitle(title.em
 
 void SessionDriver::enableSessionMenus(bool connected) {
     for (const SessionMenuRule& rule : kSessionMenuRules)
-        window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected));
+        window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected, lastRequest_.has_value()));
 }
 
 // --- the connection
@@ -151,10 +177,13 @@ void SessionDriver::enableSessionMenus(bool connected) {
 void SessionDriver::connect(const ConnectRequest& request) {
     if (connector_ == nullptr) return;
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
-    dataPath_.setProfile(request.telnet ? request.profile : gc::HostProfile::Kov32);
+    const gc::HostProfile profile = request.telnet ? request.profile : gc::HostProfile::Kov32;
+    dataPath_.setProfile(profile);
+    viewer_.setEncoding(profile == gc::HostProfile::Utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437);
     dataPath_.windowSizeChanged(model_.columns(), model_.rows());
     lastRequest_ = request;
     connecting_ = true;
+    enableSessionMenus(false);
     window_.showConnecting(link::connectingText(request.name, request.address));
     connector_->connect(request);
 }
@@ -189,6 +218,8 @@ void SessionDriver::connectEnded(const ConnectOutcome& outcome) {
 void SessionDriver::serverDisconnected() {
     if (!connected_) return;
     connected_ = false;
+    paste_.clear();
+    pasteSent_ = 0;
     // The receiver thread has ended; reap it.
     if (connector_ != nullptr) connector_->disconnect();
     enableSessionMenus(false);
@@ -205,6 +236,9 @@ void SessionDriver::capsLockFromSystem(bool on) {
 
 bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
     if (key == PcKey::CapsLock && action == KeyAction::Press) capsLock_ = !capsLock_;
+    // A key brings the view back to the live screen; a modifier alone does
+    // not, as it may begin Shift+PageUp.
+    if (action == KeyAction::Press && !isModifier(key)) viewer_.returnToLive();
     return keyboard_.keyEvent(action, key);
 }
 
@@ -223,6 +257,34 @@ bool SessionDriver::typeText(std::string_view utf8) {
 gc::KeyModes SessionDriver::keyModes() const {
     const gc::Vt100Interpreter& vt100 = dataPath_.screenLanguages().vt100();
     return {dataPath_.profile() == gc::HostProfile::Utf8, vt100.cursorKeysApplication(), vt100.keypadApplication()};
+}
+
+void SessionDriver::paste(std::u32string_view text) {
+    // Kov-Term mode sends scan codes, not characters; a paste has no keys to type.
+    if (!connected_ || dataPath_.sender().mode() != SessionMode::Telnet) {
+        surface_.beep();
+        return;
+    }
+    viewer_.returnToLive();
+    const bool bracketed = dataPath_.screenLanguages().vt100().bracketedPaste();
+    for (std::uint8_t byte : gc::pastedBytes(text, viewer_.encoding(), bracketed)) {
+        paste_.push_back(byte);
+        // The Telnet stream doubles a data byte 0xFF, which would be IAC.
+        if (byte == telnet::kIac) paste_.push_back(byte);
+    }
+    sendPaste();
+}
+
+void SessionDriver::sendPaste() {
+    if (pasteSent_ == paste_.size()) return;
+    const std::size_t room = dataPath_.sender().upstreamRoom();
+    const std::size_t count = std::min(room, paste_.size() - pasteSent_);
+    if (count > 0 && characterSink_.put(std::span(paste_).subspan(pasteSent_, count))) pasteSent_ += count;
+    if (pasteSent_ == paste_.size()) {
+        paste_.clear();
+        pasteSent_ = 0;
+    }
+    dataPath_.sender().run();
 }
 
 std::size_t SessionDriver::sendRaw(std::span<const std::uint8_t> bytes) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/settings_store.h"
 #include "kovgc/emulation/display.h"
@@ -28,6 +29,7 @@
 #include "kovgc/session/printer_service.h"
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/session/ring_ports.h"
+#include "kovgc/session/screen_viewer.h"
 #include "kovgc/session/session_log.h"
 #include "kovgc/session/window_seam.h"
 #include "kovgc/session/tick_clock.h"
@@ -35,9 +37,10 @@
 namespace kov {
 
 inline constexpr std::chrono::milliseconds kTickPeriod{25};
-// Within one tick the data path runs until the receive ring is empty or this
-// much of the tick is used, so a busy host is shown at the speed it sends;
-// input events are handled between ticks, so the window stays responsive.
+// Within one tick the data path runs until the receive ring is empty, and a
+// transfer's packets go out, until this much of the tick is used, so a busy
+// host is shown at the speed it sends; input events are handled between
+// ticks, so the window stays responsive.
 inline constexpr std::chrono::milliseconds kTickWorkBudget{20};
 // The help file in the install directory.
 inline constexpr const char* kHelpFileName = "Kov-Term";
@@ -98,6 +101,8 @@ public:
     // The window system's frame, caption and menu bar around the client area.
     void frameMeasured(int width, int height) { display_.frameMeasured(width, height); }
     void clientResized(int width, int height) { display_.clientResized(width, height); }
+    // Text the user pasted, sent as if typed (Telnet mode, connected).
+    void paste(std::u32string_view text);
     // Cancel in the connecting window.
     void cancelConnect();
     // From the network threads, delivered on the GUI thread.
@@ -117,6 +122,8 @@ public:
     DataPath& dataPath() { return dataPath_; }
     gc::ScreenModel& model() { return model_; }
     const gc::ScreenModel& model() const { return model_; }
+    ScreenViewer& viewer() { return viewer_; }
+    const ScreenViewer& viewer() const { return viewer_; }
     gc::Display& display() { return display_; }
     PrinterService& printer() { return printer_; }
     SessionLog& sessionLog() { return sessionLog_; }
@@ -148,6 +155,8 @@ private:
     void designColours(gc::AttributeSet set);
     void connect(const ConnectRequest& request);
     void setTitle(std::string_view title);
+    // Hands the sender as much of a paste as the upstream ring takes.
+    void sendPaste();
 
     SettingsStore& settings_;
     SessionWindow& window_;
@@ -161,6 +170,7 @@ private:
 
     RepaintCollector collector_;
     gc::ScreenModel model_;
+    ScreenViewer viewer_;
     gc::Display display_;
     DataPath dataPath_;
     KeyboardRingEnds keyboardRing_;
@@ -175,6 +185,9 @@ private:
     StoredSiteSettings siteSettings_;
     CommandGate gate_;
     std::optional<ConnectRequest> lastRequest_;
+    // A paste the upstream ring has not taken yet, and how much of it it has.
+    std::vector<std::uint8_t> paste_;
+    std::size_t pasteSent_ = 0;
 
     bool starting_ = true;
     bool shown_ = false;

@@ -40,6 +40,12 @@ public:
     }
     virtual void showCaret(bool shown) { (void)shown; }
     virtual void beep() {}
+    // The view stands `offset` lines back in a scrollback of `lines` lines
+    // (0: the live screen, where the caret shows).
+    virtual void showScrollback(int offset, int lines) {
+        (void)offset;
+        (void)lines;
+    }
 };
 
 inline constexpr const char* kErrorTitle = "Error";

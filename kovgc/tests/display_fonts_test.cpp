@@ -185,10 +185,40 @@ TEST_F(DisplayTest, ColumnSwitchesChangeTheFontAndTheScreenSize) {
 
 TEST_F(DisplayTest, ClientResizeRecomputesTheScreenSize) {
     create();
+    display.setGridFollowsWindow(true);  // a UTF-8 host's grid
     const FontMetrics metrics = display.currentFont().metrics;
     display.clientResized(metrics.charWidth * 50 + 3, metrics.lineHeight * 12);
     EXPECT_EQ(model.rows(), 12);
     EXPECT_EQ(model.columns(), 50);
+}
+
+TEST(DisplayScrollBar, TheFontsAreFittedToTheCellsBesideIt) {
+    DisplayEnvironment environment{1000, 760, 6, 60};
+    environment.besideCells = 17;
+    FakeMeasure measure;
+    MapSettings settings;
+    DisplayWindow window;
+    ScreenModel model;
+    Display display(model, settings, window);
+    display.create(environment, measure, {});
+    EXPECT_EQ(display.fullFont(), fitFont(measure, 983, 700, 80, 25));
+    EXPECT_EQ(display.wideFont(), fitFont(measure, 983, 700, 132, 25));
+    EXPECT_EQ(model.columns(), 983 / display.fullFont().metrics.charWidth);
+}
+
+TEST_F(DisplayTest, AKov32GridStaysWholeWhenTheWindowIsResized) {
+    create();
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "132 columns" : "80 columns");
+        if (wide) display.switchTo132Columns();
+        for (const auto& [width, height] : {std::pair{640, 400}, std::pair{1700, 1000}, std::pair{333, 150}}) {
+            display.clientResized(width, height);
+            EXPECT_EQ(window.fonts.back(), display.currentFont());
+            EXPECT_EQ(model.rows(), kFittedRows);
+            EXPECT_GE(model.columns(), display.columnMode());
+            EXPECT_LE(model.columns() * display.currentFont().metrics.charWidth, width);
+        }
+    }
 }
 
 TEST(DisplayStart, PartialWhenTheWindowValueBeginsWithP) {

@@ -8,9 +8,11 @@ namespace {
 
 constexpr int kSites = static_cast<int>(CommandId::Sites);
 
-// Menu bar positions: 0 Sites, 1 Upload, 2 Download, 3 Folder, 4 Color.
-std::map<int, bool> menus(bool sites, bool transfers) {
-    return {{0, sites}, {1, transfers}, {2, transfers}, {3, true}, {4, true}};
+constexpr int kReconnect = static_cast<int>(CommandId::Reconnect);
+
+// Menu bar positions: 0 Sites, 1 Upload, 2 Download, 3 Folder, 4 Color, 8 Reconnect.
+std::map<int, bool> menus(bool sites, bool transfers, bool reconnect = false) {
+    return {{0, sites}, {1, transfers}, {2, transfers}, {3, true}, {4, true}, {8, reconnect}};
 }
 
 class ConnectionTest : public ::testing::Test {
@@ -52,7 +54,7 @@ TEST_F(ConnectionTest, DisconnectGivesTheNoteAndSitesAgain) {
     rig.driver->serverDisconnected();
     EXPECT_FALSE(rig.driver->connected());
     EXPECT_EQ(rig.window.events.back(), "note The server has disconnected");
-    EXPECT_EQ(rig.window.menuEnabled, menus(true, false));
+    EXPECT_EQ(rig.window.menuEnabled, menus(true, false, true));
     chooseSite();
     EXPECT_EQ(rig.connector.requests.size(), 2u);
 }
@@ -68,7 +70,7 @@ TEST_F(ConnectionTest, AFailedConnectIsReportedAndLeavesSitesAvailable) {
     chooseSite();
     rig.driver->connectEnded({link::kHostUnreachable, ECONNREFUSED});
     EXPECT_FALSE(rig.driver->connected());
-    EXPECT_EQ(rig.window.menuEnabled, menus(true, false));
+    EXPECT_EQ(rig.window.menuEnabled, menus(true, false, true));
     const std::string& last = rig.window.events.back();
     EXPECT_EQ(last.rfind("error Unable to connect to Lab\nDevice is off line", 0), 0u) << last;
 }
@@ -87,7 +89,28 @@ TEST_F(ConnectionTest, CancelEndsTheAttemptAndItsLateResult) {
     EXPECT_EQ(tail, (std::vector<std::string>{"close connecting", "title Kov-Term"}));
     rig.driver->connectEnded({kSuccess, 0});
     EXPECT_FALSE(rig.driver->connected());
-    EXPECT_EQ(rig.window.menuEnabled, menus(true, false));
+    EXPECT_EQ(rig.window.menuEnabled, menus(true, false, true));
+}
+
+TEST_F(ConnectionTest, ReconnectGoesToTheLastSiteWhenNotConnected) {
+    auto reconnect = [&] {
+        rig.driver->nonClientPress();
+        rig.driver->command(kReconnect);
+    };
+    reconnect();  // no site yet
+    EXPECT_TRUE(rig.connector.requests.empty());
+    chooseSite();
+    rig.driver->connectEnded({kSuccess, 0});
+    reconnect();  // connected
+    EXPECT_EQ(rig.connector.requests.size(), 1u);
+    rig.driver->serverDisconnected();
+    reconnect();
+    ASSERT_EQ(rig.connector.requests.size(), 2u);
+    EXPECT_EQ(rig.connector.requests[1].name, "Lab");
+    EXPECT_EQ(rig.connector.requests[1].address, "10.0.0.7:2001");
+    EXPECT_TRUE(rig.connector.requests[1].telnet);
+    reconnect();  // the attempt is under way
+    EXPECT_EQ(rig.connector.requests.size(), 2u);
 }
 
 TEST_F(ConnectionTest, CancelInSitesConnectsNothing) {

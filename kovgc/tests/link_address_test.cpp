@@ -29,6 +29,14 @@ const AddressCase kAddressCases[] = {
     {"port with trailing text", "h:23x", true, link::kBadArgument, "", 0},
     {"no host", ":23", true, link::kBadArgument, "", 0},
     {"empty address", "", true, link::kBadArgument, "", 0},
+    {"IPv6 with a port", "[::1]:2323", true, kSuccess, "::1", 2323},
+    {"IPv6 in brackets, default port", "[fe80::1%eth0]", false, kSuccess, "fe80::1%eth0", 3},
+    {"IPv6 without brackets", "2001:db8::7", true, kSuccess, "2001:db8::7", 23},
+    {"name in brackets", "[kov.example]:24", true, kSuccess, "kov.example", 24},
+    {"unclosed bracket", "[::1:23", true, link::kBadArgument, "", 0},
+    {"text after the bracket", "[::1]23", true, link::kBadArgument, "", 0},
+    {"empty brackets", "[]:23", true, link::kBadArgument, "", 0},
+    {"IPv6 port too large", "[::1]:70000", true, link::kBadArgument, "", 0},
 };
 
 class Address : public ::testing::TestWithParam<AddressCase> {};

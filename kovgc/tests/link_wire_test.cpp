@@ -9,6 +9,12 @@
 #include <optional>
 #include <thread>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include "common/posix_io.h"
+
 #include "kovgc/session/connection_posix.h"
 #include "kovgc/session/link_status.h"
 #include "kovgc/session/receive_decoder.h"
@@ -227,6 +233,45 @@ TEST_F(Wire, UnusableAddressIsReportedWithoutConnecting) {
     auto outcome = events.waitForOutcome();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->status, link::kBadArgument);
+}
+
+// A listener on the IPv6 loopback, port 0; none when the machine has no
+// IPv6 loopback.
+UniqueFd listenOnIpv6Loopback(std::uint16_t& port) {
+    UniqueFd listener(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener) return {};
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    socklen_t length = sizeof address;
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        ::listen(listener.get(), 1) != 0 ||
+        ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    port = ntohs(address.sin6_port);
+    return listener;
+}
+
+TEST_F(Wire, ConnectsToAnIpv6AddressInBrackets) {
+    std::uint16_t port = 0;
+    UniqueFd listener = listenOnIpv6Loopback(port);
+    if (!listener) GTEST_SKIP() << "no IPv6 loopback here";
+    connection.connect({"", "[::1]:" + std::to_string(port), true});
+    auto outcome = events.waitForOutcome();
+    ASSERT_TRUE(outcome);
+    ASSERT_EQ(outcome->status, kSuccess);
+    std::array<pollfd, 1> wait{{{listener.get(), POLLIN, 0}}};
+    ASSERT_EQ(pollFor(wait, 10000), 1);
+    UniqueFd client(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    ASSERT_TRUE(client);
+    const Bytes hello{'h', 'i'};
+    ASSERT_EQ(connection.sendRaw(hello), 2u);
+    std::array<std::uint8_t, 2> got{};
+    std::array<pollfd, 1> readable{{{client.get(), POLLIN, 0}}};
+    ASSERT_EQ(pollFor(readable, 10000), 1);
+    EXPECT_EQ(::recv(client.get(), got.data(), got.size(), MSG_WAITALL), 2);
+    EXPECT_EQ(Bytes(got.begin(), got.end()), hello);
+    connection.disconnect();
 }
 
 }  // namespace

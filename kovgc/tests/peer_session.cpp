@@ -9,9 +9,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Faster than the window's 25 ms so that the tests run briskly; the tick
-// does the same work whatever its period.
-constexpr auto kTestTickPeriod = 5ms;
+// How far a tick moves the clock when time runs fast.
+constexpr auto kFastTimeStep = 100ms;
 
 // The printing keys of a US PC keyboard: the key, its character, and its
 // character with Shift, as the keycaps show them.
@@ -43,7 +42,7 @@ constexpr LayoutKey kUsLayout[] = {
 
 }  // namespace
 
-PeerSession::PeerSession() {
+PeerSession::PeerSession(std::chrono::milliseconds tickPeriod) : tickPeriod_(tickPeriod) {
     driver_ = std::make_unique<SessionDriver>(SessionPorts{settings_, window_, surface_, displayWindow_, measure_,
                                                            clock_, outputs_, serviceWindow_});
     ConnectionEvents& events = *this;
@@ -62,13 +61,14 @@ void PeerSession::start(const std::string& address, bool telnet, gc::HostProfile
     driver_->start({"/nonexistent-kov-install/", testEnvironment(), ConnectRequest{"peer", address, telnet, profile}});
 }
 
-bool PeerSession::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool PeerSession::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, bool fastTime) {
     const auto until = Clock::now() + limit;
     for (;;) {
         tickOnce();
         if (done()) return true;
         if (Clock::now() >= until) return false;
-        std::this_thread::sleep_for(kTestTickPeriod);
+        if (fastTime) clock_.skew += kFastTimeStep;
+        std::this_thread::sleep_for(tickPeriod_);
     }
 }
 
@@ -125,6 +125,11 @@ void PeerSession::key(KeyAction action, PcKey key) { driver_->keyEvent(action, k
 void PeerSession::stroke(PcKey key) {
     this->key(KeyAction::Press, key);
     this->key(KeyAction::Release, key);
+}
+
+void PeerSession::menu(CommandId id) {
+    driver_->nonClientPress();
+    driver_->command(static_cast<int>(id));
 }
 
 void PeerSession::connectEnded(const ConnectOutcome& outcome) {

@@ -1,7 +1,10 @@
 // A kovgc session core against a real peer: the session driver over
 // recording window fakes, with the real POSIX connection (connect thread,
 // receiver thread) behind it. The test thread plays the window program: it
-// runs the tick, hands over the network threads' events and types keys.
+// runs the tick, hands over the network threads' events, types keys and
+// picks menu commands, whose dialogs give the answers the test set. Its
+// clock can be made to run fast, so that reply time-outs come in a fraction
+// of a second.
 #pragma once
 
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver_fakes.h"
 #include "kovgc/session/connection_posix.h"
@@ -21,19 +25,51 @@ namespace kov::testing {
 inline constexpr int kPeerRows = 25;
 inline constexpr int kPeerColumns = 80;
 
+// A steady clock that the test can move ahead.
+class SkewedClock final : public TickClock {
+public:
+    std::chrono::steady_clock::time_point now() const override { return std::chrono::steady_clock::now() + skew; }
+    std::chrono::steady_clock::duration skew{};
+};
+
+// The window's dialogs answer with what the test put here.
+class DialogWindow final : public RecordingWindow {
+public:
+    std::optional<std::string> uploadFile;
+    std::optional<std::string> downloadName;
+    std::vector<std::optional<std::string>> folders;  // one answer per showing, in turn
+    std::vector<std::string> uploadStartFolders;
+    int folderDialogs = 0;
+
+    std::optional<std::string> chooseUploadFile(const std::string& folder) override {
+        uploadStartFolders.push_back(folder);
+        return uploadFile;
+    }
+    std::optional<std::string> askDownloadName() override { return downloadName; }
+    std::optional<std::string> chooseDownloadFolder() override {
+        if (folderDialogs >= static_cast<int>(folders.size())) return std::nullopt;
+        return folders[folderDialogs++];
+    }
+};
+
+// Faster than the window's 25 ms so that the tests run briskly; the tick
+// does the same work whatever its period.
+inline constexpr std::chrono::milliseconds kPeerTickPeriod{5};
+
 class PeerSession final : private ConnectionEvents, private Connector {
 public:
-    PeerSession();
+    explicit PeerSession(std::chrono::milliseconds tickPeriod = kPeerTickPeriod);
     ~PeerSession() override;
     PeerSession(const PeerSession&) = delete;
     PeerSession& operator=(const PeerSession&) = delete;
 
     // Starts the driver in Telnet mode (or Kov-Term mode), connecting to
-    // `address` at start.
+    // `address` at start. Settings the start reads are set before.
     void start(const std::string& address, bool telnet = true, gc::HostProfile profile = gc::HostProfile::Kov32);
 
     // Ticks until `done` holds or `limit` has passed; true when it held.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    // With `fastTime` each tick moves the client's clock 0.1 s ahead.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, bool fastTime = false);
     // Ticks until the screen has not changed for `quiet` and no host bytes
     // wait in the rings, or `limit` has passed; true when it settled.
     bool runUntilSettled(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
@@ -43,17 +79,22 @@ public:
     void type(std::string_view text);
     // Presses and releases one key.
     void stroke(PcKey key);
+    // A menu command, as after a click on the menu bar.
+    void menu(CommandId id);
 
     bool connected() const { return driver_->connected(); }
     bool hostDisconnected() const { return disconnectedSeen_; }
     // Repaints the window was asked for: each tick that changed the screen.
     int repaints() const { return surface_.updates; }
+    int beeps() const { return surface_.beeps; }
     // Every byte the client sent to the host, in order.
     const std::string& sent() const { return sent_; }
 
     SessionDriver& driver() { return *driver_; }
     const gc::ScreenModel& model() const { return driver_->model(); }
-    const RecordingWindow& window() const { return window_; }
+    DialogWindow& window() { return window_; }
+    const DialogWindow& window() const { return window_; }
+    gc::testing::MapSettings& settings() { return settings_; }
     // Printer files and jobs, by path.
     const MemoryOutputs& outputs() const { return outputs_; }
 
@@ -78,11 +119,12 @@ private:
     void key(KeyAction action, PcKey key);
 
     gc::testing::MapSettings settings_;
-    RecordingWindow window_;
+    DialogWindow window_;
     CountingSurface surface_;
     gc::DisplayWindow displayWindow_;
     ExactFontMeasure measure_;
-    TickClock clock_;
+    SkewedClock clock_;
+    std::chrono::milliseconds tickPeriod_;
     MemoryOutputs outputs_;
     ServiceWindow serviceWindow_;
     std::unique_ptr<SessionDriver> driver_;

@@ -8,24 +8,15 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include "driver_fakes.h"
-#include "kovgc/platform/terminal_window.h"
+#include "window_rig.h"
 #include "kovgc/platform/transfer_dialogs_qt.h"
 
 namespace kov::gui {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected testing::WindowRig {
 protected:
-    WindowTest()
-        : driver(SessionPorts{settings, window, window.surface(), window, window.fontMeasure(), clock, outputs,
-                              window}) {
-        window.attach(driver);
-        driver.attachConnector(connector);
-        // A host given at start: no "Kov Sites" is posted.
-        driver.start({"/nonexistent-kov-install/", window.displayEnvironment(),
-                      ConnectRequest{"lab", "127.0.0.1:1", false}});
-    }
+    WindowTest() : WindowRig(ConnectRequest{"lab", "127.0.0.1:1", false}) {}
     void disarm() {
         for (int i = 0; i <= kMenuArmTicks; ++i) driver.tick();
     }
@@ -40,19 +31,14 @@ protected:
             if (kMenuBar[position].command == id) return window.menuPositionAction(position)->isEnabled();
         return true;
     }
-
-    gc::testing::MapSettings settings;
-    TickClock clock;
-    testing::RecordingConnector connector;
-    testing::MemoryOutputs outputs;
-    TerminalWindow window;
-    SessionDriver driver;
 };
 
 TEST_F(WindowTest, MenuBarTextsAndIds) {
     const QList<QAction*> top = window.menuBar()->actions();
     ASSERT_EQ(top.size(), static_cast<qsizetype>(std::size(kMenuBar)));
-    const char* const texts[] = {"Sites", "Upload", "Download", "Folder", "Color", "Sesion log", "Printer", "Help"};
+    const char* const texts[] = {"Sites",      "Upload",  "Download", "Folder",   "Color",
+                                 "Sesion log", "Printer", "Help",     "Reconnect"};
+    ASSERT_EQ(top.size(), static_cast<qsizetype>(std::size(texts)));
     for (int i = 0; i < top.size(); ++i) EXPECT_EQ(top[i]->text().toStdString(), texts[i]);
 
     struct Item {
@@ -73,7 +59,7 @@ TEST_F(WindowTest, MenuBarTextsAndIds) {
             EXPECT_EQ(items[i]->data().toInt(), popup.items[i].second);
         }
     }
-    const std::pair<int, int> commands[] = {{0, 40003}, {1, 40005}, {2, 40006}, {3, 40007}, {7, 40017}};
+    const std::pair<int, int> commands[] = {{0, 40003}, {1, 40005}, {2, 40006}, {3, 40007}, {7, 40017}, {8, 40020}};
     for (auto [position, id] : commands) EXPECT_EQ(top[position]->data().toInt(), id);
     EXPECT_EQ(window.windowTitle().toStdString(), "Kov-Term");
 }

@@ -1,8 +1,10 @@
-// Fuzzes the screen model: the input is a script of operations with their
-// arguments (including positions far outside the screen). After every step
-// the cursor lies inside the buffers, the row map is a permutation, the
-// window is only asked about cells inside the buffers, caret hide and show
-// alternate, and every painted run lies on the screen.
+// Fuzzes the screen model with its scrollback, view and selection: the input
+// is a script of operations with their arguments (including positions far
+// outside the screen). After every step the cursor lies inside the buffers,
+// the row map is a permutation, the window is only asked about cells inside
+// the buffers, caret hide and show alternate, every painted run lies on the
+// screen, the scrollback holds no more than its capacity and the view stays
+// within it.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/screen_painter.h"
+#include "kovgc/emulation/view_painter.h"
 #include "kovgc/session/repaint_collector.h"
 #include "kovgc/tests/checking_screen_view.h"
 
@@ -28,6 +31,16 @@ struct CheckingPainter : RunPainter {
         require(run.column + static_cast<int>(run.chars.size()) <= model->columns());
         const auto& chars = model->lineAtRow(run.row).chars;
         require(run.chars.data() == chars.data() + run.column);
+    }
+};
+
+// Runs of the view: inside the window's rows and the line's cells.
+struct ViewCheckingPainter : RunPainter {
+    const ScrollbackView* view = nullptr;
+    void drawRun(const TextRun& run) override {
+        require(0 <= run.row && run.row < view->rows());
+        require(0 <= run.column && !run.chars.empty());
+        require(run.column + static_cast<int>(run.chars.size()) <= view->rowAt(run.row).size());
     }
 };
 
@@ -63,6 +76,16 @@ private:
     std::size_t at_ = 0;
 };
 
+void checkInvariants(const Scrollback& scrollback, const ScrollbackView& view) {
+    require(0 <= scrollback.size() && scrollback.size() <= scrollback.capacity());
+    require(0 <= view.offset());
+    for (int index = 0; index < scrollback.size(); index += std::max(scrollback.size() / 4, 1)) {
+        const RowCells line = scrollback.line(index);
+        require(line.size() <= kLineCells && line.foreground.size() == line.chars.size() &&
+                line.background.size() == line.chars.size());
+    }
+}
+
 void checkInvariants(const ScreenModel& model) {
     require(0 <= model.cursorRow() && model.cursorRow() < kLineBuffers);
     require(0 <= model.cursorColumn() && model.cursorColumn() < kLineCells);
@@ -90,9 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     surface.model = &model;
     surface.painter = &painter;
     kov::RepaintCollector collector(surface);
+    Scrollback scrollback(8);
+    model.setScrolledOffLines(&scrollback);
+    ScrollbackView shown(model, scrollback);
+    Selection selection;
+    ViewCheckingPainter viewPainter;
+    viewPainter.view = &shown;
     Script script(std::span(data, size));
     while (!script.done()) {
-        switch (script.byte() % 27) {
+        switch (script.byte() % 33) {
         case 0: model.write(script.run(script.byte())); break;
         case 1: model.write(script.byte()); break;
         case 2: {
@@ -155,8 +184,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 26: paintCells(model, script.area(), painter); break;
+        case 27: shown.scrollBack(script.position()); break;
+        case 28: {
+            const int row = script.position();
+            const int column = script.position();
+            selection.begin({shown.numberAtRow(row), column}, static_cast<SelectBy>(script.byte() % 3));
+            break;
+        }
+        case 29: {
+            const int row = script.position();
+            selection.extendTo({shown.numberAtRow(row), script.position()});
+            break;
+        }
+        case 30: {
+            // Each line gives at most its cells and a line end.
+            const std::u32string text = selection.text(shown, cp437Text);
+            require(text.size() <= static_cast<std::size_t>(scrollback.capacity() + kLineBuffers) * (kLineCells + 1));
+            break;
+        }
+        case 31: paintView(shown, selection, cp437Text, script.area(), viewPainter); break;
+        case 32: scrollback.setCapacity(script.byte() % 16); break;
         }
         checkInvariants(model);
+        checkInvariants(scrollback, shown);
     }
     return 0;
 }

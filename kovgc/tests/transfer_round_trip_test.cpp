@@ -5,15 +5,13 @@
 // never left complete-looking.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <climits>
 #include <random>
 
+#include "kovgc/session/app_settings.h"
 #include "kovgc/tests/transfer_temp.h"
 #include "kovgc/transfer/transfer_engine.h"
 #include "tools/kovhost/host_transfer.h"
-#include "transfer_session.h"
+#include "peer_session.h"
 
 namespace kov::testing {
 namespace {
@@ -28,6 +26,8 @@ using kovhost::TransferOptions;
 // Generous: a loaded machine with sanitizers is many times slower than a
 // quiet one, and a transfer that stalls fails the test all the same.
 constexpr auto kTransferLimit = 240s;
+// Brisker than the other peer tests: files of megabytes go through.
+constexpr auto kTransferTickPeriod = 2ms;
 
 constexpr std::size_t kSizes[] = {0, 1, 1023, 1024, 1025, 5 * 1024 * 1024};
 
@@ -50,21 +50,15 @@ Bytes fileContent(std::size_t size, unsigned seed) {
 
 class RoundTrip : public ::testing::Test {
 protected:
-    // Host command lines hold at most 78 characters: the files to send are
-    // named relative to the scratch folder, made the current directory.
-    RoundTrip() {
-        char current[PATH_MAX];
-        if (::getcwd(current, sizeof current) != nullptr) saved_ = current;
-        EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
-    }
-    ~RoundTrip() override { (void)!::chdir(saved_.c_str()); }
 
     void connect(TransferOptions options) {
         hostTransfer_ = std::make_unique<HostTransfer>(host_, options);
         host_.setListener(hostTransfer_.get());
         ASSERT_EQ(host_.listen(), 0);
-        session_ = std::make_unique<TransferSession>(folder_ / "downloads");
-        ASSERT_TRUE(session_->start(host_.port()));
+        session_ = std::make_unique<PeerSession>(kTransferTickPeriod);
+        session_->settings().set(settings::kDownloadDirectory, folder_ / "downloads");
+        session_->start("127.0.0.1:" + std::to_string(host_.port()), false);
+        ASSERT_TRUE(session_->runUntil([&] { return session_->connected(); }, 10s));
         ASSERT_TRUE(host_.waitForClient(5s));
         hostTransfer_->announceLevel();
     }
@@ -88,12 +82,12 @@ protected:
     std::vector<std::string> downloads() { return folder_.names("downloads"); }
 
     TransferFolder folder_;
-    std::string saved_;
+    test::CurrentFolder current_{folder_.path()};
     // Declared before the host, so that the host's thread has ended before
     // the listener it calls goes.
     std::unique_ptr<HostTransfer> hostTransfer_;
     ScriptedHost host_;
-    std::unique_ptr<TransferSession> session_;
+    std::unique_ptr<PeerSession> session_;
 };
 
 struct RoundTripCase {
@@ -202,6 +196,20 @@ TEST_F(RoundTrip, MenuDownloadLandsInTheDownloadFolderAndBeeps) {
     EXPECT_GT(session_->beeps(), 0) << "the user started it from the menu";
     EXPECT_TRUE(session_->window().saw("title Downloading menu.txt"));
     EXPECT_TRUE(session_->window().saw("title Kov-Term"));
+}
+
+// A failed transfer started from the menu is told by the beep; the host's
+// text is kept as the status message (after its "/"), and no box interrupts.
+TEST_F(RoundTrip, MenuDownloadOfAFileTheHostLacksBeepsAndKeepsTheHostsText) {
+    connect({.level = 0});
+    session_->window().downloadName = "NOTHERE.TXT";
+    session_->menu(CommandId::Download);
+    ASSERT_TRUE(session_->runUntil([&] { return clientGaveUp(); }, kTransferLimit));
+    EXPECT_GT(session_->beeps(), 0);
+    EXPECT_EQ(session_->driver().fileTransfer().control().statusMessage(), "File not found");
+    EXPECT_EQ(session_->driver().fileTransfer().engine().statusText(), "30010005/File not found");
+    for (const std::string& event : session_->window().events) EXPECT_FALSE(event.starts_with("error")) << event;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "downloads/NOTHERE.TXT"));
 }
 
 TEST_F(RoundTrip, MenuUploadRemembersTheFile) {

@@ -1,9 +1,13 @@
-// A fresh folder for a transfer test, removed when the test ends, and small
-// helpers to put files in it and read them back.
+// A fresh folder for a transfer test, removed when the test ends, small
+// helpers to put files in it and read them back, and a guard that makes it
+// the current directory.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +57,24 @@ public:
 
 private:
     std::string path_;
+};
+
+// A folder made the current directory for as long as this lives. Host
+// command lines hold at most 78 characters, so the files they name are
+// named relative to the scratch folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) {
+        char current[PATH_MAX];
+        if (::getcwd(current, sizeof current) != nullptr) saved_ = current;
+        EXPECT_EQ(::chdir(folder.c_str()), 0);
+    }
+    ~CurrentFolder() { (void)!::chdir(saved_.c_str()); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::string saved_;
 };
 
 }  // namespace kov::test

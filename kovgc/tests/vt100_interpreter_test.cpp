@@ -104,6 +104,26 @@ TEST(Vt100Interpreter, Cases) {
     }
 }
 
+TEST(Vt100Interpreter, BracketedPasteFollowsTheHostsModeSwitch) {
+    struct Case {
+        const char* input;
+        bool bracketed;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"\x1b[?2004h", true},
+        {"\x1b[?2004hA\x1b[?2004l", false},
+        {"\x1b[?1;2004h", true},     // among other modes
+        {"\x1b[2004h", false},       // not a private mode
+        {"\x1b[?2004hB\x1b[?25l", true},
+    };
+    for (const Case& c : cases)
+        feedEveryWay<Vt100Terminal>(c.input, [&](Vt100Terminal& t) {
+            EXPECT_EQ(t.interpreter.bracketedPaste(), c.bracketed) << c.input;
+            EXPECT_FALSE(t.interpreter.collecting());
+        });
+}
+
 TEST(Vt100Interpreter, RenditionReachesTheDrawingColours) {
     Vt100Terminal t;
     t.feed("\x1b[1;31;44mA");

@@ -4,23 +4,28 @@
 
 namespace kov::transfer {
 
-std::vector<std::uint8_t> PacketBuilder::start(PacketType type, std::uint8_t sequenceCharacter, bool fillReserved) {
+std::vector<std::uint8_t> PacketBuilder::start(PacketType type, std::uint8_t sequenceCharacter, bool fillReserved,
+                                                std::size_t length) {
     if (fillReserved) reserved_.fill(' ');
-    std::vector<std::uint8_t> packet{static_cast<std::uint8_t>(type), sequenceCharacter, kClientOrigin};
-    packet.insert(packet.end(), reserved_.begin(), reserved_.end());
+    std::vector<std::uint8_t> packet;
+    packet.reserve(length);
+    packet.push_back(static_cast<std::uint8_t>(type));
+    packet.push_back(sequenceCharacter);
+    packet.push_back(kClientOrigin);
+    for (std::uint8_t byte : reserved_) packet.push_back(byte);
     return packet;
 }
 
 std::vector<std::uint8_t> PacketBuilder::data(int sequence, Subtype subtype, std::span<const std::uint8_t> encoded) {
-    std::vector<std::uint8_t> packet = start(PacketType::Data, sequenceCharacter(sequence), false);
-    packet.reserve(kDataOffset + encoded.size());
+    std::vector<std::uint8_t> packet =
+        start(PacketType::Data, sequenceCharacter(sequence), false, kDataOffset + encoded.size());
     packet.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(subtype) + kSequenceBias));
     packet.insert(packet.end(), encoded.begin(), encoded.end());
     return packet;
 }
 
 std::vector<std::uint8_t> PacketBuilder::answer(std::uint8_t sequenceCharacter, Status code) {
-    std::vector<std::uint8_t> packet = start(PacketType::Answer, sequenceCharacter, true);
+    std::vector<std::uint8_t> packet = start(PacketType::Answer, sequenceCharacter, true, kErrorAnswerLength);
     if (code == 0 || code == 1) {
         packet.push_back(code == 0 ? kAccepted : kHostFinished);
         return packet;
@@ -38,7 +43,7 @@ std::vector<std::uint8_t> PacketBuilder::refusal(std::uint8_t sequenceCharacter)
 }
 
 std::vector<std::uint8_t> PacketBuilder::message(std::string_view text) {
-    std::vector<std::uint8_t> packet = start(PacketType::Message, kNoSequence, true);
+    std::vector<std::uint8_t> packet = start(PacketType::Message, kNoSequence, true, kHeaderLength + text.size());
     packet.insert(packet.end(), text.begin(), text.end());
     return packet;
 }

@@ -40,6 +40,7 @@ inline constexpr std::uint8_t kNoSequence = ' ';
 inline constexpr int kSequenceWrap = 64;             // sequences run 0..64
 inline constexpr std::size_t kHeaderLength = 9;      // type, sequence, origin, six reserved bytes
 inline constexpr std::size_t kDataOffset = 10;
+inline constexpr std::size_t kErrorAnswerLength = 19;  // code in hexadecimal, "/", a zero byte
 inline constexpr std::size_t kFileDataChunk = 1024;  // file bytes per data packet
 inline constexpr std::uint8_t kAccepted = ' ';
 inline constexpr std::uint8_t kHostFinished = '1';
@@ -58,7 +59,9 @@ public:
     std::vector<std::uint8_t> message(std::string_view text);
 
 private:
-    std::vector<std::uint8_t> start(PacketType type, std::uint8_t sequenceCharacter, bool fillReserved);
+    // Type, sequence and origin, then the six reserved bytes; room for `length`.
+    std::vector<std::uint8_t> start(PacketType type, std::uint8_t sequenceCharacter, bool fillReserved,
+                                    std::size_t length);
     std::array<std::uint8_t, 6> reserved_{};
 };
 

@@ -18,14 +18,15 @@ namespace kov::hub::operations {
 namespace {
 
 using namespace file_status;
-namespace event_class = net::event_class;
 
-constexpr std::uint32_t kReadOnlyBit = 0x01;      // code 5
-constexpr std::uint32_t kDeleteAfterClose = 0x01;  // code 7
+using net::modifier::kDeleteAfterClose;
+using net::modifier::kReadOnly;
 
-std::unique_ptr<Channel> channelOf(OpenedFile&& opened, const ConfinedName& path, bool readable, bool writable) {
+std::unique_ptr<Channel> channelOf(const FileServices& services, OpenedFile&& opened, const ConfinedName& path,
+                                   bool readable, bool writable) {
     auto channel = std::make_unique<Channel>();
     channel->share = std::move(opened.share);
+    channel->locks = services.ranges.holderFor(opened.identity);
     channel->file = std::move(opened.file);
     channel->hostPath = path.hostPath;
     channel->readable = readable;
@@ -40,8 +41,7 @@ FileErrorKind deleteByHostPath(const FileServices& services, const std::string& 
     ConfinedName resolved;
     FileErrorKind kind = name ? resolveNodeName(services, *name, LastLink::Keep, resolved) : FileErrorKind::BadPath;
     if (kind != FileErrorKind::None) return kind;
-    return ::unlinkat(resolved.folder.get(), resolved.name.c_str(), 0) == 0 ? FileErrorKind::None
-                                                                            : fileErrorKindFromErrno(errno);
+    return fileErrorKindFromErrno(services.disk.remove(resolved, false));
 }
 
 // Opens through `attempt`; when the channel's own earlier file stands in the
@@ -66,11 +66,9 @@ struct ChannelOpen {
 // What opens and creates do alike: log the event, check the number and
 // resolve the merged name. The slot keeps its file until the new open has
 // succeeded: a failed open leaves the channel as it was.
-Status prepareChannelOpen(OperationCall& call, const char* event, const Text& name, const Text& defaultName,
-                          ChannelOpen& open) {
+Status prepareChannelOpen(OperationCall& call, const Text& name, const Text& defaultName, ChannelOpen& open) {
     open.number = call.word(1);
-    logEvent(call, event_class::kMiscellaneous, event, static_cast<int>(open.number), eventText(name).c_str(),
-             eventText(defaultName).c_str());
+    logFunctionEvent(call, static_cast<int>(open.number), eventText(name).c_str(), eventText(defaultName).c_str());
     if (Status status = ChannelTable::checkNumber(open.number)) return status;
     open.kind = resolveNodeName(call.services, mergedName(name, defaultName, kChannelMergeRoom), LastLink::Follow,
                                 open.path);
@@ -79,55 +77,58 @@ Status prepareChannelOpen(OperationCall& call, const char* event, const Text& na
 
 }  // namespace
 
-Status openExistingFile(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Lookup>(OperationCall& call) {
     Text name, defaultName;
     Output length, attributes;
     if (Status status = firstFailure({textArgument(call, 2, name), textArgument(call, 3, defaultName),
                                       outputArgument(call, 4, length), outputArgument(call, 5, attributes)}))
         return status;
     ChannelOpen open;
-    if (Status status = prepareChannelOpen(call, "Lookup channel %d name %s(%s)", name, defaultName, open))
+    if (Status status = prepareChannelOpen(call, name, defaultName, open))
         return status;
-    const bool readOnly = call.modifierBit(kReadOnlyBit);
+    const bool readOnly = call.modifierBit(kReadOnly);
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
         open.kind = openOnChannel(call, open.number,
-                                  [&] { return openSharedFile(call.services.shares, open.path, readOnly, opened); });
+                                  [&] { return openSharedFile(call.services.disk, call.services.shares, open.path, readOnly, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kFileNotFound);
 
     if (attributes) {
         FileMetadata metadata;
-        if (readFileMetadataAt(open.path.folder.get(), open.path.name, metadata) == FileErrorKind::None)
+        if (call.services.disk.metadata(open.path, metadata) == FileErrorKind::None)
             writeAttributeList(limited(attributes, call.word(6)), metadata, 0);
     }
     if (length) {
         struct stat info {};
         storeWord(length, ::fstat(opened.file.get(), &info) == 0 ? static_cast<std::uint32_t>(info.st_size) : 0);
     }
-    call.connection.channels.install(open.number, channelOf(std::move(opened), open.path, true, !readOnly));
+    call.connection.channels.install(open.number, channelOf(call.services, std::move(opened), open.path, true, !readOnly));
     return kSuccess;
 }
 
-Status createFile(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Create>(OperationCall& call) {
     Text name, defaultName;
     if (Status status = firstFailure({textArgument(call, 2, name), textArgument(call, 3, defaultName)}))
         return status;
     ChannelOpen open;
-    if (Status status = prepareChannelOpen(call, "Create channel %d name %s(%s)", name, defaultName, open))
+    if (Status status = prepareChannelOpen(call, name, defaultName, open))
         return status;
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
         open.kind = openOnChannel(call, open.number,
-                                  [&] { return createExclusiveFile(call.services.shares, open.path, opened); });
+                                  [&] { return createExclusiveFile(call.services.disk, call.services.shares, open.path, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kCreateFailed);
-    call.connection.channels.install(open.number, channelOf(std::move(opened), open.path, false, true));
+    call.connection.channels.install(open.number, channelOf(call.services, std::move(opened), open.path, false, true));
     return kSuccess;
 }
 
-Status closeChannel(OperationCall& call) {
+template <>
+Status operation<FunctionCode::CloseChannel>(OperationCall& call) {
     const std::uint32_t number = call.word(1);
     const std::uint32_t newLength = call.word(2);
-    logEvent(call, event_class::kMiscellaneous, "Close channel %d", static_cast<int>(number));
+    logFunctionEvent(call, static_cast<int>(number));
     Channel* open = nullptr;
     if (Status status = call.connection.channels.find(number, open)) return status;
     // The slot is empty from here on, whatever fails below.
@@ -152,11 +153,12 @@ Status closeChannel(OperationCall& call) {
     return statusForFileError(deleteFailure, kCannotDelete);
 }
 
-Status channelName(OperationCall& call) {
+template <>
+Status operation<FunctionCode::ChannelName>(OperationCall& call) {
     Output name;
     if (Status status = outputArgument(call, 2, name)) return status;
     const std::uint32_t number = call.word(1);
-    logEvent(call, event_class::kMiscellaneous, "Get name for channel %d", static_cast<int>(number));
+    logFunctionEvent(call, static_cast<int>(number));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
     if (name) storeText(*name, nodeFormOf(call.services.drives, channel->hostPath));

@@ -1,6 +1,6 @@
 // The 500 channels of one connection. A channel holds an open host file,
-// its place in the process's share table and the channel's current
-// position; an empty slot holds nothing.
+// its place in the server's share table, its byte-range locks and the
+// channel's current position; an empty slot holds nothing.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include "common/posix_io.h"
 #include "common/share_table.h"
 #include "common/status.h"
+#include "kovhub/files/range_lock_table.h"
 
 namespace kov::hub {
 
@@ -21,6 +22,7 @@ struct Channel {
     // Declared before the file so that the file is closed before its share
     // is given back: no other open can slip in while this one still holds it.
     ShareTable::Lease share;
+    RangeLockTable::Holder locks;
     UniqueFd file;
     std::string hostPath;
     // Kept wider than the node's 32-bit position so that a channel may go on

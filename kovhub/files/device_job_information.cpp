@@ -12,7 +12,7 @@ using namespace file_status;
 namespace event_class = net::event_class;
 
 enum class SubCode : std::uint32_t { FirstJob = 1, LastJob = 4, Device = 5 };
-constexpr std::uint32_t kJobSelectorIsIndex = 0x04;  // modifier bit
+using net::modifier::kJobByIndex;
 
 struct ItemRange {
     std::uint8_t first = 0;
@@ -105,7 +105,7 @@ Status jobInformation(OperationCall& call) {
     JobSnapshot& jobs = call.connection.jobs;
     jobs.ensure(call.services.jobs);
     std::optional<Job> job;
-    if (call.modifierBit(kJobSelectorIsIndex)) {
+    if (call.modifierBit(kJobByIndex)) {
         job = jobs.byIndex(selector);
         if (!job) return kJobIndexBeyondEnd;
     } else {
@@ -142,7 +142,8 @@ Status jobInformation(OperationCall& call) {
 
 }  // namespace
 
-Status deviceOrJobInformation(OperationCall& call) {
+template <>
+Status operation<FunctionCode::DeviceOrJobInformation>(OperationCall& call) {
     const std::uint32_t subCode = call.word(1);
     if (subCode == static_cast<std::uint32_t>(SubCode::Device)) return deviceInformation(call);
     if (subCode >= static_cast<std::uint32_t>(SubCode::FirstJob) && subCode <= static_cast<std::uint32_t>(SubCode::LastJob))

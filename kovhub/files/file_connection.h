@@ -9,7 +9,7 @@
 #include "common/directory_search.h"
 #include "kovhub/files/channel_table.h"
 #include "kovhub/files/job_list.h"
-#include "kovhub/net/services.h"
+#include "kovhub/protocol/services.h"
 
 namespace kov::hub {
 

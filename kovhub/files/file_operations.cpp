@@ -1,6 +1,8 @@
 #include "kovhub/files/file_operations.h"
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "kovhub/files/operations.h"
 
@@ -8,37 +10,15 @@ namespace kov::hub {
 namespace {
 
 using net::FunctionCode;
+using net::kFunctionTable;
+using Operation = Status (*)(OperationCall& call);
 
-struct OperationRow {
-    FunctionCode code;
-    Status (*operation)(OperationCall& call);
-};
-
-// clang-format off
-constexpr std::array kOperations{
-    //           code                                  operation
-    OperationRow{FunctionCode::Lookup,                 operations::openExistingFile},
-    OperationRow{FunctionCode::Create,                 operations::createFile},
-    OperationRow{FunctionCode::CloseChannel,           operations::closeChannel},
-    OperationRow{FunctionCode::Delete,                 operations::deleteName},
-    OperationRow{FunctionCode::Rename,                 operations::rename},
-    OperationRow{FunctionCode::CreateDirectory,        operations::createDirectory},
-    OperationRow{FunctionCode::Information,            operations::fileInformation},
-    OperationRow{FunctionCode::OpenSearch,             operations::openSearch},
-    OperationRow{FunctionCode::NextSearchEntry,        operations::nextSearch},
-    OperationRow{FunctionCode::CloseSearch,            operations::closeSearch},
-    OperationRow{FunctionCode::BlockRead,              operations::readBlocks},
-    OperationRow{FunctionCode::BlockWrite,             operations::writeBlocks},
-    OperationRow{FunctionCode::LockRange,              operations::lockRange},
-    OperationRow{FunctionCode::UnlockRange,            operations::unlockRange},
-    OperationRow{FunctionCode::ChannelName,            operations::channelName},
-    OperationRow{FunctionCode::DeviceOrJobInformation, operations::deviceOrJobInformation},
-    OperationRow{FunctionCode::ByteRead,               operations::readBytes},
-    OperationRow{FunctionCode::ByteWrite,              operations::writeBytes},
-    OperationRow{FunctionCode::Seek,                   operations::seek},
-    OperationRow{FunctionCode::SetDefaultDirectory,    operations::setDefaultDirectory},
-};
-// clang-format on
+// The operation of every row of the function table, in the table's order.
+template <std::size_t... row>
+constexpr std::array<Operation, sizeof...(row)> operationsOf(std::index_sequence<row...>) {
+    return {&operations::operation<kFunctionTable[row].code>...};
+}
+constexpr auto kOperations = operationsOf(std::make_index_sequence<kFunctionTable.size()>{});
 
 }  // namespace
 
@@ -48,10 +28,11 @@ std::unique_ptr<net::ConnectionState> FileOperations::beginConnection(std::uint3
 
 Status FileOperations::perform(FunctionCode code, net::ConnectionState& state, std::uint32_t modifier,
                                const net::Arguments& arguments, std::uint32_t* extra) {
-    for (const OperationRow& row : kOperations) {
-        if (row.code != code) continue;
-        OperationCall call{static_cast<FileConnection&>(state), services_, modifier, arguments, extra};
-        return row.operation(call);
+    for (std::size_t row = 0; row < kFunctionTable.size(); ++row) {
+        if (kFunctionTable[row].code != code) continue;
+        OperationCall call{static_cast<FileConnection&>(state), services_, kFunctionTable[row], modifier, arguments,
+                           extra};
+        return kOperations[row](call);
     }
     return net::kNotServed;
 }

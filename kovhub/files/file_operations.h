@@ -7,7 +7,7 @@
 
 #include "kovhub/files/file_connection.h"
 #include "kovhub/files/operation_call.h"
-#include "kovhub/net/services.h"
+#include "kovhub/protocol/services.h"
 
 namespace kov::hub {
 

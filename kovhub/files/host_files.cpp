@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "common/descriptor_budget.h"
 
 namespace kov::hub {
 namespace {
@@ -15,9 +14,8 @@ namespace {
 // on the regular files that are kept.
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-FileErrorKind openRegular(const ConfinedName& name, int flags, UniqueFd& file) {
-    file.reset(withinDescriptorBudget(openBeneath(name, flags | kOpenFlags, 0666)));
-    if (!file) return fileErrorKindFromErrno(errno);
+FileErrorKind openRegular(HostFileSystem& disk, const ConfinedName& name, int flags, UniqueFd& file) {
+    if (int error = disk.open(name, flags | kOpenFlags, 0666, file)) return fileErrorKindFromErrno(error);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return fileErrorKindFromErrno(errno);
     if (!S_ISREG(info.st_mode)) {
@@ -32,15 +30,17 @@ FileErrorKind enterShareTable(ShareTable& shares, const UniqueFd& file, ShareMod
     if (!identity) return fileErrorKindFromErrno(errno);
     std::optional<ShareTable::Lease> lease = shares.acquire(*identity, mode);
     if (!lease) return FileErrorKind::SharingViolation;
+    opened.identity = *identity;
     opened.share = std::move(*lease);
     return FileErrorKind::None;
 }
 
 }  // namespace
 
-FileErrorKind openSharedFile(ShareTable& shares, const ConfinedName& path, bool readOnly, OpenedFile& opened) {
+FileErrorKind openSharedFile(HostFileSystem& disk, ShareTable& shares, const ConfinedName& path, bool readOnly,
+                             OpenedFile& opened) {
     UniqueFd file;
-    if (FileErrorKind kind = openRegular(path, readOnly ? O_RDONLY : O_RDWR, file); kind != FileErrorKind::None)
+    if (FileErrorKind kind = openRegular(disk, path, readOnly ? O_RDONLY : O_RDWR, file); kind != FileErrorKind::None)
         return kind;
     if (FileErrorKind kind = enterShareTable(shares, file, ShareMode::Shared, opened); kind != FileErrorKind::None)
         return kind;
@@ -48,9 +48,10 @@ FileErrorKind openSharedFile(ShareTable& shares, const ConfinedName& path, bool 
     return FileErrorKind::None;
 }
 
-FileErrorKind createExclusiveFile(ShareTable& shares, const ConfinedName& path, OpenedFile& opened) {
+FileErrorKind createExclusiveFile(HostFileSystem& disk, ShareTable& shares, const ConfinedName& path,
+                                  OpenedFile& opened) {
     UniqueFd file;
-    if (FileErrorKind kind = openRegular(path, O_WRONLY | O_CREAT, file); kind != FileErrorKind::None) return kind;
+    if (FileErrorKind kind = openRegular(disk, path, O_WRONLY | O_CREAT, file); kind != FileErrorKind::None) return kind;
     if (FileErrorKind kind = enterShareTable(shares, file, ShareMode::Exclusive, opened); kind != FileErrorKind::None)
         return kind;
     if (::ftruncate(file.get(), 0) != 0) {

@@ -14,20 +14,23 @@
 #include "common/confined_path.h"
 #include "common/posix_io.h"
 #include "common/share_table.h"
+#include "kovhub/files/host_file_system.h"
 
 namespace kov::hub {
 
 struct OpenedFile {
+    FileIdentity identity;  // the key of its share and of its range locks
     ShareTable::Lease share;
     UniqueFd file;
 };
 
 // Opens an existing file, read-only or for reading and writing, shared.
-FileErrorKind openSharedFile(ShareTable& shares, const ConfinedName& name, bool readOnly, OpenedFile& opened);
+FileErrorKind openSharedFile(HostFileSystem& disk, ShareTable& shares, const ConfinedName& name, bool readOnly,
+                             OpenedFile& opened);
 
 // Creates the file, or empties an existing one, write-only and not shared.
 // The file is emptied only once the share table has granted it, so that a
 // refused create leaves another opener's data alone.
-FileErrorKind createExclusiveFile(ShareTable& shares, const ConfinedName& name, OpenedFile& opened);
+FileErrorKind createExclusiveFile(HostFileSystem& disk, ShareTable& shares, const ConfinedName& name, OpenedFile& opened);
 
 }  // namespace kov::hub

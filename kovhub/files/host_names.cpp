@@ -12,7 +12,7 @@ std::string mergedName(const Text& name, const Text& defaultName, std::size_t ro
 
 FileErrorKind resolveNodeName(const FileServices& services, std::string_view name, LastLink lastLink,
                               ConfinedName& resolved) {
-    return resolveConfined(services.drives, name, lastLink, resolved, services.reserved);
+    return services.disk.resolve(name, lastLink, resolved);
 }
 
 FileErrorKind checkNodeName(const DriveTable& drives, std::string_view name) {

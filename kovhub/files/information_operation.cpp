@@ -13,7 +13,7 @@ namespace {
 
 using namespace file_status;
 
-constexpr std::uint32_t kDiskInformation = 0x01;  // modifier bit
+using net::modifier::kDiskInformation;
 constexpr std::uint32_t kFirstDiskSelector = 16;
 constexpr std::uint32_t kLastDiskSelector = 19;
 
@@ -30,7 +30,8 @@ Status diskInformation(const OperationCall& call, std::string_view name, std::sp
 
 }  // namespace
 
-Status fileInformation(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Information>(OperationCall& call) {
     Text name, defaultName;
     Output list;
     if (Status status =
@@ -51,7 +52,7 @@ Status fileInformation(OperationCall& call) {
     const std::string merged = mergedName(name, defaultName, kMergeRoom);
     if (checkNodeName(call.services.drives, merged) != FileErrorKind::None) return kBadPath;
     SearchEntry entry;
-    if (Status status = findFirstEntry(call.services.drives, merged, entry, call.services.reserved)) return status;
+    if (Status status = call.services.disk.findFirst(merged, entry)) return status;
     writeAttributeList(room, entry.metadata, selector);
     return kSuccess;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::hub {
 namespace {
@@ -48,14 +48,22 @@ std::string eventText(const Text& text) {
     return std::string(text->substr(0, kEventLineLimit));
 }
 
-void logEvent(const OperationCall& call, std::uint32_t eventClass, const char* format, ...) {
+namespace {
+
+void logFormatted(const OperationCall& call, std::uint32_t eventClass, const char* format, va_list arguments) {
     char line[kEventLineLimit + 1];
-    va_list arguments;
-    va_start(arguments, format);
     int length = std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
     if (length < 0) return;
     call.services.events.log(eventClass, std::string_view(line, std::min<std::size_t>(length, kEventLineLimit)));
+}
+
+}  // namespace
+
+void logEvent(const OperationCall& call, std::uint32_t eventClass, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    logFormatted(call, eventClass, format, arguments);
+    va_end(arguments);
 }
 
 }  // namespace kov::hub

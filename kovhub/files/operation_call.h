@@ -19,9 +19,12 @@
 #include "common/share_table.h"
 #include "common/status.h"
 #include "kovhub/files/file_connection.h"
+#include "kovhub/files/host_file_system.h"
 #include "kovhub/files/job_list.h"
-#include "kovhub/net/arguments.h"
-#include "kovhub/net/services.h"
+#include "kovhub/files/range_lock_table.h"
+#include "kovhub/protocol/arguments.h"
+#include "kovhub/protocol/function_table.h"
+#include "kovhub/protocol/services.h"
 
 namespace kov::hub {
 
@@ -31,13 +34,15 @@ struct FileServices {
     net::EventSink& events;
     JobSource& jobs;
     ShareTable& shares;
-    // The server's own files, which no name reaches; nullptr: none.
-    const ReservedFiles* reserved = nullptr;
+    RangeLockTable& ranges;
+    // Every call on a node's names goes through it.
+    HostFileSystem& disk;
 };
 
 struct OperationCall {
     FileConnection& connection;
     const FileServices& services;
+    const net::FunctionRow& function;  // the code's row of the function table
     std::uint32_t modifier = 0;
     const net::Arguments& arguments;
     std::uint32_t* extra = nullptr;  // nullptr: the request kind has no place for it
@@ -76,5 +81,11 @@ std::string eventText(const Text& text);
 
 void logEvent(const OperationCall& call, std::uint32_t eventClass, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// The event of the call's function, as the function table gives it, with
+// the values its text names.
+template <typename... Values>
+void logFunctionEvent(const OperationCall& call, Values... values) {
+    if (call.function.event != nullptr) logEvent(call, call.function.eventClass, call.function.event, values...);
+}
 
 }  // namespace kov::hub

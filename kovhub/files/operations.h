@@ -1,44 +1,52 @@
-// The file operations, one per function code. Each takes the call (state,
-// modifier, arguments) and returns the status the node is answered with.
-// An argument where a buffer belongs but the node sent a plain value is
-// answered with kNotServed before the operation does anything.
+// The file operations, one per served function code of the function table
+// (protocol/function_table.h), which also gives each its modifier bits and
+// its event. Each takes the call (state, modifier, arguments) and returns
+// the status the node is answered with. An argument where a buffer belongs
+// but the node sent a plain value is answered with kNotServed before the
+// operation does anything.
 #pragma once
 
 #include "common/status.h"
 #include "kovhub/files/operation_call.h"
+#include "kovhub/protocol/function_table.h"
 
 namespace kov::hub::operations {
 
+using net::FunctionCode;
+
+template <FunctionCode code>
+Status operation(OperationCall& call);
+
 // Channels (channel_operations.cpp).
-Status openExistingFile(OperationCall& call);  // 5  "Lookup"
-Status createFile(OperationCall& call);        // 6  "Create"
-Status closeChannel(OperationCall& call);      // 7
-Status channelName(OperationCall& call);       // 38
+template <> Status operation<FunctionCode::Lookup>(OperationCall& call);
+template <> Status operation<FunctionCode::Create>(OperationCall& call);
+template <> Status operation<FunctionCode::CloseChannel>(OperationCall& call);
+template <> Status operation<FunctionCode::ChannelName>(OperationCall& call);
 
 // Transfers, seek and range locks (transfer_operations.cpp).
-Status readBlocks(OperationCall& call);   // 26 "Bread", unit 512 bytes
-Status readBytes(OperationCall& call);    // 67 unit 1 byte
-Status writeBlocks(OperationCall& call);  // 28 "Bwrite", unit 512 bytes
-Status writeBytes(OperationCall& call);   // 68 unit 1 byte
-Status seek(OperationCall& call);         // 69
-Status lockRange(OperationCall& call);    // 29
-Status unlockRange(OperationCall& call);  // 30
+template <> Status operation<FunctionCode::BlockRead>(OperationCall& call);   // unit 512 bytes
+template <> Status operation<FunctionCode::ByteRead>(OperationCall& call);    // unit 1 byte
+template <> Status operation<FunctionCode::BlockWrite>(OperationCall& call);  // unit 512 bytes
+template <> Status operation<FunctionCode::ByteWrite>(OperationCall& call);   // unit 1 byte
+template <> Status operation<FunctionCode::Seek>(OperationCall& call);
+template <> Status operation<FunctionCode::LockRange>(OperationCall& call);
+template <> Status operation<FunctionCode::UnlockRange>(OperationCall& call);
 
 // Names (name_operations.cpp).
-Status deleteName(OperationCall& call);           // 9
-Status rename(OperationCall& call);               // 10
-Status createDirectory(OperationCall& call);      // 16
-Status setDefaultDirectory(OperationCall& call);  // 106 "CD"
+template <> Status operation<FunctionCode::Delete>(OperationCall& call);
+template <> Status operation<FunctionCode::Rename>(OperationCall& call);
+template <> Status operation<FunctionCode::CreateDirectory>(OperationCall& call);
+template <> Status operation<FunctionCode::SetDefaultDirectory>(OperationCall& call);
 
 // File or disk information by name (information_operation.cpp).
-Status fileInformation(OperationCall& call);  // 18
+template <> Status operation<FunctionCode::Information>(OperationCall& call);
 
 // Directory searches (search_operations.cpp).
-Status openSearch(OperationCall& call);   // 22
-Status nextSearch(OperationCall& call);   // 23
-Status closeSearch(OperationCall& call);  // 24
+template <> Status operation<FunctionCode::OpenSearch>(OperationCall& call);
+template <> Status operation<FunctionCode::NextSearchEntry>(OperationCall& call);
+template <> Status operation<FunctionCode::CloseSearch>(OperationCall& call);
 
 // Device and job information (device_job_information.cpp).
-Status deviceOrJobInformation(OperationCall& call);  // 66
+template <> Status operation<FunctionCode::DeviceOrJobInformation>(OperationCall& call);
 
 }  // namespace kov::hub::operations

@@ -19,7 +19,8 @@ Status findContext(OperationCall& call, std::uint32_t number, SearchContext*& co
 
 }  // namespace
 
-Status openSearch(OperationCall& call) {
+template <>
+Status operation<FunctionCode::OpenSearch>(OperationCall& call) {
     Text path, defaultName;
     if (Status status = firstFailure({textArgument(call, 1, path), textArgument(call, 2, defaultName)})) return status;
     SearchContext* context = nullptr;
@@ -34,10 +35,11 @@ Status openSearch(OperationCall& call) {
         FileErrorKind::None)
         return kBadPath;
     // The whole modifier word is kept as the search flags.
-    return context->open(call.services.drives, given, defaultName, call.modifier, call.services.reserved);
+    return call.services.disk.openSearch(*context, given, defaultName, call.modifier);
 }
 
-Status nextSearch(OperationCall& call) {
+template <>
+Status operation<FunctionCode::NextSearchEntry>(OperationCall& call) {
     Output name, attributes;
     if (Status status = firstFailure({outputArgument(call, 1, name), outputArgument(call, 3, attributes)}))
         return status;
@@ -50,7 +52,8 @@ Status nextSearch(OperationCall& call) {
     return kSuccess;
 }
 
-Status closeSearch(OperationCall& call) {
+template <>
+Status operation<FunctionCode::CloseSearch>(OperationCall& call) {
     SearchContext* context = nullptr;
     if (Status status = findContext(call, call.word(1), context)) return status;
     context->close();

@@ -14,9 +14,8 @@ namespace kov::hub::operations {
 namespace {
 
 using namespace file_status;
-namespace event_class = net::event_class;
 
-constexpr std::uint32_t kAtCurrentPosition = 0x02;  // modifier of reads and writes
+using net::modifier::kAtCurrentPosition;
 constexpr std::uint64_t kBlockUnit = 512;
 constexpr std::uint64_t kByteUnit = 1;
 
@@ -27,13 +26,19 @@ std::uint64_t transferPosition(const OperationCall& call, const Channel& channel
     return call.word(4) * unit;
 }
 
+// Another channel's lock on the range refuses the transfer, as does another
+// process's lock on the host file.
+FileErrorKind rangeFree(const Channel& channel, std::uint64_t position, std::uint64_t count, bool forWrite) {
+    if (FileErrorKind kind = channel.locks.checkFree(position, count); kind != FileErrorKind::None) return kind;
+    return checkRangeFree(channel.file.get(), position, count, forWrite);
+}
+
 Status readChannel(OperationCall& call, std::uint64_t unit) {
     Output buffer;
     if (Status status = outputArgument(call, 2, buffer)) return status;
     const std::uint32_t number = call.word(1);
     const std::uint32_t size = call.word(3);
-    logEvent(call, event_class::kInputOutput, "Bread channel %d size %d position %d", static_cast<int>(number),
-             static_cast<int>(size), static_cast<int>(call.word(4)));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(size), static_cast<int>(call.word(4)));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
 
@@ -41,8 +46,7 @@ Status readChannel(OperationCall& call, std::uint64_t unit) {
     std::span<std::uint8_t> into = limited(buffer, size);
     const std::uint64_t position = transferPosition(call, *channel, unit);
     if (!channel->readable) return statusForFileError(FileErrorKind::AccessDenied, kEndOfFile);
-    if (FileErrorKind kind = checkRangeFree(channel->file.get(), position, into.size(), false);
-        kind != FileErrorKind::None)
+    if (FileErrorKind kind = rangeFree(*channel, position, into.size(), false); kind != FileErrorKind::None)
         return statusForFileError(kind, kEndOfFile);
     long count = readAt(channel->file.get(), into, position);
     if (count < 0) return statusForFileError(fileErrorKindFromErrno(errno), kEndOfFile);
@@ -57,8 +61,7 @@ Status writeChannel(OperationCall& call, std::uint64_t unit) {
     if (Status status = call.arguments.inputBytes(2, data)) return status;
     const std::uint32_t number = call.word(1);
     const std::uint32_t size = call.word(3);
-    logEvent(call, event_class::kInputOutput, "Bwrite channel %d size %d position %d", static_cast<int>(number),
-             static_cast<int>(size), static_cast<int>(call.word(4)));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(size), static_cast<int>(call.word(4)));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
 
@@ -67,8 +70,7 @@ Status writeChannel(OperationCall& call, std::uint64_t unit) {
     if (data) from = data->first(std::min<std::size_t>(data->size(), size));
     const std::uint64_t position = transferPosition(call, *channel, unit);
     if (!channel->writable) return statusForFileError(FileErrorKind::AccessDenied, kEndOfFile);
-    if (FileErrorKind kind = checkRangeFree(channel->file.get(), position, from.size(), true);
-        kind != FileErrorKind::None)
+    if (FileErrorKind kind = rangeFree(*channel, position, from.size(), true); kind != FileErrorKind::None)
         return statusForFileError(kind, kEndOfFile);
     if (!writeAt(channel->file.get(), from, position))
         return statusForFileError(fileErrorKindFromErrno(errno), kEndOfFile);
@@ -79,19 +81,23 @@ Status writeChannel(OperationCall& call, std::uint64_t unit) {
 
 }  // namespace
 
-Status readBlocks(OperationCall& call) { return readChannel(call, kBlockUnit); }
-Status readBytes(OperationCall& call) { return readChannel(call, kByteUnit); }
-Status writeBlocks(OperationCall& call) { return writeChannel(call, kBlockUnit); }
-Status writeBytes(OperationCall& call) { return writeChannel(call, kByteUnit); }
+template <>
+Status operation<FunctionCode::BlockRead>(OperationCall& call) { return readChannel(call, kBlockUnit); }
+template <>
+Status operation<FunctionCode::ByteRead>(OperationCall& call) { return readChannel(call, kByteUnit); }
+template <>
+Status operation<FunctionCode::BlockWrite>(OperationCall& call) { return writeChannel(call, kBlockUnit); }
+template <>
+Status operation<FunctionCode::ByteWrite>(OperationCall& call) { return writeChannel(call, kByteUnit); }
 
-Status seek(OperationCall& call) {
+template <>
+Status operation<FunctionCode::Seek>(OperationCall& call) {
     Output newPosition;
     if (Status status = outputArgument(call, 4, newPosition)) return status;
     const std::uint32_t number = call.word(1);
     const auto offset = static_cast<std::int32_t>(call.word(2));
     const std::uint32_t origin = call.word(3);
-    logEvent(call, event_class::kMiscellaneous, "Seek channel %d position %d origin %d", static_cast<int>(number),
-             offset, static_cast<int>(origin));
+    logFunctionEvent(call, static_cast<int>(number), offset, static_cast<int>(origin));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
 
@@ -119,29 +125,37 @@ Status seek(OperationCall& call) {
     return kSuccess;
 }
 
-Status lockRange(OperationCall& call) {
+template <>
+Status operation<FunctionCode::LockRange>(OperationCall& call) {
     Output result;
     if (Status status = outputArgument(call, 7, result)) return status;
     const std::uint32_t number = call.word(1);
     const std::uint32_t start = call.word(2);
     const std::uint32_t count = call.word(3);
-    logEvent(call, event_class::kMiscellaneous, "Lock channel %d start %d size %d", static_cast<int>(number),
-             static_cast<int>(start), static_cast<int>(count));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(start), static_cast<int>(count));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
     storeWord(result, 0);
-    if (kov::lockRange(channel->file.get(), start, count) != FileErrorKind::None) return kLockFailed;
+    // The server's table first: it refuses what the host's locks let pass
+    // between channels of this process.
+    if (channel->locks.lock(start, count) != FileErrorKind::None) return kLockFailed;
+    if (kov::lockRange(channel->file.get(), start, count) != FileErrorKind::None) {
+        channel->locks.unlock(start, count);
+        return kLockFailed;
+    }
     return kSuccess;
 }
 
-Status unlockRange(OperationCall& call) {
+template <>
+Status operation<FunctionCode::UnlockRange>(OperationCall& call) {
     const std::uint32_t number = call.word(1);
     const std::uint32_t start = call.word(2);
     const std::uint32_t count = call.word(3);
-    logEvent(call, event_class::kMiscellaneous, "Unlock channel %d start %d size %d", static_cast<int>(number),
-             static_cast<int>(start), static_cast<int>(count));
+    logFunctionEvent(call, static_cast<int>(number), static_cast<int>(start), static_cast<int>(count));
     Channel* channel = nullptr;
     if (Status status = call.connection.channels.find(number, channel)) return status;
+    if (FileErrorKind kind = channel->locks.unlock(start, count); kind != FileErrorKind::None)
+        return statusForFileError(kind, kLockFailed);
     return statusForFileError(kov::unlockRange(channel->file.get(), start, count), kLockFailed);
 }
 

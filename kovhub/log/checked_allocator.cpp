@@ -8,7 +8,16 @@
 #include <string>
 #include <vector>
 
+// The build setting; the level in use unless the build says otherwise.
+#ifndef KOVHUB_ALLOCATOR_CHECKING
+#define KOVHUB_ALLOCATOR_CHECKING 1
+#endif
+static_assert(KOVHUB_ALLOCATOR_CHECKING >= 0 && KOVHUB_ALLOCATOR_CHECKING <= 2,
+              "KOVHUB_ALLOCATOR_CHECKING is 0, 1 or 2");
+
 namespace kov::hub {
+
+CheckingLevel buildCheckingLevel() { return static_cast<CheckingLevel>(KOVHUB_ALLOCATOR_CHECKING); }
 
 namespace {
 
@@ -76,14 +85,39 @@ CheckedAllocator::SystemMemory CheckedAllocator::standardMemory() {
     return {[](std::size_t size) { return std::malloc(size); }, [](void* memory) { std::free(memory); }};
 }
 
-CheckedAllocator::CheckedAllocator(DiagnosticSink sink, SystemMemory system)
-    : sink_(std::move(sink)), system_(system) {}
+CheckedAllocator::CheckedAllocator(DiagnosticSink sink, SystemMemory system, CheckingLevel level)
+    : sink_(std::move(sink)), system_(system), level_(level) {}
+
+void* CheckedAllocator::allocatePlain(std::size_t size, bool zeroed) {
+    void* memory = system_.allocate(size);
+    if (!memory) {
+        sink_(kNoMemory);
+        return nullptr;
+    }
+    if (zeroed) std::memset(memory, 0, size);
+    std::lock_guard lock(lock_);
+    ++blocks_;
+    return memory;
+}
+
+void CheckedAllocator::freePlain(void* block) {
+    {
+        std::lock_guard lock(lock_);
+        --blocks_;
+    }
+    system_.release(block);
+}
+
+void CheckedAllocator::report(const std::vector<std::string>& messages) const {
+    for (const std::string& message : messages) sink_(message);
+}
 
 void* CheckedAllocator::allocate(std::size_t size, std::string_view tag) { return allocate(size, tag, false); }
 
 void* CheckedAllocator::allocateZeroed(std::size_t size, std::string_view tag) { return allocate(size, tag, true); }
 
 void* CheckedAllocator::allocate(std::size_t size, std::string_view tag, bool zeroed) {
+    if (level_ == CheckingLevel::Plain) return allocatePlain(size, zeroed);
     // The caller's bytes start right behind the header, aligned like any
     // allocation.
     static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
@@ -104,32 +138,41 @@ void* CheckedAllocator::allocate(std::size_t size, std::string_view tag, bool ze
     std::memset(header->tailGuard(), 'T', kGuardSize);
     if (zeroed) std::memset(header->block(), 0, size);
 
-    std::lock_guard lock(lock_);
-    header->serial = ++serial_;
-    header->next = first_;
-    if (first_) first_->previous = header;
-    first_ = header;
-    ++blocks_;
-    bytes_ += size;
-    highest_ = std::max(highest_, bytes_);
+    std::vector<std::string> messages;
+    {
+        std::lock_guard lock(lock_);
+        if (level_ == CheckingLevel::EveryBlock) checkAllLocked(messages);
+        header->serial = ++serial_;
+        header->next = first_;
+        if (first_) first_->previous = header;
+        first_ = header;
+        ++blocks_;
+        bytes_ += size;
+        highest_ = std::max(highest_, bytes_);
+    }
+    report(messages);
     return header->block();
 }
 
 void CheckedAllocator::free(void* block) {
     if (!block) {
-        bool report;
+        bool wanted;
         {
             std::lock_guard lock(lock_);
-            report = reportNullFree_;
+            wanted = reportNullFree_;
         }
-        if (report) sink_(kNullFree);
+        if (wanted) sink_(kNullFree);
         return;
     }
+    if (level_ == CheckingLevel::Plain) return freePlain(block);
     auto* header = reinterpret_cast<BlockHeader*>(static_cast<std::uint8_t*>(block) - sizeof(BlockHeader));
     std::vector<std::string> messages;
     {
         std::lock_guard lock(lock_);
-        header->check(messages);
+        if (level_ == CheckingLevel::EveryBlock)
+            checkAllLocked(messages);  // this block among them
+        else
+            header->check(messages);
         bytes_ -= header->size;
         --blocks_;
         if (header->previous) header->previous->next = header->next;
@@ -138,7 +181,7 @@ void CheckedAllocator::free(void* block) {
         std::memset(header->headGuard, 'X', kGuardSize);
     }
     system_.release(header);
-    for (const std::string& message : messages) sink_(message);
+    report(messages);
 }
 
 void CheckedAllocator::setReportNullFree(bool on) {
@@ -161,14 +204,20 @@ std::size_t CheckedAllocator::highestBytesInUse() const {
     return highest_;
 }
 
+std::size_t CheckedAllocator::checkAllLocked(std::vector<std::string>& messages) const {
+    std::size_t bad = 0;
+    for (BlockHeader* header = first_; header; header = header->next) bad += header->check(messages);
+    return bad;
+}
+
 std::size_t CheckedAllocator::checkAllBlocks() const {
     std::vector<std::string> messages;
     std::size_t bad = 0;
     {
         std::lock_guard lock(lock_);
-        for (BlockHeader* header = first_; header; header = header->next) bad += header->check(messages);
+        bad = checkAllLocked(messages);
     }
-    for (const std::string& message : messages) sink_(message);
+    report(messages);
     return bad;
 }
 

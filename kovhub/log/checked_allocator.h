@@ -2,7 +2,11 @@
 // tagged and guarded, so that an overrun is reported when the block is freed
 // and the Events page can show the bytes in use.
 //
-// A block is laid out as
+// How much it checks is chosen when the server is built
+// (KOVHUB_ALLOCATOR_CHECKING, see CheckingLevel); tests may pick a level for
+// an allocator of their own.
+//
+// A guarded block is laid out as
 //   header: links to the previous and next block, tag (16 bytes), size,
 //           serial number, 16 head guard bytes "H"
 //   the caller's bytes
@@ -14,11 +18,22 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kov::hub {
 
 class CheckedAllocator;
+
+enum class CheckingLevel {
+    Plain = 0,       // plain blocks; only the number of blocks is kept
+    Guarded = 1,     // guarded blocks, each checked when it is freed
+    EveryBlock = 2,  // guarded blocks, all of them checked at every allocation and free
+};
+
+// The level the server was built with.
+CheckingLevel buildCheckingLevel();
 
 // Frees a block through its allocator; the deleter of CheckedPtr.
 struct CheckedFree {
@@ -46,7 +61,8 @@ public:
     static void writeToStandardError(std::string_view text);
     static SystemMemory standardMemory();
 
-    explicit CheckedAllocator(DiagnosticSink sink = writeToStandardError, SystemMemory system = standardMemory());
+    explicit CheckedAllocator(DiagnosticSink sink = writeToStandardError, SystemMemory system = standardMemory(),
+                              CheckingLevel level = buildCheckingLevel());
     CheckedAllocator(const CheckedAllocator&) = delete;
     CheckedAllocator& operator=(const CheckedAllocator&) = delete;
 
@@ -64,11 +80,13 @@ public:
     // "memfree: Freeing null memory block\n" can be switched off.
     void setReportNullFree(bool on);
 
+    CheckingLevel level() const { return level_; }
     std::size_t blocksInUse() const;
+    // Bytes are not counted by plain blocks: 0 at that level.
     std::size_t bytesInUse() const;
     std::size_t highestBytesInUse() const;
     // Checks the guards of every block in use, reporting each bad guard;
-    // returns the number of bad guards.
+    // returns the number of bad guards (0 for plain blocks).
     std::size_t checkAllBlocks() const;
 
 private:
@@ -76,9 +94,15 @@ private:
 
     CheckedBlock own(void* block) { return CheckedBlock(static_cast<std::uint8_t*>(block), CheckedFree{this}); }
     void* allocate(std::size_t size, std::string_view tag, bool zeroed);
+    void* allocatePlain(std::size_t size, bool zeroed);
+    void freePlain(void* block);
+    // Every block's guards, under the lock; the messages are sent after it.
+    std::size_t checkAllLocked(std::vector<std::string>& messages) const;
+    void report(const std::vector<std::string>& messages) const;
 
     DiagnosticSink sink_;
     SystemMemory system_;
+    const CheckingLevel level_;
     mutable std::mutex lock_;
     BlockHeader* first_ = nullptr;
     std::size_t blocks_ = 0;

@@ -1,6 +1,6 @@
 // Every block of memory that a frame or a buffer takes is asked for here, by
-// size and tag ("request", "buf"), from the server's checked allocator, which
-// counts and guards them all. A failed allocation gives an empty block; the
+// size and tag ("request", "buf"), from the checked allocator the server was
+// given, which counts and guards them all. A failed allocation gives an empty block; the
 // caller then gives up its work (the connection ends).
 #pragma once
 
@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+
+namespace kov::hub {
+class CheckedAllocator;
+}
 
 namespace kov::net {
 
@@ -26,8 +30,9 @@ public:
     std::span<std::uint8_t> span() const { return {bytes_.get(), size_}; }
 
 private:
-    friend Block allocateBlock(std::size_t size, const char* tag, bool zeroed);
+    friend Block allocateBlock(hub::CheckedAllocator& memory, std::size_t size, const char* tag, bool zeroed);
     struct Release {
+        hub::CheckedAllocator* memory;  // set with every block it frees
         void operator()(std::uint8_t* bytes) const;
     };
     std::unique_ptr<std::uint8_t[], Release> bytes_;
@@ -36,6 +41,6 @@ private:
 
 // A block of `size` bytes (zeroed when asked), or an empty block when the
 // memory cannot be had.
-Block allocateBlock(std::size_t size, const char* tag, bool zeroed = false);
+Block allocateBlock(hub::CheckedAllocator& memory, std::size_t size, const char* tag, bool zeroed = false);
 
 }  // namespace kov::net

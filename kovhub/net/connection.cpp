@@ -21,7 +21,7 @@ std::string dottedAddress(std::uint32_t address) {
 bool login(Transport& transport, std::uint32_t peerAddress, const ServerServices& services,
            const FrameLimits& limits) {
     std::optional<Frame> frame =
-        readFrame(transport, {static_cast<std::uint32_t>(kLoginFrameMinimum), limits.maxLoginFrame});
+        readFrame(transport, {static_cast<std::uint32_t>(kLoginFrameMinimum), limits.maxLoginFrame}, services.memory);
     if (!frame) {
         if (transport.loginTimedOut()) services.events.log(event_class::kThreads, "Connection closed: no login in time");
         return false;
@@ -48,7 +48,7 @@ void serveRequests(Transport& transport, const ServerServices& services, Connect
     ConnectionContext connection{transport, services, state, limits};
     const FrameBounds bounds{static_cast<std::uint32_t>(kSlotWordsOffset), limits.maxRequestFrame};
     for (;;) {
-        std::optional<Frame> frame = readFrame(transport, bounds);
+        std::optional<Frame> frame = readFrame(transport, bounds, services.memory);
         if (!frame || dispatchFrame(connection, frame->bytes()) == Next::EndConnection) break;
     }
 }

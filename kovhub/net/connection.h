@@ -7,7 +7,7 @@
 
 #include "kovhub/net/services.h"
 #include "kovhub/net/transport.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

@@ -45,7 +45,7 @@ Next dispatchFrame(ConnectionContext& connection, std::span<const std::uint8_t> 
 
     DecodedRequest request;
     Outcome outcome;
-    switch (decodeRequest(frame, connection.limits, request, connection.services.replyBudget)) {
+    switch (decodeRequest(frame, connection.limits, request, connection.services.memory, connection.services.replyBudget)) {
         case Decoding::EndConnection:
             return Next::EndConnection;
         case Decoding::NotServed:

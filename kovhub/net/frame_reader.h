@@ -26,7 +26,7 @@ struct FrameBounds {
 
 // The next frame, or nullopt when the connection is over: the peer closed or
 // a receive failed, the length word lies outside the bounds, or the memory
-// for the frame cannot be had.
-std::optional<Frame> readFrame(Transport& transport, FrameBounds bounds);
+// for the frame cannot be had from `memory`.
+std::optional<Frame> readFrame(Transport& transport, FrameBounds bounds, hub::CheckedAllocator& memory);
 
 }  // namespace kov::net

@@ -9,7 +9,7 @@
 
 #include "common/status.h"
 #include "kovhub/net/services.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

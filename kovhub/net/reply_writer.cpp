@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

@@ -1,6 +1,6 @@
 #include "kovhub/net/request_decoder.h"
 
-#include "kovhub/net/wire_reader.h"
+#include "kovhub/protocol/wire_reader.h"
 
 namespace kov::net {
 
@@ -27,7 +27,7 @@ std::size_t argumentIndex(std::uint32_t slot) { return slot - kFirstArgumentSlot
 }  // namespace
 
 Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request,
-                       ReplyBudget* budget) {
+                       hub::CheckedAllocator& memory, ReplyBudget* budget) {
     WireReader reader(frame, kSlotCountOffset);
     std::uint32_t slotCount = 0;
     if (!reader.word(slotCount)) return Decoding::EndConnection;
@@ -81,7 +81,7 @@ Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& l
         OutputBuffer& output = request.outputs[i];
         output.clientTag = pending[i].clientTag;
         output.size = pending[i].size;
-        output.memory = allocateBlock(roundUpToWord(pending[i].size), tag::kBuffer, /*zeroed=*/true);
+        output.memory = allocateBlock(memory, roundUpToWord(pending[i].size), tag::kBuffer, /*zeroed=*/true);
         if (!output.memory) return Decoding::EndConnection;
         request.outputCount = i + 1;
         request.arguments.bindOutput(argumentIndex(pending[i].slot), output.memory.span().first(output.size));

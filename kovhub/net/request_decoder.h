@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <span>
 
-#include "kovhub/net/arguments.h"
+#include "kovhub/protocol/arguments.h"
 #include "kovhub/net/block.h"
 #include "kovhub/net/reply_budget.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 
@@ -44,9 +44,10 @@ enum class Decoding {
 };
 
 // `frame` is a whole request frame of at least kSlotWordsOffset bytes. The
-// output buffers are taken from `budget` when one is given; a request whose
-// buffers it cannot hold now is not served.
+// output buffers are allocated from `memory` and counted against `budget`
+// when one is given; a request whose buffers it cannot hold now is not
+// served.
 Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request,
-                       ReplyBudget* budget = nullptr);
+                       hub::CheckedAllocator& memory, ReplyBudget* budget = nullptr);
 
 }  // namespace kov::net

@@ -58,7 +58,7 @@ Server::Server(ServerServices services, FrameLimits limits) : services_(services
 
 Server::~Server() { stop(); }
 
-bool Server::start(const ListenerOptions& options, std::string* error, HostResolver& resolver) {
+bool Server::start(const ListenerOptions& options, std::string* error) {
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
         listener_.reset();
@@ -71,7 +71,7 @@ bool Server::start(const ListenerOptions& options, std::string* error, HostResol
     reserveDescriptors(kDescriptorReserve);
     maxConnections_ = options.maxConnections;
 
-    std::optional<Ipv4Address> address = listenAddress(options.address, resolver);
+    std::optional<Ipv4Address> address = listenAddress(options.address, services_.resolver);
     if (!address) return fail("cannot resolve the address " + options.address);
 
     sockaddr_in local{};

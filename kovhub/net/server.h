@@ -19,7 +19,7 @@
 #include "common/posix_io.h"
 #include "kovhub/net/listen_address.h"
 #include "kovhub/net/services.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 
@@ -54,7 +54,7 @@ public:
 
     // Sets up the listener and starts the accept thread. False with a
     // message in `error` when the listener cannot be set up.
-    bool start(const ListenerOptions& options, std::string* error, HostResolver& resolver = systemResolver());
+    bool start(const ListenerOptions& options, std::string* error = nullptr);
     // The bound port, once started.
     std::uint16_t port() const { return port_; }
 

@@ -1,88 +1,27 @@
-// What the network front needs from the rest of the server, as small
-// interfaces: the login decision, the event log and the file operations.
-// Every member except the login decision has a harmless default, so a fake
-// overrides only what it needs.
+// What the network front is handed by the server: the protocol's services
+// and the limits that all connections share.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <span>
-#include <string_view>
-
-#include "common/status.h"
-#include "kovhub/net/arguments.h"
-#include "kovhub/net/dispatch_table.h"
+#include "kovhub/net/listen_address.h"
 #include "kovhub/net/login_throttle.h"
 #include "kovhub/net/reply_budget.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/services.h"
+
+namespace kov::hub {
+class CheckedAllocator;
+}
 
 namespace kov::net {
-
-// Bits of the event class mask; kAlways marks events logged whatever the mask.
-namespace event_class {
-inline constexpr std::uint32_t kAlways = 0;
-inline constexpr std::uint32_t kThreads = 0x01;  // "Thread creation and termination"
-inline constexpr std::uint32_t kMiscellaneous = 0x02;
-inline constexpr std::uint32_t kInputOutput = 0x04;
-inline constexpr std::uint32_t kAuthentication = 0x08;
-}  // namespace event_class
-
-class EventSink {
-public:
-    virtual ~EventSink() = default;
-    // Logs the message when its class is on (always for kAlways). Called from any thread.
-    virtual void log(std::uint32_t eventClass, std::string_view message) {
-        (void)eventClass;
-        (void)message;
-    }
-};
-
-// What a login frame tells; the texts and bytes live as long as the call.
-struct LoginRequest {
-    std::string_view user;  // at most the 9 bytes of its field, cut at a NUL
-    std::span<const std::uint8_t, kPasswordHashSize> passwordHash;
-    std::uint32_t peerAddress;  // first octet in the lowest byte
-};
-
-class LoginDecider {
-public:
-    virtual ~LoginDecider() = default;
-    // 0 or kLoginAccepted: served; anything else is sent back and ends the connection.
-    // Called from connection threads at the same time.
-    virtual Status decide(const LoginRequest& login) = 0;
-};
-
-// The per-connection state of the operations (channels, search contexts, jobs).
-class ConnectionState {
-public:
-    virtual ~ConnectionState() = default;
-};
-
-class Operations {
-public:
-    virtual ~Operations() = default;
-    // The zeroed state of a connection whose login has just succeeded; nullptr
-    // when it cannot be had, which ends the connection.
-    virtual std::unique_ptr<ConnectionState> beginConnection(std::uint32_t peerAddress) {
-        (void)peerAddress;
-        return std::make_unique<ConnectionState>();
-    }
-    // Carries out one served function. `extra` is the place for the extra
-    // result, or nullptr when the request kind has none.
-    virtual Status perform(FunctionCode code, ConnectionState& state, std::uint32_t modifier,
-                           const Arguments& arguments, std::uint32_t* extra) {
-        (void)code, (void)state, (void)modifier, (void)arguments, (void)extra;
-        return kNotServed;
-    }
-    // Closes every channel the connection left open; the state is dropped after it.
-    virtual void endConnection(ConnectionState& state) { (void)state; }
-};
 
 // The services one server hands to all its connections; they outlive it.
 struct ServerServices {
     LoginDecider& loginDecider;
     EventSink& events;
     Operations& operations;
+    // Where frames and buffers take their memory from.
+    hub::CheckedAllocator& memory;
+    // Names the listener's address when it is a host name.
+    HostResolver& resolver;
     // The memory all connections' output buffers may hold together; none: no limit.
     ReplyBudget* replyBudget = nullptr;
     // Failed logins per address, which slow that address down; none: no delay.

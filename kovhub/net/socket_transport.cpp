@@ -10,7 +10,7 @@
 #include <array>
 
 #include "common/posix_io.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

@@ -73,7 +73,7 @@ TEST_F(TwoNodes, StoppingTheServerEndsConnectionsAndClosesFiles) {
     EXPECT_EQ(server->network().activeConnections(), 0);
     EXPECT_TRUE(first->serverClosed());
     // Its exclusive hold is gone with it.
-    HubServer again(DataDirectory(root.at("data")), drives);
+    HubServer again(DataDirectory(root.at("data")), drives, processServices());
     ASSERT_TRUE(again.start({"127.0.0.1", 0}));
     NetClient node;
     ASSERT_EQ(node.connect("127.0.0.1", again.port()), 0);

@@ -67,7 +67,7 @@ protected:
         root.folder("disk");
         drives.map('C', root.at("disk"));
         std::filesystem::current_path(root.at("data"));
-        server = std::make_unique<HubServer>(DataDirectory(root.at("data")), drives);
+        server = std::make_unique<HubServer>(DataDirectory(root.at("data")), drives, processServices());
     }
     ~HubTest() override {
         server.reset();

@@ -156,6 +156,41 @@ TEST_F(Hostile, NamesCannotForgeEventLines) {
     EXPECT_NE(server->events().history().back().find("X\\x0D\\x0A00:00:00"), std::string::npos);
 }
 
+// Byte-range locks conflict whatever the channels' access: two nodes that
+// opened a file read-only cannot both lock one range, one channel cannot
+// lock a range twice, and an unlock must name a range exactly as locked.
+TEST_F(Hostile, RangeLocksConflictWhateverTheAccess) {
+    ASSERT_TRUE(node);
+    auto other = connect();
+    ASSERT_TRUE(other);
+    diskFile("LOCKED.DAT", std::string(100, 'x'));
+    constexpr std::uint32_t kReadOnly = 0x01;
+    for (NetClient* n : {node.get(), other.get()})
+        ASSERT_EQ(call(*n, code::kLookup, kReadOnly, {1, 0, 0}, {}, {text(2, "C:\\LOCKED.DAT")}).status, kSuccess);
+
+    auto lock = [](NetClient& n, std::uint32_t start, std::uint32_t size) {
+        return call(n, code::kLock, 0, {1, start, size, 0, 0, 0, 0}).status;
+    };
+    auto unlock = [](NetClient& n, std::uint32_t start, std::uint32_t size) {
+        return call(n, code::kUnlock, 0, {1, start, size}).status;
+    };
+    EXPECT_EQ(lock(*node, 10, 20), kSuccess);
+    EXPECT_EQ(lock(*other, 10, 20), kLockFailed);  // another node, same range
+    EXPECT_EQ(lock(*other, 25, 10), kLockFailed);  // overlapping its end
+    EXPECT_EQ(lock(*node, 10, 20), kLockFailed);   // the same channel again
+    EXPECT_EQ(unlock(*node, 10, 10), kLockFailed);  // part of the range
+    EXPECT_EQ(unlock(*other, 10, 20), kLockFailed);  // a range it does not hold
+    EXPECT_EQ(call(*other, code::kByteRead, 0, {1, 0, 4, 12}, {{2, 4, 1}}).status, kAccessDenied);
+    EXPECT_EQ(unlock(*node, 10, 20), kSuccess);
+    EXPECT_EQ(unlock(*node, 10, 20), kLockFailed);  // no longer held
+    EXPECT_EQ(lock(*other, 10, 20), kSuccess);
+
+    // A node's locks end with its connection.
+    other.reset();
+    ASSERT_TRUE(server->network().waitForActiveConnections(1, kPatience));
+    EXPECT_EQ(lock(*node, 0, 100), kSuccess);
+}
+
 // The soft limit of open files, lowered for one test and given back after it.
 class LoweredFileLimit {
 public:

@@ -58,20 +58,39 @@ TEST(HubOptions, CommandLines) {
     }
 }
 
-TEST_F(HubTest, ListenerThatCannotBeSetUpIsLogged) {
-    // Hold a port so that the server's listener cannot have it.
-    int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(holder, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(holder, 1), 0);
-    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+// A port of 127.0.0.1 that this process listens on, so that a server's
+// listener cannot have it; given back when the holder ends.
+class HeldPort {
+public:
+    HeldPort() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(socket_, 1) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~HeldPort() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
 
-    EXPECT_FALSE(server->start({"127.0.0.1", ntohs(address.sin_port)}));
-    ::close(holder);
+    // 0 when no port could be held.
+    std::uint16_t port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+TEST_F(HubTest, ListenerThatCannotBeSetUpIsLogged) {
+    HeldPort held;
+    ASSERT_NE(held.port(), 0);
+    EXPECT_FALSE(server->start({"127.0.0.1", held.port()}));
     std::vector<std::string> history = server->events().history();
     ASSERT_FALSE(history.empty());
     EXPECT_TRUE(history.back().ends_with("  Cannot accept network requests"));
@@ -246,16 +265,9 @@ TEST_F(ServingHub, WithoutADisplayItRunsHeadless) {
 // status, so that a service manager sees it: a port already taken, a drive
 // folder that is not there.
 TEST_F(ServingHub, ServerThatCannotServeEndsWithAReason) {
-    int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(holder, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(holder, 1), 0);
-    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string takenPort = std::to_string(ntohs(address.sin_port));
+    HeldPort held;
+    ASSERT_NE(held.port(), 0);
+    const std::string takenPort = std::to_string(held.port());
     const std::string notAFolder = root.file("plain.txt");
 
     struct Case {
@@ -274,7 +286,6 @@ TEST_F(ServingHub, ServerThatCannotServeEndsWithAReason) {
         EXPECT_EQ(child.exitStatus(), 1) << child.text();
         EXPECT_TRUE(child.waitForLine(std::regex(c.reason))) << child.text();
     }
-    ::close(holder);
 }
 
 // The usage names the administration options too.

@@ -20,9 +20,10 @@
 #include "common/drive_table.h"
 #include "common/share_table.h"
 #include "common/tests/temp_folder.h"
+#include "kovhub/files/confined_file_system.h"
 #include "kovhub/files/file_operations.h"
-#include "kovhub/net/services.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/services.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::hub::testing {
 
@@ -142,7 +143,9 @@ protected:
     RecordingEvents events;
     FixedJobs jobs;
     ShareTable shares;
-    FileOperations operations{FileServices{drives, events, jobs, shares}};
+    RangeLockTable ranges;
+    ConfinedFileSystem disk{drives};
+    FileOperations operations{FileServices{drives, events, jobs, shares, ranges, disk}};
     std::unique_ptr<net::ConnectionState> connection = connect();
 };
 

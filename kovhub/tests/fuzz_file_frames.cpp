@@ -17,6 +17,7 @@
 
 #include "common/drive_table.h"
 #include "common/share_table.h"
+#include "kovhub/files/confined_file_system.h"
 #include "kovhub/files/file_operations.h"
 #include "kovhub/files/job_list.h"
 #include "kovhub/log/checked_allocator.h"
@@ -149,9 +150,12 @@ public:
     net::EventLogSink eventSink{events};
     FixedJobs jobs;
     ShareTable shares;
-    hub::FileOperations operations{hub::FileServices{drives, eventSink, jobs, shares}};
+    hub::RangeLockTable ranges;
+    hub::ConfinedFileSystem disk{drives};
+    hub::FileOperations operations{hub::FileServices{drives, eventSink, jobs, shares, ranges, disk}};
     AcceptEveryNode decider;
-    const net::ServerServices services{decider, eventSink, operations};
+    const net::ServerServices services{decider, eventSink, operations, hub::serverAllocator(),
+                                        net::systemResolver()};
 };
 
 // The login reply, then nothing but whole replies of the two kinds that

@@ -16,7 +16,7 @@
 
 #include "common/file_status.h"
 #include "kovhub/log/checked_allocator.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 #include "kovhub/tests/e2e_fixture.h"
 
 namespace kov::hub::testing {

@@ -111,6 +111,41 @@ TEST_F(CheckedAllocatorTest, NullFreeIsReportedUnlessSwitchedOff) {
     EXPECT_TRUE(takeMessages().empty());
 }
 
+TEST_F(CheckedAllocatorTest, PlainBlocksKeepOnlyTheirCount) {
+    CheckedAllocator plain(sink(), dirtyMemory(), CheckingLevel::Plain);
+    auto* block = static_cast<std::uint8_t*>(plain.allocate(100, "request"));
+    auto* zeroed = static_cast<std::uint8_t*>(plain.allocateZeroed(8, "buf"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::count(zeroed, zeroed + 8, 0), 8);
+    EXPECT_EQ(plain.blocksInUse(), 2u);
+    EXPECT_EQ(plain.bytesInUse(), 0u);
+    EXPECT_EQ(plain.checkAllBlocks(), 0u);
+    plain.free(block);
+    plain.free(zeroed);
+    EXPECT_EQ(plain.blocksInUse(), 0u);
+    EXPECT_TRUE(takeMessages().empty());
+}
+
+// Checking every block at every allocation and free reports a corrupted
+// block long before it is freed itself, each time.
+TEST_F(CheckedAllocatorTest, EveryBlockIsCheckedAtEveryAllocationAndFree) {
+    CheckedAllocator everyBlock(sink(), dirtyMemory(), CheckingLevel::EveryBlock);
+    auto* damaged = static_cast<std::uint8_t*>(everyBlock.allocate(10, "damaged"));
+    void* other = everyBlock.allocate(4, "other");
+    EXPECT_TRUE(takeMessages().empty());
+    damaged[10] = 0;
+    const std::string report = corruption("tail", damaged + 10, "damaged");
+    void* next = everyBlock.allocate(4, "next");
+    EXPECT_EQ(takeMessages(), std::vector<std::string>{report});
+    everyBlock.free(other);
+    EXPECT_EQ(takeMessages(), std::vector<std::string>{report});
+    damaged[10] = 'T';
+    everyBlock.free(next);
+    everyBlock.free(damaged);
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(everyBlock.bytesInUse(), 0u);
+}
+
 TEST_F(CheckedAllocatorTest, RefusedMemoryGivesNoBlock) {
     CheckedAllocator refusing(sink(), refusingMemory());
     EXPECT_EQ(refusing.allocate(16, "buf"), nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kovhub/net/frame_reader.h"
+#include "kovhub/log/checked_allocator.h"
 #include "net_fakes.h"
 #include "tools/kovnetclient/frames.h"
 
@@ -28,7 +29,7 @@ TEST(FrameReader, FramesAroundTheFirstBufferSizeArriveWhole) {
     for (std::uint32_t length : {36u, 512u, 513u, 4096u}) {
         auto sent = frameOfLength(length);
         MemoryTransport transport(sent, /*chunk=*/7);
-        auto frame = readFrame(transport, kRequestBounds);
+        auto frame = readFrame(transport, kRequestBounds, hub::serverAllocator());
         ASSERT_TRUE(frame) << length;
         EXPECT_EQ(frame->storage.size(), std::max<std::size_t>(length, 512)) << length;
         EXPECT_TRUE(std::equal(sent.begin(), sent.end(), frame->bytes().begin(), frame->bytes().end())) << length;
@@ -39,7 +40,7 @@ TEST(FrameReader, LengthWordsOutsideTheBoundsEndTheConnection) {
     for (std::uint32_t length : {0u, 3u, 4u, 35u, 4097u, 0xFFFFFFFFu}) {
         auto sent = frameOfLength(length);
         MemoryTransport transport(sent);
-        EXPECT_FALSE(readFrame(transport, kRequestBounds)) << length;
+        EXPECT_FALSE(readFrame(transport, kRequestBounds, hub::serverAllocator())) << length;
     }
 }
 
@@ -47,7 +48,7 @@ TEST(FrameReader, PeerClosingAtAnyPointEndsTheConnection) {
     auto whole = frameOfLength(600);
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         MemoryTransport transport({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)});
-        EXPECT_FALSE(readFrame(transport, kRequestBounds)) << cut;
+        EXPECT_FALSE(readFrame(transport, kRequestBounds, hub::serverAllocator())) << cut;
     }
 }
 
@@ -93,7 +94,7 @@ protected:
     RecordingEvents events;
     FakeDecider decider;
     FakeOperations operations;
-    ServerServices services{decider, events, operations};
+    ServerServices services{decider, events, operations, hub::serverAllocator(), systemResolver()};
     FrameLimits limits;
     MemoryTransport transport;
 };

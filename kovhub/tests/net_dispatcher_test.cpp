@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "kovhub/log/checked_allocator.h"
 #include "net_fakes.h"
 #include "tools/kovnetclient/frames.h"
 
@@ -39,7 +40,7 @@ protected:
     RecordingEvents events;
     FakeDecider decider;
     FakeOperations operations;
-    ServerServices services{decider, events, operations};
+    ServerServices services{decider, events, operations, hub::serverAllocator(), systemResolver()};
     ConnectionState state;
     FrameLimits limits;
     MemoryTransport transport;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kovhub/net/connection.h"
+#include "kovhub/log/checked_allocator.h"
 #include "net_fakes.h"
 #include "tools/kovnetclient/frames.h"
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::RecordingEvents events;
     testing::FakeDecider decider;
     testing::FakeOperations operations(touchEverything);
-    const ServerServices services{decider, events, operations};
+    const ServerServices services{decider, events, operations, kov::hub::serverAllocator(), systemResolver()};
     FrameLimits limits;
     limits.maxRequestFrame = 1 << 16;
     limits.maxOutputBytes = 1 << 16;

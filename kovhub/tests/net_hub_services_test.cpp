@@ -40,7 +40,7 @@ TEST(HubServices, AccountsDecideAndEventsReachTheLog) {
     AccountsLoginDecider decider(lists, configuration, log);
     testing::FakeOperations operations;
     {
-        net::Server server{{decider, events, operations}};
+        net::Server server{{decider, events, operations, hub::serverAllocator(), net::systemResolver()}};
         std::string error;
         ASSERT_TRUE(server.start({"127.0.0.1", 0}, &error)) << error;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kovhub/log/checked_allocator.h"
 #include "net_fakes.h"
 
 namespace kov::net {
@@ -83,7 +84,7 @@ TEST(RequestDecoder, EveryListLengthAndSlotIsCheckedAgainstTheFrame) {
     };
     for (const Case& c : cases) {
         DecodedRequest request;
-        EXPECT_EQ(decodeRequest(c.frame, limits, request), c.expected) << c.what;
+        EXPECT_EQ(decodeRequest(c.frame, limits, request, hub::serverAllocator()), c.expected) << c.what;
     }
 }
 
@@ -92,7 +93,7 @@ TEST(RequestDecoder, BindsBuffersToTheirWordsAndKeepsPlainWordsAsValues) {
     lists = concat(lists, words({0}));
     auto frame = requestFrame(2, 1, {5, 1, 3, 0, 0, 0x1234}, lists);
     DecodedRequest request;
-    ASSERT_EQ(decodeRequest(frame, FrameLimits{}, request), Decoding::Decoded);
+    ASSERT_EQ(decodeRequest(frame, FrameLimits{}, request, hub::serverAllocator()), Decoding::Decoded);
     EXPECT_EQ(request.code, 5u);
     EXPECT_EQ(request.modifier, 1u);
     ASSERT_EQ(request.outputCount, 1u);
@@ -131,7 +132,7 @@ TEST(RequestDecoder, BindsBuffersToTheirWordsAndKeepsPlainWordsAsValues) {
 TEST(RequestDecoder, InlineTextStopsAtItsNul) {
     auto frame = requestFrame(2, 1, {9, 0, 0}, concat(words({0, 3, 6}), {'A', 'B', 0, 'C', 'D', 'E', 0, 0, 0, 0, 0, 0}));
     DecodedRequest request;
-    ASSERT_EQ(decodeRequest(frame, FrameLimits{}, request), Decoding::Decoded);
+    ASSERT_EQ(decodeRequest(frame, FrameLimits{}, request, hub::serverAllocator()), Decoding::Decoded);
     std::optional<std::string_view> text;
     EXPECT_EQ(request.arguments.inputText(1, text), kSuccess);
     EXPECT_EQ(text, "AB");

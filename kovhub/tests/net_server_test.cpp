@@ -2,12 +2,18 @@
 #include "kovhub/net/server.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <thread>
 
+#include "kovhub/log/checked_allocator.h"
 #include "net_fakes.h"
 #include "tools/kovnetclient/net_client.h"
 
@@ -70,7 +76,7 @@ protected:
     RecordingEvents events;
     FakeDecider decider;
     FakeOperations operations{fakeOperation};
-    net::Server server{{decider, events, operations}};
+    net::Server server{{decider, events, operations, hub::serverAllocator(), systemResolver()}};
 };
 
 TEST_F(Server, LoginThenKindsWithoutReplyThenAnsweredRequest) {
@@ -330,15 +336,47 @@ TEST_F(Server, RefusedLoginsFromOneAddressAreSlowedDown) {
     EXPECT_EQ(events.count("0 Logins from 127.0.0.1 are delayed after 4 failures"), 1u);
 }
 
+// The descriptor of this process's socket that listens on `port`, or -1.
+int listenerOn(std::uint16_t port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        int fd = std::stoi(entry.path().filename().string());
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening == 1 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 && local.sin_family == AF_INET &&
+            ntohs(local.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// Many nodes connecting at once must all find room in the listen queue: a
+// handshake that overflows it is only tried again by the node after
+// seconds. The queue is as long as the system lets any listener have
+// (a listening socket reports its queue's length in TCP_INFO).
+TEST_F(Server, ListenQueueIsAsLongAsTheSystemAllows) {
+    unsigned systemMaximum = 0;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> systemMaximum;
+    if (systemMaximum == 0) GTEST_SKIP() << "the system's largest listen queue is not known";
+    int listener = listenerOn(server.port());
+    ASSERT_GE(listener, 0);
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    ASSERT_EQ(::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &size), 0);
+    EXPECT_EQ(info.tcpi_sacked, std::min(systemMaximum, 65535u));  // a listener's largest queue
+}
+
 TEST(ServerStart, TakenPortFails) {
     RecordingEvents events;
     FakeDecider decider;
     FakeOperations operations;
-    net::Server first{{decider, events, operations}};
+    net::Server first{{decider, events, operations, hub::serverAllocator(), systemResolver()}};
     std::string error;
     ASSERT_TRUE(first.start({"127.0.0.1", 0}, &error)) << error;
 
-    net::Server second{{decider, events, operations}};
+    net::Server second{{decider, events, operations, hub::serverAllocator(), systemResolver()}};
     EXPECT_FALSE(second.start({"127.0.0.1", first.port()}, &error));
     EXPECT_NE(error.find("bind"), std::string::npos) << error;
 }

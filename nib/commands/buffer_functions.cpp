@@ -1,7 +1,10 @@
 // Moving between buffers: by name, round the rotation set, the rotation
 // flag, splitting the window and the full window, deleting and erasing a
-// buffer. The windows themselves are the view's business.
-#include "nib/commands/command_messages.h"
+// buffer, the buffer list; the window qualifiers, colours and palette.
+// The windows themselves are the view's business.
+#include <charconv>
+
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"
@@ -41,24 +44,56 @@ TextBuffer* lastBuffer() {
     return b;
 }
 
-// Goes to the buffer named `name`; `create` makes it when missing.
-void switchBuffer(EditorCommands& c, std::string_view name, bool create) {
+// Goes to the buffer named `name`; `create` makes it when missing. A buffer
+// without a window of its own gets one like the current buffer's, changed
+// by the window qualifiers of `request`; when that fails, a buffer made
+// here goes again.
+void switchBuffer(EditorCommands& c, std::string_view name, bool create, const WindowRequest& request = {}) {
     TextBuffer* buffer = findBuffer(name);
-    if (buffer == nullptr) {
+    const bool made = buffer == nullptr;
+    if (made) {
         if (!create) {
             c.view().showMessage(msg::kInvalidTextBuffer);
             return;
         }
         buffer = createBuffer(name, true);
     }
+    if (buffer->window < 0 || buffer->isReserved()) {
+        if (const kov::Status status = c.view().openWindowFor(*buffer, request, made)) {
+            if (made) deleteBuffer(buffer);
+            c.view().showMessage(status);
+            return;
+        }
+        setLocation(buffer->topRecord, 1, 0);
+        buffer->savedRecord = buffer->topRecord;
+        buffer->savedOffset = 0;
+        buffer->currentLine = buffer->cursorRow = 1;
+    }
     selectBuffer(c, *buffer, false);
 }
 
+// The window qualifiers of a function, from the first "/" on: of its
+// command line (blanks may part them there), or of the answer typed at its
+// prompt.
+std::string_view qualifierText(EditorCommands& c, std::string_view answer) {
+    const std::string_view source = c.commandLine().empty() ? answer : std::string_view(c.commandLine());
+    const std::size_t slash = source.find('/');
+    return slash == std::string_view::npos ? std::string_view{} : source.substr(slash);
+}
+
 void goToNamedBuffer(EditorCommands& c, bool create) {
-    const std::optional<std::string> name = c.argumentOrPrompt(kCommandHistory, "Buffer:");
-    if (!name || name->empty()) return;
-    // Window qualifiers after the name are the view's; the name ends at "/".
-    switchBuffer(c, std::string_view(*name).substr(0, name->find('/')), create);
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "Buffer:");
+    if (!answer || answer->empty()) return;
+    // The name ends at "/", where the window qualifiers begin.
+    std::string_view name = std::string_view(*answer).substr(0, answer->find('/'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (name.empty()) return;
+    WindowRequest request;
+    if (const kov::Status status = readWindowRequest(qualifierText(c, *answer), request)) {
+        c.view().showMessage(status);
+        return;
+    }
+    switchBuffer(c, name, create, request);
 }
 
 void stepRing(EditorCommands& c, Count n, bool right) {
@@ -78,6 +113,31 @@ void stepRing(EditorCommands& c, Count n, bool right) {
 
 // Buffers something still needs: the paste buffer, the reserved buffers.
 bool stillNeeded(const TextBuffer& buffer) { return &buffer == pasteBuffer() || buffer.isReserved(); }
+
+// A file in the buffer list: a blank and the name without its folders,
+// 12 characters at most.
+std::string fileField(std::string_view name) {
+    const std::size_t folder = name.find_last_of("\\/");
+    if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
+    return " " + std::string(name.substr(0, 12));
+}
+
+// One row of the buffer list: the name at column 1, the input and output
+// files at 34 and 48, the records (the end-of-buffer record too) at 61 and,
+// for buffers that are not reserved, "Yes" or "No" for modified at 69.
+std::string bufferListRow(TextBuffer& buffer) {
+    std::string row(buffer.nameView());
+    auto at = [&row](std::size_t column, const std::string& text) {
+        if (row.size() < column - 1) row.resize(column - 1, ' ');
+        row += text;
+    };
+    if (RecordFile* input = inputFileOf(buffer); input != nullptr && buffer.has(TextBuffer::kInputOpen))
+        at(34, fileField(input->name()));
+    if (buffer.has(TextBuffer::kOutputOpen)) at(48, fileField(buffer.outputFileName));
+    at(61, std::to_string(buffer.lineCount));
+    if (!buffer.isReserved()) at(69, buffer.has(TextBuffer::kModified) ? "Yes" : "No");
+    return row;
+}
 
 }  // namespace
 
@@ -151,6 +211,58 @@ void deleteCurrentBuffer(EditorCommands& c, Count) {
     c.view().closeWindow(*current);
     selectBuffer(c, *home, false);
     deleteBuffer(current);
+}
+
+void setWindowFunction(EditorCommands& c, Count) {
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "Window:");
+    if (!answer) return;
+    WindowRequest request;
+    kov::Status status = readWindowRequest(qualifierText(c, *answer), request);
+    if (status == kov::kSuccess) status = c.view().changeWindow(request);
+    if (status != kov::kSuccess) c.view().showMessage(status);
+}
+
+// CO: the colour qualifiers (BF, BB, TF, TB) for the current window; the
+// other window qualifiers are left to SET WINDOW.
+void windowColoursFunction(EditorCommands& c, Count) {
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "Colours:");
+    if (!answer) return;
+    WindowRequest request;
+    kov::Status status = readWindowRequest(qualifierText(c, *answer), request);
+    WindowRequest colours;
+    colours.colours = request.colours;
+    if (status == kov::kSuccess) status = c.view().changeWindow(colours);
+    if (status != kov::kSuccess) c.view().showMessage(status);
+}
+
+// SET RGB n=RRGGBB[,n=RRGGBB...]: the RGB value, in hexadecimal, that colour
+// number n (0 to 15) shows as. A malformed pair stops there.
+void setRgbFunction(EditorCommands& c, Count) {
+    const std::optional<std::string> answer = c.argumentOrPrompt(kCommandHistory, "RGB:");
+    if (!answer) return;
+    std::string_view rest = *answer;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(',');
+        const std::string_view pair = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        const std::size_t equals = pair.find_first_of("=:");
+        int number = -1;
+        std::uint32_t rgb = 0;
+        const bool read = equals != std::string_view::npos && equals > 0 && pair.size() - equals - 1 == 6 &&
+                          std::from_chars(pair.data(), pair.data() + equals, number).ptr == pair.data() + equals &&
+                          std::from_chars(pair.data() + equals + 1, pair.data() + pair.size(), rgb, 16).ptr ==
+                              pair.data() + pair.size();
+        const kov::Status status = read ? c.view().setPaletteColour(number, rgb) : msg::kInvalidArgument;
+        if (status != kov::kSuccess) return c.view().showMessage(status);
+    }
+}
+
+void showBufferList(EditorCommands& c, Count) {
+    std::vector<std::string> rows;
+    for (TextBuffer* b = firstBuffer(); b != nullptr; b = b->next) rows.push_back(bufferListRow(*b));
+    c.view().showReport({std::string(13, ' ') + "Buffer                 Input         Output    Records Modified",
+                         "-------------------------------- ------------- ------------ ------- --------"},
+                        rows);
 }
 
 void eraseBuffer(EditorCommands& c, Count) {

@@ -43,6 +43,19 @@ public:
         while (!atEnd() && peek() != ' ') advance();
         length = pos_ - offset;
     }
+    // Passes over the next word when it is the start of `letters` (folded)
+    // and a blank or the end follows it.
+    void skipOptionalWord(std::string_view letters) {
+        skipBlanks();
+        std::size_t end = pos_;
+        while (end < line_.size() && line_[end] != ' ') ++end;
+        const std::size_t length = end - pos_;
+        if (length == 0 || length > letters.size()) return;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (fold(line_[pos_ + i]) != letters[i]) return;
+        }
+        pos_ = end;
+    }
     std::optional<std::int32_t> readNumber() {
         while (peek() == ' ' || peek() == '\t' || peek() == '=') advance();
         if (peek() < '0' || peek() > '9') return std::nullopt;
@@ -98,6 +111,12 @@ void runOperations(LineReader& in, std::string_view operations, ParsedCommand& r
                     return;
                 }
                 break;
+            case argop::kOptionalWord: {
+                const std::size_t length = i + 1 < operations.size() ? static_cast<unsigned char>(operations[i + 1]) : 0;
+                in.skipOptionalWord(operations.substr(std::min(i + 2, operations.size()), length));
+                i += 1 + length;
+                break;
+            }
             case argop::kSetCount:
                 if (i + 1 < operations.size()) result.count = static_cast<unsigned char>(operations[++i]);
                 break;

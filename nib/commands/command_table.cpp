@@ -13,7 +13,7 @@ enum L : std::uint8_t {
     Di, Dir, Dis, Do,
     E, Ec, Ed, En, Ex, F, Fl, Fu, Full, G, Get, I, In, Inc, Ins, Inse, Insp, K, M,
     O, On, Op, Ot, P, Q, Quit, R, Re, Rep, Res, Ret, Ru,
-    S, Sh, Shi, Sho, ShowWhich, ShowB, ShowBuf, ShowP, Sp, Spa, Spl, Su,
+    S, Sh, Shi, Sho, ShowWhich, ShowB, ShowBuf, ShowP, ShowS, ShowSet, Sp, Spa, Spl, Su,
     Se, Set, SetA, SetB, SetBo, SetBu, SetBuffe, SetBuN, SetBuR,
     SetC, SetCo, SetCol, SetCom, SetCr, SetCu, SetCut, SetCutR, SetCutN, SetE,
     SetF, SetFi, SetFie, SetFix, SetFixed, SetJ, SetK, SetKeyp, SetKeypA, SetKeypN,
@@ -71,6 +71,7 @@ constexpr std::string_view kProgramDefinition = "\x06\x01\x03";
 constexpr std::string_view kOnString = "\x06\x01\x01\x03";
 constexpr std::string_view kOffString{"\x06\x00\x01\x03", 4};
 constexpr std::string_view kStringNumber = "\x01\x03\x04";
+constexpr std::string_view kFilString = "\x08\x03" "FIL" "\x03";
 
 // clang-format off
 constexpr ParseNode kTable[] = {
@@ -117,7 +118,7 @@ constexpr ParseNode kTable[] = {
     continuation(Fu, "LL", Full),
     final(Full, 0x50),
     continuation(G, "ET", Get),
-    final(Get, 0x49, kS),
+    final(Get, 0x49, kFilString),
     choice(I, "N", {In}),
     choice(In, "CS", {Inc, Ins}),
     final(Inc, 0x47, kWS),
@@ -143,7 +144,9 @@ constexpr ParseNode kTable[] = {
     choice(Sh, "IO", {Shi, Sho}),
     final(Shi, 0xBB, kWR),
     continuation(Sho, "W", ShowWhich),
-    choice(ShowWhich, "BP", {ShowB, ShowP}),
+    choice(ShowWhich, "BPS", {ShowB, ShowP, ShowS}),
+    continuation(ShowS, "ETTI", ShowSet),
+    final(ShowSet, 0xB3),
     continuation(ShowB, "UF", ShowBuf),
     final(ShowBuf, 0xB0),
     final(ShowP, 0xFA, kOn),

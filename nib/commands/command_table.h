@@ -29,6 +29,10 @@ inline constexpr char kString = 3;          // a string argument
 inline constexpr char kOptionalNumber = 4;  // a number, when there is one, is the count
 inline constexpr char kRequiredNumber = 5;  // a number must follow
 inline constexpr char kSetCount = 6;        // the next byte is the count
+// An optional word: the next byte is its length n, then its n letters. A
+// word typed before the string that is the start of those letters (GET FIL
+// name, GET F name) is passed over; any other word is left for the string.
+inline constexpr char kOptionalWord = 8;
 }  // namespace argop
 
 inline constexpr std::size_t kMaxChoiceArms = 24;

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/status.h"
+#include "nib/commands/qualifiers.h"
 #include "nib/engine/text_buffer.h"
 
 namespace nib {
@@ -66,8 +68,29 @@ public:
     virtual void splitWindow(TextBuffer& /*top*/, std::int32_t /*topLines*/, TextBuffer& /*bottom*/) {}
     // The buffer's window takes the whole text area.
     virtual void fullWindow(TextBuffer& /*buffer*/) {}
+    // A window for a buffer that has none: the rectangle and borders of the
+    // current buffer's window and, for a buffer just made, the colours
+    // (7, 0, 7, 0), else the current window's; then what `request` says.
+    // 0, or why there is no window.
+    virtual kov::Status openWindowFor(TextBuffer& /*buffer*/, const WindowRequest& /*request*/, bool /*newBuffer*/) {
+        return kov::kSuccess;
+    }
+    // The current buffer's window changed as `request` says (SET WINDOW).
+    virtual kov::Status changeWindow(const WindowRequest& /*request*/) { return kov::kSuccess; }
+    // The "Borders:" or "Color:" switch changed: the current window is drawn
+    // with or without its border, the screen with or without colours (the
+    // colours of `request` given to the current window first).
+    virtual void windowLookChanged(bool /*borders*/, bool /*colour*/, const WindowRequest& /*request*/) {}
+    // The RGB value (0xRRGGBB) colour number `number` shows as.
+    virtual kov::Status setPaletteColour(int /*number*/, std::uint32_t /*rgb*/) { return kov::kSuccess; }
     // The buffer's window goes (the buffer is about to be deleted).
     virtual void closeWindow(TextBuffer& /*buffer*/) {}
+
+    // A report in the current buffer's window: the heading rows stay at the
+    // top, the body rows follow below them a windowful at a time, and each
+    // full window and the last one wait for a key ("Type any character to
+    // continue...", not while a program runs); then the buffer is shown again.
+    virtual void showReport(const std::vector<std::string>& /*heading*/, const std::vector<std::string>& /*body*/) {}
 
     // The current buffer's input and output file names (empty: none).
     virtual std::string inputFileName() { return {}; }

@@ -1,7 +1,7 @@
 // Select range, cut, copy and paste. The select range runs from its mark to
 // the editing location; without one, the search target at the editing
 // location is the range. Cut and copied text goes to the paste buffer.
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"
@@ -33,7 +33,7 @@ std::optional<Range> takeRange(EditorCommands& c) {
         if (mark.record == nullptr) return std::nullopt;
         return before(here, mark) ? Range{here, mark} : Range{mark, here};
     }
-    if (const std::optional<SearchTarget> t = targetAt(c.search(), here, c.settings().searchExact)) {
+    if (const std::optional<SearchTarget> t = targetAt(c.search(), here, c.switches().on(kSearchExact))) {
         return Range{edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset)};
     }
     c.view().showMessage(msg::kNoSelectRange);
@@ -181,7 +181,7 @@ void resetRange(EditorCommands& c, Count) {
     c.view().redrawScreen();
 }
 
-void cutKey(EditorCommands& c, Count) { cutOrCopy(c, !c.settings().cutAppend, c.settings().cutRemove); }
+void cutKey(EditorCommands& c, Count) { cutOrCopy(c, !c.switches().on(kCutAppend), c.switches().on(kCutRemove)); }
 void appendKey(EditorCommands& c, Count) { cutOrCopy(c, false, false); }
 void cutReplace(EditorCommands& c, Count) { cutOrCopy(c, true, true); }
 void cutAppend(EditorCommands& c, Count) { cutOrCopy(c, false, true); }
@@ -196,15 +196,15 @@ void cutLinesReplace(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, tr
 void cutLinesAppend(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, false, true); }
 void copyLinesReplace(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, true, false); }
 void copyLinesAppend(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, false, false); }
-void copyCharacters(EditorCommands& c, Count n) { cutOrCopyCount(c, n, false, !c.settings().cutAppend, false); }
-void cutCharacters(EditorCommands& c, Count n) { cutOrCopyCount(c, n, false, !c.settings().cutAppend, true); }
-void copyLines(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, !c.settings().cutAppend, false); }
-void cutLines(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, !c.settings().cutAppend, true); }
+void copyCharacters(EditorCommands& c, Count n) { cutOrCopyCount(c, n, false, !c.switches().on(kCutAppend), false); }
+void cutCharacters(EditorCommands& c, Count n) { cutOrCopyCount(c, n, false, !c.switches().on(kCutAppend), true); }
+void copyLines(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, !c.switches().on(kCutAppend), false); }
+void cutLines(EditorCommands& c, Count n) { cutOrCopyCount(c, n, true, !c.switches().on(kCutAppend), true); }
 
-void pasteKey(EditorCommands& c, Count n) { pasteCount(c, pasteBuffer(), n, c.settings().pasteStay); }
+void pasteKey(EditorCommands& c, Count n) { pasteCount(c, pasteBuffer(), n, c.switches().on(kPasteStay)); }
 
 void pasteNamed(EditorCommands& c, Count n) {
-    if (TextBuffer* source = namedBuffer(c, "Buffer to paste:")) pasteCount(c, source, n, c.settings().pasteStay);
+    if (TextBuffer* source = namedBuffer(c, "Buffer to paste:")) pasteCount(c, source, n, c.switches().on(kPasteStay));
 }
 
 void pasteNamedAfter(EditorCommands& c, Count n) {

@@ -2,7 +2,7 @@
 // undelete buffers "_UNDC", "_UNDW" and "_UNDL", each holding the last one.
 #include "nib/commands/editing_functions.h"
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/ranges.h"
@@ -218,6 +218,11 @@ void deleteToLineEndThenInsert(EditorCommands& c, Count) {
 
 void deleteWordsThenInsert(EditorCommands& c, Count n) {
     deleteWords(c, n);
+    c.keys().keypadInsert();
+}
+
+void deletePreviousWordThenInsert(EditorCommands& c, Count n) {
+    deletePreviousWord(c, n);
     c.keys().keypadInsert();
 }
 

@@ -65,6 +65,7 @@ void undeleteWords(EditorCommands& commands, Count count);
 void deleteCharactersThenInsert(EditorCommands& commands, Count count);
 void deleteToLineEndThenInsert(EditorCommands& commands, Count count);
 void deleteWordsThenInsert(EditorCommands& commands, Count count);
+void deletePreviousWordThenInsert(EditorCommands& commands, Count count);
 
 // Search, substitute and replace (search_functions.cpp).
 void findText(EditorCommands& commands, Count count);
@@ -72,6 +73,7 @@ void patternSearch(EditorCommands& commands, Count count);
 void findNext(EditorCommands& commands, Count count);
 void findPastTarget(EditorCommands& commands, Count count);
 void searchAndDelete(EditorCommands& commands, Count count);
+void enterSearchAndDelete(EditorCommands& commands, Count count);
 void deleteToSearch(EditorCommands& commands, Count count);
 void distanceToSearch(EditorCommands& commands, Count count);
 void compareWithSearch(EditorCommands& commands, Count count);
@@ -118,6 +120,10 @@ void rotationFlag(EditorCommands& commands, Count count);
 void splitWindowFunction(EditorCommands& commands, Count count);
 void fullWindowFunction(EditorCommands& commands, Count count);
 void deleteCurrentBuffer(EditorCommands& commands, Count count);
+void showBufferList(EditorCommands& commands, Count count);  // 0xB0
+void setWindowFunction(EditorCommands& commands, Count count);  // 0xD9, SET WINDOW
+void windowColoursFunction(EditorCommands& commands, Count count);  // 0xBE, CO
+void setRgbFunction(EditorCommands& commands, Count count);  // 0xCB, SET RGB
 void eraseBuffer(EditorCommands& commands, Count count);
 
 // Typing (typing_functions.cpp).
@@ -154,6 +160,7 @@ void setWordCharacters(EditorCommands& commands, Count count);
 void shiftView(EditorCommands& commands, Count count);
 void insertExpansion(EditorCommands& commands, Count count);
 void showPosition(EditorCommands& commands, Count count);
+void showSettings(EditorCommands& commands, Count count);     // 0xB3
 void notImplemented(EditorCommands& commands, Count count);
 void overstrikeForCount(EditorCommands& commands, Count count);
 void keypadOverstrike(EditorCommands& commands, Count count);
@@ -182,10 +189,27 @@ void setLfOnlyOutput(EditorCommands& commands, Count count);
 void encryptBuffer(EditorCommands& commands, Count count);
 void decryptBuffer(EditorCommands& commands, Count count);
 
+// The current directory and file names in the text (directory_functions.cpp).
+void changeDirectory(EditorCommands& commands, Count count);
+void showDirectory(EditorCommands& commands, Count count);
+void insertFileNames(EditorCommands& commands, Count count);
+
+// Files shown for reading, help, and what the editor tells about itself
+// (display_functions.cpp).
+void displayFile(EditorCommands& commands, Count count);
+void showHelp(EditorCommands& commands, Count count);
+void showBufferFiles(EditorCommands& commands, Count count);
+void forgetModifications(EditorCommands& commands, Count count);
+
 // Switches, echo, exit and quit (exit_functions.cpp).
 EditingFunction switchFunctionFor(int switchIndex);
 void echoText(EditorCommands& commands, Count count);
 void exitEditor(EditorCommands& commands, Count count);
+// The writing part of the exit procedure: every modified buffer with an
+// output file is written and reported, other outputs are cancelled, inputs
+// closed. Unless `forced`, a failed write stops it there (false); forced (a
+// fatal error), it goes on with the next buffer.
+bool writeBuffersForExit(EditorCommands& commands, bool forced);
 void quitEditor(EditorCommands& commands, Count count);
 
 }  // namespace nib

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/command_table.h"
+#include "nib/commands/editing_functions.h"
+#include "nib/commands/programs/program_functions.h"
 #include "nib/engine/display/buffer_view.h"
 #include "nib/engine/editing_location.h"
+#include "nib/engine/files/buffer_files.h"
+#include "nib/engine/files/record_file.h"
 #include "nib/engine/navigation.h"
 
 namespace nib {
@@ -17,16 +21,75 @@ namespace {
 constexpr std::uint16_t kKeypad4 = 0x90;
 constexpr std::uint16_t kKeypad5 = 0x91;
 
-// What the display asks of the rest of the editor; the file and program
-// layers add their answers as they arrive.
-class EditorDisplayHost : public DisplayHost {
+// Lines of the exit report and of fatal errors go to standard output as
+// well, as lines of this system (no carriage returns).
+void printToStandardOutput(std::string_view text) {
+    std::string line;
+    for (char ch : text) {
+        if (ch != '\r') line += ch;
+    }
+    if (line.empty() || line.back() != '\n') line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+// Border sides between the qualifiers' bits and the screen's.
+std::uint32_t qualifierBorders(std::uint8_t screenBorders) {
+    return ((screenBorders & border::kTop) ? kBorderTop : 0) | ((screenBorders & border::kBottom) ? kBorderBottom : 0) |
+           ((screenBorders & border::kLeft) ? kBorderLeft : 0) | ((screenBorders & border::kRight) ? kBorderRight : 0);
+}
+std::uint8_t screenBorders(std::uint32_t sides) {
+    return static_cast<std::uint8_t>(((sides & kBorderTop) ? border::kTop : 0) |
+                                     ((sides & kBorderBottom) ? border::kBottom : 0) |
+                                     ((sides & kBorderLeft) ? border::kLeft : 0) |
+                                     ((sides & kBorderRight) ? border::kRight : 0));
+}
+
+// A window's rectangle, borders and colours changed as the qualifiers say.
+void applyRequest(const WindowRequest& request, WindowSpec& spec, WindowColours& colours) {
+    if (request.top) spec.top = *request.top;
+    if (request.bottom) spec.bottom = *request.bottom;
+    if (request.left) spec.left = *request.left;
+    if (request.right) spec.right = *request.right;
+    if (request.borderKeywords)
+        spec.borders = screenBorders(applyBorderKeywords(qualifierBorders(spec.borders), *request.borderKeywords));
+    std::uint8_t* fields[] = {&colours.borderForeground, &colours.borderBackground, &colours.textForeground,
+                              &colours.textBackground};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (request.colours[i]) *fields[i] = *request.colours[i];
+    }
+}
+
+}  // namespace
+
+// What the display asks of the rest of the editor: the exit state, the
+// printed lines and the end after a fatal error.
+class Editor::DisplayAnswers : public DisplayHost {
 public:
+    explicit DisplayAnswers(Editor& editor) : editor_(editor) {}
+
     std::string currentDirectory() override {
         std::error_code error;
         return std::filesystem::current_path(error).string();
     }
+    std::string inputFileName(const TextBuffer& buffer) override {
+        const RecordFile* input = inputFileOf(const_cast<TextBuffer&>(buffer));
+        return input != nullptr ? input->name() : std::string();
+    }
+    bool exiting() override { return editor_.exiting_; }
+    void printLine(std::string_view text) override { printToStandardOutput(text); }
+    void forcedExit(kov::Status code) override { editor_.fatalExit(code); }
+    void endApplication(kov::Status) override { editor_.endProcess_(1); }
+    bool programRunning() override;
+    bool verifyOn() override { return editor_.commands_ && editor_.commands_->switches().on(kVerify); }
+    void endInnermostProgram() override;
+
+private:
+    Editor& editor_;
 };
 
+namespace {
+constexpr KeyEvent kControlR = typedKey(0x12);
 }  // namespace
 
 // The key translation's view of the editor: keys come from the keyboard
@@ -36,13 +99,32 @@ class Editor::Host : public TranslationHost {
 public:
     explicit Host(Editor& editor) : editor_(editor) {}
 
+    // Keys come from the running programs first. A ^R typed ends a "U"
+    // hand-over to the keyboard (and is used up), or, outside the GOLD
+    // states, ends teaching and is then read as an ordinary key.
     std::optional<KeyEvent> readKeyEvent() override {
-        placeCursor(editor_.display_);
-        editor_.screen_.flush();
-        std::optional<KeyEvent> key = editor_.keys_.readKey();
-        if (key && editor_.messages_.keepCount() > 0) editor_.messages_.clearAfterKeystroke();
-        return key;
+        ProgramRunner& runner = editor_.runner();
+        for (;;) {
+            if (std::optional<KeyEvent> key = runner.nextKey()) {
+                if (editor_.commands_->switches().on(kVerify)) showScreen();
+                return key;
+            }
+            showScreen();
+            std::optional<KeyEvent> key = editor_.keys_.readKey();
+            if (key && editor_.messages_.keepCount() > 0) editor_.messages_.clearAfterKeystroke();
+            if (key && *key == kControlR && runner.keyboardHanded()) {
+                runner.takeBackFromKeyboard();
+                continue;
+            }
+            const int state = editor_.translator_->shiftState();
+            if (key && *key == kControlR && runner.teaching() && state != kGoldState && state != kCommandGoldState) {
+                endTeach(*editor_.commands_, Count{});
+            }
+            return key;
+        }
     }
+    bool teaching() const override { return editor_.runner().teaching(); }
+    void recordTaught(KeyEvent event) override { editor_.runner().record(event); }
     void showMessage(std::uint32_t code) override { editor_.messages_.showMessage(code); }
     void bell() override { editor_.screen_.beep(); }
     bool readingPrompt() const override { return prompting > 0; }
@@ -70,6 +152,11 @@ public:
     int prompting = 0;
 
 private:
+    void showScreen() {
+        placeCursor(editor_.display_);
+        editor_.screen_.flush();
+    }
+
     Editor& editor_;
 };
 
@@ -122,10 +209,8 @@ public:
         return static_cast<char>(key->code);
     }
     void printLine(std::string_view text) override {
-        editor_.messages_.showText(text, 1);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputs("\n", stdout);
-        std::fflush(stdout);
+        if (!editor_.exiting_) editor_.messages_.showText(text, 1);
+        printToStandardOutput(text);
     }
     std::optional<std::string> prompt(int historyIndex, std::string_view text) override {
         if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
@@ -208,11 +293,12 @@ public:
         screen.changeWindow(top.window, {kEditorWindowSet, whole.top, split, whole.left, whole.right, whole.borders});
         fitBufferToWindow(editor_.display_, top);
         const WindowSpec below{kEditorWindowSet, split + 1, whole.bottom, whole.left, whole.right, whole.borders};
+        // The bottom window takes the colours of the window it was made from.
+        const WindowColours colours = w->colours;
         if (bottom.window >= 0 && bottom.window != editor_.display_.promptWindow()) {
-            screen.changeWindow(bottom.window, below);
+            screen.changeWindow(bottom.window, below, &colours);
             fitBufferToWindow(editor_.display_, bottom);
-        } else if (const kov::Status s =
-                       editor_.display_.openBufferWindow(bottom, below.top, below.bottom, below.left, below.right)) {
+        } else if (const kov::Status s = editor_.display_.openBufferWindow(bottom, below, colours)) {
             editor_.messages_.showMessage(s);
         }
     }
@@ -229,23 +315,157 @@ public:
         }
         buffer.window = -1;
     }
+    void showReport(const std::vector<std::string>& heading, const std::vector<std::string>& body) override {
+        TextBuffer& buffer = *location().buffer;
+        ScreenManager& screen = editor_.screen_;
+        const ScreenWindow* w = screen.window(buffer.window);
+        if (w == nullptr || buffer.window == editor_.display_.promptWindow() || w->textRows < 1) return;
+        const int rows = w->textRows;
+        // The body starts below the heading; a window too small for both
+        // shows the body on its last row.
+        const int first = std::min(static_cast<int>(heading.size()) + 1, rows);
+        screen.selectWindow(buffer.window, &buffer);
+        screen.clearWindow(buffer.window);
+        for (std::size_t i = 0; i < heading.size() && static_cast<int>(i) < first - 1; ++i)
+            writeRow(static_cast<int>(i) + 1, heading[i]);
+        int row = first;
+        bool going = true;
+        for (std::size_t i = 0; i < body.size() && going; ++i) {
+            if (row > rows) {
+                going = pauseReport();
+                for (int r = first; r <= rows; ++r) writeRow(r, {});
+                row = first;
+            }
+            if (going) writeRow(row++, body[i]);
+        }
+        if (going) pauseReport();
+        redrawBuffer(editor_.display_, buffer);
+        placeCursor(editor_.display_);
+    }
+    kov::Status openWindowFor(TextBuffer& buffer, const WindowRequest& request, bool newBuffer) override {
+        ScreenManager& screen = editor_.screen_;
+        const ScreenWindow* w = screen.window(screen.currentWindow());
+        if (screen.currentWindow() == editor_.display_.promptWindow()) w = nullptr;
+        const std::uint8_t borders = editor_.display_.settings().borders ? border::kTop : 0;
+        WindowSpec spec = w != nullptr ? WindowSpec{kEditorWindowSet, w->top, w->bottom, w->left, w->right, w->borders}
+                                       : WindowSpec{kEditorWindowSet, 1, screen.rows() - 2, 1, screen.columns(), borders};
+        WindowColours colours = newBuffer || w == nullptr ? WindowColours{} : w->colours;
+        applyRequest(request, spec, colours);
+        if (spec.bottom > screen.rows() - 2) return msg::kBottomLinesReserved;
+        if (const kov::Status s = editor_.display_.openBufferWindow(buffer, spec, colours)) return s;
+        if (request.margin) setScrollMargins(buffer, *request.margin);
+        return kov::kSuccess;
+    }
+    kov::Status changeWindow(const WindowRequest& request) override {
+        TextBuffer& buffer = *location().buffer;
+        ScreenManager& screen = editor_.screen_;
+        const ScreenWindow* w = screen.window(buffer.window);
+        if (w == nullptr || buffer.window == editor_.display_.promptWindow()) return kov::kSuccess;
+        WindowSpec spec{kEditorWindowSet, w->top, w->bottom, w->left, w->right, w->borders};
+        WindowColours colours = w->colours;
+        applyRequest(request, spec, colours);
+        if (spec.bottom > screen.rows() - 2) return msg::kBottomLinesReserved;
+        if (const kov::Status s = screen.changeWindow(buffer.window, spec, &colours)) return s;
+        redrawWindow(buffer);
+        if (request.margin) setScrollMargins(buffer, *request.margin);
+        return kov::kSuccess;
+    }
+    void windowLookChanged(bool borders, bool colour, const WindowRequest& request) override {
+        TextBuffer& buffer = *location().buffer;
+        ScreenManager& screen = editor_.screen_;
+        editor_.display_.settings().borders = borders;
+        screen.setColourMode(colour);
+        const ScreenWindow* w = screen.window(buffer.window);
+        if (w != nullptr && buffer.window != editor_.display_.promptWindow()) {
+            WindowSpec spec{kEditorWindowSet, w->top, w->bottom, w->left, w->right, w->borders};
+            spec.borders = borders ? static_cast<std::uint8_t>(spec.borders | border::kTop) : 0;
+            WindowColours colours = w->colours;
+            WindowRequest coloursOnly;
+            coloursOnly.colours = request.colours;
+            applyRequest(coloursOnly, spec, colours);
+            if (screen.changeWindow(buffer.window, spec, &colours) == kov::kSuccess) redrawWindow(buffer);
+        }
+        screen.touchScreen();
+    }
+    kov::Status setPaletteColour(int number, std::uint32_t rgb) override {
+        return editor_.screen_.setPaletteColour(number, rgb);
+    }
     std::int32_t windowLines() const override { return location().buffer->windowLines; }
     std::int32_t windowColumns() const override { return location().buffer->windowColumns; }
     std::int32_t topLineShown() const override { return location().buffer->topLine; }
 
 private:
+    // After its rectangle or borders changed: the buffer drawn again with
+    // its title, and the rest of the screen composed anew.
+    void redrawWindow(TextBuffer& buffer) {
+        ScreenManager& screen = editor_.screen_;
+        screen.selectWindow(buffer.window, &buffer);
+        fitBufferToWindow(editor_.display_, buffer);
+        if (const ScreenWindow* w = screen.window(buffer.window); w != nullptr && (w->borders & (border::kTop | border::kBottom)))
+            screen.setWindowTitle(buffer.window, editor_.display_.bufferTitle(buffer));
+        redrawBuffer(editor_.display_, buffer);
+        screen.touchScreen();
+    }
+    void writeRow(int row, std::string_view text) {
+        editor_.screen_.moveCursor(row, 1);
+        editor_.screen_.writeLine({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    }
+    // Waits for a key while the report is read; false when input ended.
+    bool pauseReport() {
+        if (editor_.displayHost_->programRunning()) return true;
+        editor_.messages_.showMessage(msg::kTypeAnyCharacter);
+        editor_.screen_.flush();
+        const bool read = editor_.keys_.readKey().has_value();
+        editor_.messages_.clearAfterKeystroke();
+        return read;
+    }
+
     Editor& editor_;
 };
 
-// Until programs arrive, recorded definitions are kept but not run.
-class Editor::Programs : public ProgramRecorder {
+// The runner of teach mode and programs, and what it asks of the screen:
+// no output while programs run without "Verify", the screen brought up to
+// date when the last one ends.
+class Editor::Programs : public ProgramHost {
 public:
-    void recordProgram(char, const std::string&) override {}
+    Programs(Editor& editor, KeyTranslator& keys) : runner(keys, *this), editor_(editor) {}
+
+    void showMessage(kov::Status code) override { editor_.messages_.showMessage(code); }
+    void programsStarted() override {
+        if (!editor_.commands_->switches().on(kVerify)) editor_.screen_.setOutputSuppressed(true);
+    }
+    void programsEnded() override {
+        editor_.screen_.setOutputSuppressed(false);
+        editor_.screen_.touchScreen();
+        // Inside a prompt the prompt line owns the location; it redraws itself.
+        if (editor_.host_->prompting == 0) {
+            editor_.view_->redrawScreen();
+            editor_.view_->followLocation();
+        }
+        editor_.display_.refreshModeIndicator(editor_.translator_->shiftState(),
+                                              editor_.translator_->typingFunction(), true);
+        if (editor_.commands_->switches().on(kShowPosition)) showPosition(*editor_.commands_, Count{});
+    }
+    void menuArguments(const MenuCommand& command) override { editor_.takeMenuArguments(command); }
+
+    ProgramRunner runner;
+
+private:
+    Editor& editor_;
 };
+
+bool Editor::DisplayAnswers::programRunning() { return editor_.programs_ && editor_.programs_->runner.running(); }
+
+// A message ends the innermost program, except the runner's own refusals,
+// which leave the stack as it decided.
+void Editor::DisplayAnswers::endInnermostProgram() {
+    ProgramRunner* runner = editor_.programs_ ? &editor_.programs_->runner : nullptr;
+    if (runner != nullptr && !runner->reportingRefusal()) runner->endInnermost();
+}
 
 Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
     : screen_(window),
-      displayHost_(std::make_unique<EditorDisplayHost>()),
+      displayHost_(std::make_unique<DisplayAnswers>(*this)),
       display_(screen_, *displayHost_),
       keys_(keys),
       messages_(display_, keys_),
@@ -255,11 +475,13 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
       prompt_(display_, messages_, *functions_),
       hooks_(display_, messages_),
       view_(std::make_unique<View>(*this)),
-      programs_(std::make_unique<Programs>()),
-      commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, *programs_)) {
+      programs_(std::make_unique<Programs>(*this, *translator_)),
+      commands_(std::make_unique<EditorCommands>(*translator_, keyMap_, *view_, programs_->runner)) {
+    endProcess_ = std::move(options.endProcess);
+    commands_->setRunner(&programs_->runner);
     resetTextModel();
     setEngineHooks(&hooks_);
-    screen_.initScreen(0, options.columns);
+    screen_.initScreen(options.screenOptions, options.columns);
     screen_.setColourMode(options.colour);
     display_.settings().verbose = options.verbose;
     primary_ = createBuffer(options.verbose ? "MAIN" : "A", true);
@@ -272,6 +494,16 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
 Editor::~Editor() {
     setEngineHooks(nullptr);
     resetTextModel();
+}
+
+ProgramRunner& Editor::runner() { return programs_->runner; }
+
+void Editor::fatalExit(kov::Status) {
+    if (exiting_) return endProcess_(1);
+    exiting_ = true;
+    writeBuffersForExit(*commands_, true);
+    commands_->requestExit();
+    endProcess_(1);
 }
 
 void Editor::runFunction(FunctionCode code, Count count) {
@@ -292,11 +524,17 @@ void Editor::run() {
 // string argument, blanks and all: key definitions, keys, echoed texts.
 bool takesRestOfLine(FunctionCode code) { return code == 0xBA || code == 0xC5 || code == 0xC6 || code == 0xFE; }
 
+void Editor::takeMenuArguments(const MenuCommand& command) {
+    if (command.count) translator_->setPendingCount({*command.count, true});
+    if (!command.text.empty() && host_->prompting == 0) commands_->setArgument(command.text);
+    if (programs_->runner.teaching()) programs_->runner.menuChosen(command);
+}
+
 CommandLineResult Editor::parseCommand(std::string_view line) {
     line = line.substr(0, kCommandLineLength);
     const ParsedCommand parsed = parseCommandLine(line);
-    if (parsed.missingNumber) messages_.showMessage(msg::editorMessage(0x22));
-    if (parsed.confused) messages_.showMessage(msg::editorMessage(0x00, kov::Severity::Severe));
+    if (parsed.missingNumber) messages_.showMessage(msg::kNumericArgumentRequired);
+    if (parsed.confused) messages_.showMessage(msg::kInternalConfusion);
     if (parsed.stringLength > 0 || (takesRestOfLine(parsed.code) && parsed.stringOffset < line.size())) {
         const std::size_t length = takesRestOfLine(parsed.code) ? line.size() - parsed.stringOffset : parsed.stringLength;
         commands_->setArgument(std::string(line.substr(parsed.stringOffset, length)));

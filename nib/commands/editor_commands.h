@@ -13,33 +13,32 @@
 #include "nib/commands/key_definition.h"
 #include "nib/commands/key_map.h"
 #include "nib/commands/key_translation.h"
+#include "nib/commands/programs/number_buffers.h"
 #include "nib/commands/search/buffer_search.h"
 #include "nib/commands/switches.h"
 #include "nib/engine/text_buffer.h"
 
 namespace nib {
 
-// Settings of the editing functions (the SET commands change them too).
+// Settings of the editing functions that are not switches (the yes/no
+// settings are read from the switches themselves).
 struct CommandSettings {
     bool forward = true;          // the direction of ADVANCE and BACKUP
-    bool commandModeSwitch = true;   // "Command mode": ESC and ENTER enter the command keys
-    bool searchEndPast = false;   // "Search end": a search stops past its target
-    bool searchExact = false;     // "Search exact": letter case counts
-    bool searchBounded = false;   // "Search bounded": no search past a line with ^L
-    bool replaceMatch = true;     // "Replace match": replacements take the target's case
-    bool cutRemove = true;        // "Cut remove": CUT removes the range
-    bool cutAppend = false;       // "Cut append": CUT appends to the paste buffer
-    bool pasteStay = false;       // "Paste stay": PASTE leaves the location before the text
-    bool applicationKeypad = false;  // "Appl. keypad" (the key map starts as listed either way)
     // Word characters: tokens are words of their own, separators divide words.
     std::string tokenCharacters{".,\t"};
     std::string separatorCharacters{" \0", 2};
+    // Where the installed files are (nib.hlp), ending in a separator.
+    std::string installDirectory;
+    // The buffer HELP was asked from, which HELP in the help buffer goes back to.
+    std::string helpAskedFrom;
 };
 
 // Lines moved by SECT and its relatives.
 inline constexpr std::int32_t kSectionLines = 16;
 // Token and separator lists hold at most this many characters.
 inline constexpr std::size_t kWordListLength = 10;
+
+class ProgramRunner;
 
 class EditorCommands {
 public:
@@ -76,6 +75,11 @@ public:
     ProgramRecorder& programs() { return programs_; }
     SearchContext& search() { return search_; }
     bool teaching = false;  // set by teach mode
+    // Teach mode and running programs; null when the editor runs none (the
+    // program functions then do nothing).
+    ProgramRunner* runner() const { return runner_; }
+    void setRunner(ProgramRunner* runner) { runner_ = runner; }
+    NumberBuffers& numbers() { return numbers_; }
 
     // The text the current line had when the cursor came to it (0x93).
     struct LineMemory {
@@ -101,6 +105,8 @@ private:
     Switches switches_;
     LineMemory lineMemory_;
     SearchContext search_;
+    ProgramRunner* runner_ = nullptr;
+    NumberBuffers numbers_;
 };
 
 // One editing function: its code runs it with the count.

@@ -1,16 +1,15 @@
 // Switches, the echo command, and leaving the editor: exit writes what was
 // changed, quit discards it, each after asking when text would be lost.
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
+#include "nib/commands/programs/program_messages.h"
+#include "nib/commands/programs/program_runner.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
 
 namespace nib {
 
 namespace {
-
-constexpr kov::Status kModifiedNoOutput = msg::editorMessage(0x10, kov::Severity::Warning);
-constexpr kov::Status kConfirmQuit = msg::editorMessage(0x40, kov::Severity::Warning);
 
 bool confirmed(EditorCommands& c, kov::Status question) {
     const std::optional<char> key = c.view().askKey(question);
@@ -22,20 +21,19 @@ void applySwitch(EditorCommands& c, int index) {
     const bool on = c.switches().on(index);
     switch (index) {
         case kNewLine: editSettings().newLine = on; break;
-        case kSearchEnd: c.settings().searchEndPast = on; break;
-        case kSearchExact: c.settings().searchExact = on; break;
-        case kSearchBounded: c.settings().searchBounded = on; break;
-        case kReplaceMatch: c.settings().replaceMatch = on; break;
-        case kCutRemove: c.settings().cutRemove = on; break;
-        case kCutAppend: c.settings().cutAppend = on; break;
-        case kPasteStay: c.settings().pasteStay = on; break;
-        case kCommandModeSwitch: c.settings().commandModeSwitch = on; break;
-        case kApplKeypad:
-            c.settings().applicationKeypad = on;
-            c.keyMap().setApplicationKeypad(on);
-            break;
+        case kApplKeypad: c.keyMap().setApplicationKeypad(on); break;
         case kBorders:
-        case kColour: c.view().redrawScreen(); break;
+        case kColour: {
+            // SET COLOR takes the colour qualifiers of its command line.
+            WindowRequest request;
+            const std::string& line = c.commandLine();
+            if (index == kColour && line.find('/') != std::string::npos) {
+                if (const kov::Status status = readWindowRequest(std::string_view(line).substr(line.find('/')), request))
+                    c.view().showMessage(status);
+            }
+            c.view().windowLookChanged(c.switches().on(kBorders), c.switches().on(kColour), request);
+            break;
+        }
         default: break;
     }
 }
@@ -81,14 +79,7 @@ void echoText(EditorCommands& c, Count) {
     if (text) c.view().showText(*text);
 }
 
-// Exit: every modified buffer with an output file is written and its
-// backup made, an unmodified one leaves its file as it was. A failed write
-// stops the exit with the error shown, and the editor stays open.
-void exitEditor(EditorCommands& c, Count) {
-    bool unsaved = false;
-    bool modified = false;
-    anyModified(unsaved, modified);
-    if (unsaved && !confirmed(c, kModifiedNoOutput)) return;
+bool writeBuffersForExit(EditorCommands& c, bool forced) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (!buffer->has(TextBuffer::kOutputOpen)) continue;
         if (!buffer->has(TextBuffer::kModified)) {
@@ -99,7 +90,8 @@ void exitEditor(EditorCommands& c, Count) {
         const std::string name = buffer->outputFileName.substr(0, 57);
         if (writeBuffer(*buffer, true, &report) != kov::kSuccess) {
             c.view().printLine(name + "    ");
-            return;
+            if (!forced) return false;
+            continue;
         }
         c.exitReport().push_back(name + report);
         c.view().printLine(c.exitReport().back());
@@ -107,18 +99,35 @@ void exitEditor(EditorCommands& c, Count) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
     }
-    c.requestExit();
+    return true;
+}
+
+// Exit: every modified buffer with an output file is written and its
+// backup made, an unmodified one leaves its file as it was. A failed write
+// stops the exit with the error shown, and the editor stays open.
+void exitEditor(EditorCommands& c, Count) {
+    bool unsaved = false;
+    bool modified = false;
+    anyModified(unsaved, modified);
+    if (unsaved && !confirmed(c, msg::kModifiedNoOutput)) return;
+    if (writeBuffersForExit(c, false)) c.requestExit();
 }
 
 // Quit: asks (by the "Quit confirm" switch) when modified text would be
 // lost, then cancels every output, so that no file and no backup changes.
 void quitEditor(EditorCommands& c, Count) {
+    // Only a long key definition may quit from inside a program.
+    if (const ProgramRunner* runner = c.runner();
+        runner != nullptr && runner->running() && !runner->innermostIsKeyDefinition()) {
+        c.view().showMessage(msg::kQuitInProgram);
+        return;
+    }
     const int confirm = c.switches().value(kQuitConfirm);
     const bool ask = confirm == 2 || (confirm == 1 && c.commandLine().size() <= 1);
     bool unsaved = false;
     bool modified = false;
     anyModified(unsaved, modified);
-    if (ask && modified && !confirmed(c, kConfirmQuit)) return;
+    if (ask && modified && !confirmed(c, msg::kConfirmQuit)) return;
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kOutputOpen)) cancelOutput(*buffer);
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/encryption.h"
 #include "nib/engine/editing_location.h"
@@ -31,7 +31,7 @@ std::optional<std::int64_t> numberArgument(EditorCommands& c, Count n, std::stri
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(typed->data(), typed->data() + typed->size(), value);
     if (error != std::errc() || end != typed->data() + typed->size()) {
-        c.view().showMessage(msg::editorMessage(0x22));  // "Numeric argument required"
+        c.view().showMessage(msg::kNumericArgumentRequired);
         return std::nullopt;
     }
     return value;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "nib/commands/editing_functions.h"
+#include "nib/commands/programs/program_functions.h"
 
 namespace nib {
 
@@ -70,7 +71,8 @@ constexpr FunctionRow kFunctions[] = {
     {0x4E, createOrGoToBuffer},   {0x125, goToBuffer},         {0xCD, goToBufferAt},
     {0x51, ringRight},            {0x52, ringLeft},            {0x53, rotationFlag},
     {0x4F, splitWindowFunction},  {0x50, fullWindowFunction},
-    {0xF1, deleteCurrentBuffer},  {0xF2, eraseBuffer},
+    {0xF1, deleteCurrentBuffer},  {0xF2, eraseBuffer},         {0xB0, showBufferList},
+    {0xD9, setWindowFunction},    {0xBE, windowColoursFunction}, {0xCB, setRgbFunction},
     // Typing and text
     {0x1E, insertTyped},          {0x5F, overstrikeTyped},
     {0x60, insertNextKey},        {0x94, insertBlanks},        {0xA0, exchangeCharacters},
@@ -85,11 +87,29 @@ constexpr FunctionRow kFunctions[] = {
     {0xA7, indentLikeLineAbove},  {0x93, restoreLine},
     {0xD7, setTabStops},          {0xD8, setWordWrap},         {0xE3, setWordCharacters},
     {0xBB, shiftView},            {0xE8, insertExpansion},     {0xF9, showPosition},
+    {0xB3, showSettings},
     // Modes, counts and key definitions
     {0x5B, overstrikeForCount},   {0x5C, keypadOverstrike},    {0x5E, keypadInsert},
     {0x8E, commandMode},          {0xB5, toggleTyping},
     {0xB7, leaveCommandKeys},     {0xB8, enterCommandKeys},
     {0x6D, repeatPrompt},         {0xBA, defineKey},
+    // Teach mode and programs
+    {0x3D, beginTeach},           {0x3E, endTeach},            {0xE5, teachCommand},
+    {0x3F, runSelectedProgram},   {0x44, runNamedProgram},     {0x45, selectProgram},
+    {0xEE, doCommand},            {0xF0, repeatProgram},       {0xB2, runProgramFile},
+    {0xFC, flowControl},          {0x136, exitProgramIfPositive},
+    // Number buffers
+    {0x33, selectNumberBuffer},   {0x34, setNumberBuffer},     {0x35, numberBufferToCount},
+    {0x36, insertNumberBuffer},   {0x37, addToNumberBuffer},   {0x38, subtractFromNumberBuffer},
+    {0x39, multiplyNumberBuffer}, {0x3A, divideNumberBuffer},  {0x3B, showNumberBuffer},
+    {0xFB, compareNumberBuffer},  {0x91, setRadix},            {0xBC, setFieldWidth},
+    // Numeric arguments and arithmetic on numeric text
+    {0x126, repeatPrompt},        {0x89, countFromDigits},     {0x8A, countFromCharacter},
+    {0x11E, countFromTypedKey},   {0x88, countLineRest},       {0x98, countCharacterInLine},
+    {0xE4, countNextWord},        {0x95, countColumn},         {0x96, countLine},
+    {0x97, countForever},         {0x8B, showCount},
+    {0x83, addToNumericText},     {0x82, subtractFromNumericText},
+    {0x85, multiplyNumericText},  {0x84, divideNumericText},
     // Files and leaving the editor
     {0x49, editFile},             {0x47, includeFileFunction},  {0xF3, inspectFile},
     {0x4C, writeOutput},          {0xB9, writeToFile},          {0x48, openOutputFunction},
@@ -99,6 +119,15 @@ constexpr FunctionRow kFunctions[] = {
     {0xC2, setLfOnlyInput},       {0xC3, setLfOnlyOutput},
     {0xC5, encryptBuffer},        {0xC6, decryptBuffer},
     {0xFE, echoText},             {0x24, exitEditor},           {0x23, quitEditor},
+    // The file dialog forms of edit, include, inspect and delete: the window
+    // hands the chosen name over as the argument; without one they prompt.
+    {0x134, editFile},            {0x133, includeFileFunction}, {0x135, inspectFile},
+    {0x137, deleteFileFunction},
+    // Directories, shown files, help and what the editor tells
+    {0xCE, changeDirectory},      {0xCA, showDirectory},        {0xE7, insertFileNames},
+    {0xB4, displayFile},          {0x19, displayFile},          {0xF4, showHelp},
+    {0xC7, showBufferFiles},      {0x103, forgetModifications},
+    {0x9B, enterSearchAndDelete}, {0x11F, deletePreviousWordThenInsert},
     // Not available on this platform
     {0xB1, notImplemented},       {0xEB, notImplemented},
 };
@@ -116,6 +145,9 @@ constexpr std::array<EditingFunction, fn::kLastDispatched + 1> kTable = buildTab
 EditingFunction editingFunction(FunctionCode code) {
     if (code < fn::kFirstDispatched || code > fn::kLastDispatched) return nullptr;
     if (kTable[code] != nullptr) return kTable[code];
+    if (code >= fn::kFirstLongDefinition && code < fn::kFirstLongDefinition + kLongDefinitionCount) {
+        return longDefinitionFunction(code - fn::kFirstLongDefinition);
+    }
     return switchFunctionFor(switchOfFunction(code));
 }
 

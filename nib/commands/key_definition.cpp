@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/key_names.h"
 #include "nib/commands/recorded_keys.h"
 

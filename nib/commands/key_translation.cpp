@@ -2,9 +2,14 @@
 
 #include <utility>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 
 namespace nib {
+
+namespace {
+constexpr std::uint8_t kControlU = 0x15;
+constexpr std::uint8_t kReturn = 0x0D;
+}  // namespace
 
 // The function being composed: its count, whether the count was typed or
 // set, its sign, and the base state to go back to.
@@ -68,6 +73,12 @@ std::optional<Translated> KeyTranslator::nextFunction() {
         composing.count = {std::exchange(pending_, std::nullopt)->value, true};
     }
     composing.baseState = shiftState_;
+    // Prompts read functions inside functions: each keeps its own base.
+    struct BaseScope {
+        int*& slot;
+        int* outer;
+        ~BaseScope() { slot = outer; }
+    } scope{composingBase_, std::exchange(composingBase_, &composing.baseState)};
     for (;;) {
         bool fresh = false;
         const std::optional<KeyEvent> event = readEvent(fresh);
@@ -177,6 +188,11 @@ void KeyTranslator::setModes(Modes modes) {
     host_.modeChanged();
 }
 
+void KeyTranslator::restoreModes(Modes modes) {
+    if (composingBase_ != nullptr) *composingBase_ = modes.shiftState;
+    setModes(modes);
+}
+
 void KeyTranslator::keypadInsert() {
     overstrikeLeft_ = 0;
     setModes({kKeypadState, fn::kInsertTyped});
@@ -235,8 +251,13 @@ void KeyTranslator::repeatPrompt() {
             if (!digits.empty()) {
                 digits.pop_back();
             }
+        } else if (*key == typedKey(kControlU)) {
+            digits.clear();  // cancelled: no count
+            break;
+        } else if (*key == typedKey(kReturn) || *key == namedKey(keys::kEnter)) {
+            break;  // only ends the number
         } else {
-            pushBack(*key);
+            pushBack(*key);  // ends the number and runs with it as its count
             break;
         }
     }

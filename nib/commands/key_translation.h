@@ -98,6 +98,9 @@ public:
     };
     Modes modes() const { return {shiftState_, typingFunction_}; }
     void setModes(Modes modes);
+    // A program ended while a function was being composed: its modes come
+    // back, and its shift state becomes the base state of that function.
+    void restoreModes(Modes modes);
 
 private:
     struct Composing;
@@ -115,6 +118,9 @@ private:
     FunctionCode typingFunction_ = fn::kInsertTyped;
     std::optional<Count> pending_;
     std::optional<KeyEvent> pushedBack_;
+    // The base state of the function being composed (null outside
+    // nextFunction).
+    int* composingBase_ = nullptr;
     KeyEvent lastKey_;
     // A 0x5B overstrike: characters left, and whether the command-key state
     // comes back afterwards.

@@ -24,6 +24,8 @@ public:
 
     void onMenuArguments(MenuArguments hook) { menuArguments_ = std::move(hook); }
     void onKeystroke(Journal hook) { journal_ = std::move(hook); }
+    // NUMLOCK: the Num Lock key is not PF1.
+    void keepNumLock(bool kept) { translator_.setNumLockKept(kept); }
 
     // Blocks until a keystroke arrives; nullopt once the ring is closed.
     std::optional<KeyEvent> readKey() override;

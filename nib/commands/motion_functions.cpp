@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/kept_positions.h"
 #include "nib/engine/navigation.h"
@@ -281,7 +281,7 @@ void findCharacter(EditorCommands& c, Count n) {
             return;
         }
     }
-    if (c.settings().searchEndPast) edit::stepForward(p);
+    if (c.switches().on(kSearchEnd)) edit::stepForward(p);
     edit::moveTo(c, p);
 }
 

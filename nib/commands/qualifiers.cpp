@@ -1,15 +1,12 @@
 #include "nib/commands/qualifiers.h"
 
-#include "nib/commands/command_messages.h"
+#include <algorithm>
+
+#include "nib/engine/display/message_codes.h"
 
 namespace nib {
 
 namespace {
-
-constexpr kov::Status kUnrecognizedQualifier = msg::editorMessage(0x39);
-constexpr kov::Status kNeedsNumber = msg::editorMessage(0x3A);
-constexpr kov::Status kNeedsString = msg::editorMessage(0x3C);
-constexpr kov::Status kInvalidValue = msg::editorMessage(0x3E);
 
 constexpr std::size_t kComparedCharacters = 6;
 
@@ -74,7 +71,7 @@ kov::Status readKeywords(Scanner& in, const QualifierEntry& entry, QualifierValu
                 matched = true;
             }
         }
-        if (!matched) return kInvalidValue;
+        if (!matched) return msg::kInvalidQualifierValue;
     }
 }
 
@@ -82,9 +79,9 @@ kov::Status readValue(Scanner& in, const QualifierEntry& entry, QualifierValue& 
     switch (entry.kind) {
         case QualifierKind::None: return kov::kSuccess;
         case QualifierKind::Number: {
-            if (!in.takeEquals()) return kNeedsNumber;
+            if (!in.takeEquals()) return msg::kQualifierNeedsNumber;
             in.skipBlanks();
-            if (in.peek() < '0' || in.peek() > '9') return kNeedsNumber;
+            if (in.peek() < '0' || in.peek() > '9') return msg::kQualifierNeedsNumber;
             while (in.peek() >= '0' && in.peek() <= '9') {
                 if (value.number < 1'000'000'000) value.number = value.number * 10 + (in.peek() - '0');
                 in.advance();
@@ -92,14 +89,14 @@ kov::Status readValue(Scanner& in, const QualifierEntry& entry, QualifierValue& 
             return kov::kSuccess;
         }
         case QualifierKind::Text: {
-            if (!in.takeEquals()) return kNeedsString;
+            if (!in.takeEquals()) return msg::kQualifierNeedsString;
             in.skipBlanks();
             value.textOffset = in.position();
             value.textLength = in.takeUntil(" /").size();
-            return value.textLength == 0 ? kNeedsString : kov::kSuccess;
+            return value.textLength == 0 ? msg::kQualifierNeedsString : kov::kSuccess;
         }
         case QualifierKind::Keywords:
-            if (!in.takeEquals()) return kNeedsString;
+            if (!in.takeEquals()) return msg::kQualifierNeedsString;
             return readKeywords(in, entry, value);
     }
     return kov::kSuccess;
@@ -126,13 +123,38 @@ kov::Status parseQualifiers(std::string_view text, std::span<const QualifierEntr
         const std::string_view typed = in.takeUntil(":=/ ");
         std::size_t index = 0;
         while (index < table.size() && index < kMaxQualifiers && !qualifierNameMatches(table[index].name, typed)) ++index;
-        if (index == table.size() || index >= kMaxQualifiers) return kUnrecognizedQualifier;
+        if (index == table.size() || index >= kMaxQualifiers) return msg::kUnrecognizedQualifier;
         values[index].present = true;
         if (const kov::Status status = readValue(in, table[index], values[index])) return status;
     }
 }
 
 std::span<const QualifierEntry> windowQualifiers() { return kWindowTable; }
+
+kov::Status readWindowRequest(std::string_view text, WindowRequest& request) {
+    QualifierValues values;
+    request = {};
+    if (const kov::Status status = parseQualifiers(text, kWindowTable, values)) return status;
+    auto number = [&values](WindowQualifier q) -> std::optional<int> {
+        const QualifierValue& v = values[static_cast<std::size_t>(q)];
+        if (!v.present) return std::nullopt;
+        return static_cast<int>(std::min<std::int64_t>(v.number, 100000));
+    };
+    request.bottom = number(kQualBottom);
+    request.top = number(kQualTop);
+    request.left = number(kQualLeft);
+    request.right = number(kQualRight);
+    request.margin = number(kQualMargin);
+    if (values[kQualBorder].present) request.borderKeywords = values[kQualBorder].keywords;
+    const WindowQualifier colours[] = {kQualBorderFore, kQualBorderBack, kQualTextFore, kQualTextBack};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<int> colour = number(colours[i]);
+        if (!colour) continue;
+        if (*colour > 15) return msg::kInvalidQualifierValue;
+        request.colours[i] = static_cast<std::uint8_t>(*colour);
+    }
+    return kov::kSuccess;
+}
 std::span<const QualifierEntry> startupQualifiers() { return kStartupTable; }
 
 std::uint32_t applyBorderKeywords(std::uint32_t current, std::uint32_t flags) {

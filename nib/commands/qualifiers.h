@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -58,6 +59,22 @@ inline constexpr std::uint32_t kAllBorders = 15;
 // The borders after a /BORDER value: additions, removals, then ALL, then
 // NONE, whatever the order typed.
 std::uint32_t applyBorderKeywords(std::uint32_t current, std::uint32_t keywordFlags);
+
+// What the WINDOW, B and colour qualifiers of a text ask of a window; what
+// is not given stays as the window has it. Rows and columns count from 1.
+struct WindowRequest {
+    std::optional<int> top, bottom, left, right, margin;
+    std::optional<std::uint32_t> borderKeywords;  // for applyBorderKeywords
+    // Border foreground, border background, text foreground, text background.
+    std::array<std::optional<std::uint8_t>, 4> colours{};
+    bool any() const {
+        return top || bottom || left || right || margin || borderKeywords || colours[0] || colours[1] ||
+               colours[2] || colours[3];
+    }
+};
+// Reads the window qualifiers of `text` (what comes before the first "/" is
+// not looked at). A colour above 15 is "Invalid qualifier value".
+kov::Status readWindowRequest(std::string_view text, WindowRequest& request);
 
 // The start-up qualifiers, in table order.
 enum StartupQualifier : int {

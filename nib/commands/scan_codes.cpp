@@ -7,6 +7,8 @@ namespace nib {
 
 namespace {
 
+constexpr std::uint8_t kNumLockCode = 0x45;
+
 constexpr std::uint8_t kExtendedPrefix = 0xE0;
 
 // Keys reached with the 0xE0 prefix: the grey editing keys, keypad / and
@@ -182,7 +184,7 @@ std::optional<KeyEvent> ScanCodeTranslator::feed(std::uint8_t scanCode) {
     const ScanEntry entry = kScanTable[scanCode];
     switch (entry.type) {
     case ScanType::Ignored: return std::nullopt;
-    case ScanType::Key: return deliver(scanCode);
+    case ScanType::Key: return numLockKept_ && scanCode == kNumLockCode ? std::nullopt : deliver(scanCode);
     case ScanType::SetShift: shift_ = true; return std::nullopt;
     case ScanType::ClearShift: shift_ = false; return std::nullopt;
     case ScanType::SetControl: control_ = true; return std::nullopt;

@@ -22,6 +22,10 @@ public:
     // One scan code; a keystroke when the code completes one.
     std::optional<KeyEvent> feed(std::uint8_t scanCode);
 
+    // NUMLOCK at start-up: the Num Lock key keeps its own meaning on the
+    // keyboard and is no second PF1 (F1 stays PF1).
+    void setNumLockKept(bool kept) { numLockKept_ = kept; }
+
     bool shiftDown() const { return shift_; }
     bool controlDown() const { return control_; }
     bool capsLockOn() const { return capsLock_; }
@@ -34,6 +38,7 @@ private:
     bool control_ = false;
     bool capsLock_ = false;
     bool extended_ = false;
+    bool numLockKept_ = false;
 };
 
 }  // namespace nib

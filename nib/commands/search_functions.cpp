@@ -2,7 +2,7 @@
 // and act on the target.
 #include <cctype>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"
@@ -28,8 +28,8 @@ SearchRequest requestFor(EditorCommands& c, Count n, bool skipMatchHere, bool fo
     r.count = n.value;
     r.forward = forward;
     r.skipMatchHere = skipMatchHere;
-    r.exact = c.settings().searchExact;
-    r.bounded = c.settings().searchBounded;
+    r.exact = c.switches().on(kSearchExact);
+    r.bounded = c.switches().on(kSearchBounded);
     return r;
 }
 
@@ -122,7 +122,7 @@ std::string withCase(std::string text, CasePattern pattern) {
 // Moves the range to `target` (emptied first) and inserts `text` in its
 // place; the editing location ends after the inserted text.
 bool replaceRangeWith(EditorCommands& c, const Position& from, const Position& to, TextBuffer& target,
-                      std::string_view text) {
+                      std::string_view text, bool follow = true) {
     if (!edit::report(c, moveRange(from.line, from.offset, to.line, to.offset, target, true, true))) return false;
     setLocation(edit::lineStart(from.line).record, from.line, from.offset);
     EditingLocation& here = location();
@@ -130,7 +130,7 @@ bool replaceRangeWith(EditorCommands& c, const Position& from, const Position& t
     if (!edit::report(c, insertText(text, from.offset, false, record))) return false;
     setLocation(record, from.line, static_cast<std::uint16_t>(from.offset + text.size()));
     location().buffer->flags |= TextBuffer::kModified;
-    c.view().followLocation();
+    if (follow) c.view().followLocation();
     return true;
 }
 
@@ -185,7 +185,7 @@ std::optional<std::pair<Position, Position>> replacementRange(EditorCommands& c)
         if (mark.line > here.line || (mark.line == here.line && mark.offset > here.offset)) return std::pair{here, mark};
         return std::pair{mark, here};
     }
-    const std::optional<SearchTarget> t = targetAt(c.search(), here, c.settings().searchExact);
+    const std::optional<SearchTarget> t = targetAt(c.search(), here, c.switches().on(kSearchExact));
     if (!t) return std::nullopt;
     return std::pair{edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset)};
 }
@@ -210,7 +210,7 @@ bool replaceOnce(EditorCommands& c) {
     if (from.line == to.line && pasteOneLine) {
         std::string text(paste->topRecord->view());
         const std::string replaced = edit::textBetween(from, to);
-        if (c.settings().replaceMatch && !hasBlank(text) && !hasBlank(c.search().text())) {
+        if (c.switches().on(kReplaceMatch) && !hasBlank(text) && !hasBlank(c.search().text())) {
             text = withCase(text, casePatternOf(replaced));
         }
         return replaceRangeWith(c, from, to, *reservedBuffer(kUndeleteChar), text);
@@ -232,15 +232,15 @@ bool replaceOnce(EditorCommands& c) {
 
 void findText(EditorCommands& c, Count n) {
     if (!enterSearchString(c, "Search:", false)) return;
-    searchAndMove(c, n, true, c.settings().searchEndPast);
+    searchAndMove(c, n, true, c.switches().on(kSearchEnd));
 }
 
 void patternSearch(EditorCommands& c, Count n) {
     if (!enterSearchString(c, "Pattern:", true)) return;
-    searchAndMove(c, n, true, c.settings().searchEndPast);
+    searchAndMove(c, n, true, c.switches().on(kSearchEnd));
 }
 
-void findNext(EditorCommands& c, Count n) { searchAndMove(c, n, true, c.settings().searchEndPast); }
+void findNext(EditorCommands& c, Count n) { searchAndMove(c, n, true, c.switches().on(kSearchEnd)); }
 
 void findPastTarget(EditorCommands& c, Count n) { searchAndMove(c, n, false, true); }
 
@@ -248,6 +248,10 @@ void searchAndDelete(EditorCommands& c, Count n) {
     const std::optional<SearchTarget> t = findTarget(c, n, true);
     if (!t) return;
     edit::deleteInto(c, kUndeleteChar, edit::positionAt(t->startLine, t->startOffset), edit::positionAt(t->endLine, t->endOffset));
+}
+
+void enterSearchAndDelete(EditorCommands& c, Count n) {
+    if (enterSearchString(c, "Search:", false)) searchAndDelete(c, n);
 }
 
 void deleteToSearch(EditorCommands& c, Count n) {
@@ -270,7 +274,7 @@ void compareWithSearch(EditorCommands& c, Count) {
     const std::optional<std::string> entered = c.argumentOrPrompt(kSearchHistory, "Compare:");
     if (!entered || entered->empty()) return;
     if (!edit::report(c, c.search().define(*entered, false))) return;
-    const bool same = targetAt(c.search(), edit::here(), c.settings().searchExact).has_value();
+    const bool same = targetAt(c.search(), edit::here(), c.switches().on(kSearchExact)).has_value();
     c.keys().setPendingCount({same ? 1 : 0, true});
 }
 
@@ -281,7 +285,16 @@ void substitute(EditorCommands& c, Count) {
     const std::optional<std::string> replacement = c.view().promptAllowingEmpty(kSubstituteHistory, "Substitute:");
     if (!replacement) return;
     if (!edit::report(c, c.search().define(*searchText, false))) return;
+    // Once "All" is answered nobody is asked again, so the window is not
+    // moved along with every replacement: it follows once at the end.
     bool all = false;
+    struct FollowOnceAtEnd {
+        EditorCommands& c;
+        const bool& all;
+        ~FollowOnceAtEnd() {
+            if (all) c.view().followLocation();
+        }
+    } followAtEnd{c, all};
     for (;;) {
         if (takeUserInterrupt()) {
             c.view().showMessage(msg::kAbortedByUser);
@@ -290,7 +303,7 @@ void substitute(EditorCommands& c, Count) {
         // The search starts at the editing location: a target there is the first.
         const std::optional<SearchTarget> t = findTarget(c, {1, false}, false, false, true);
         if (!t) return;
-        selectTarget(c, *t);
+        if (!all) selectTarget(c, *t);
         const Answer answer = all ? Answer::All : askSubstitute(c);
         if (answer == Answer::Stop) {
             endSelect();
@@ -306,13 +319,13 @@ void substitute(EditorCommands& c, Count) {
         const Position from = edit::positionAt(t->startLine, t->startOffset);
         const Position to = edit::positionAt(t->endLine, t->endOffset);
         std::string text = *replacement;
-        if (c.settings().replaceMatch) text = withCase(text, casePatternOf(edit::textBetween(from, to)));
+        if (c.switches().on(kReplaceMatch)) text = withCase(text, casePatternOf(edit::textBetween(from, to)));
         TextBuffer* paste = pasteBuffer();
         if (paste == nullptr || paste == location().buffer) {
             c.view().showMessage(msg::kInvalidCutPaste);
             return;
         }
-        if (!replaceRangeWith(c, from, to, *paste, text) || !moveOnAfter(*t)) return;
+        if (!replaceRangeWith(c, from, to, *paste, text, !all) || !moveOnAfter(*t)) return;
     }
 }
 
@@ -330,7 +343,7 @@ void substituteNext(EditorCommands& c, Count n) {
             return;
         }
         const Position before = edit::here();
-        const std::optional<SearchTarget> replaced = targetAt(c.search(), before, c.settings().searchExact);
+        const std::optional<SearchTarget> replaced = targetAt(c.search(), before, c.switches().on(kSearchExact));
         if (!replaceOnce(c)) return;
         if (replaced && !moveOnAfter(*replaced)) return;
         const std::optional<SearchTarget> t = findTarget(c, {1, false}, false, quiet, true);

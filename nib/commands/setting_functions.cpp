@@ -7,9 +7,13 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
+#include "nib/engine/files/record_file.h"
 #include "nib/commands/editing_helpers.h"
+#include "nib/commands/programs/program_runner.h"
 
 namespace nib {
 
@@ -129,21 +133,44 @@ void showPosition(EditorCommands& c, Count) {
     c.view().showText("Line " + std::to_string(p.line) + ", column " + std::to_string(p.offset + 1));
 }
 
+// The settings display: the switches in their table's order, each with
+// "Yes" or "No" (Quit confirm with its number, 0 to 2), then the input
+// record limit and the word-wrap column.
+void showSettings(EditorCommands& c, Count) {
+    constexpr std::size_t kValueColumn = 21;
+    auto row = [](std::string label, const std::string& value) {
+        label.resize(kValueColumn - 1, ' ');
+        return label + value;
+    };
+    std::vector<std::string> body;
+    for (int i = 0; i < kSwitchCount; ++i) {
+        const std::string value = i == kQuitConfirm ? std::to_string(c.switches().value(i))
+                                                    : (c.switches().on(i) ? "Yes" : "No");
+        body.push_back(row(kSwitchTable[static_cast<std::size_t>(i)].label, value));
+    }
+    body.push_back(row("Input record limit:", std::to_string(fileSettings().recordLimit)));
+    body.push_back(row("Word wrap column:", std::to_string(editSettings().wrapColumn)));
+    c.view().showReport({row("Setting", "Value"), row("-------------------", "-----")}, body);
+}
+
 void notImplemented(EditorCommands& c, Count) { c.view().showMessage(msg::kNotImplemented); }
 
 void overstrikeForCount(EditorCommands& c, Count n) { c.keys().overstrikeFor(n); }
 void keypadOverstrike(EditorCommands& c, Count) { c.keys().keypadOverstrike(); }
 void keypadInsert(EditorCommands& c, Count) { c.keys().keypadInsert(); }
-void commandMode(EditorCommands& c, Count) { c.keys().commandMode(c.settings().commandModeSwitch); }
+void commandMode(EditorCommands& c, Count) { c.keys().commandMode(c.switches().on(kCommandModeSwitch)); }
 void toggleTyping(EditorCommands& c, Count) { c.keys().toggleTyping(); }
 void leaveCommandKeys(EditorCommands& c, Count) { c.keys().leaveCommandKeys(); }
 void enterCommandKeys(EditorCommands& c, Count) { c.keys().enterCommandKeys(); }
 void repeatPrompt(EditorCommands& c, Count) { c.keys().repeatPrompt(); }
 
-void defineKey(EditorCommands& c, Count) {
+// DEFINE PROGRAM comes with count 1, DEFINE KEY with count 0.
+void defineKey(EditorCommands& c, Count n) {
     const std::optional<std::string> text = c.argumentOrPrompt(kCommandHistory, "Define:");
     if (!text) return;
-    edit::report(c, c.definitions().define(*text, false, c.teaching, c.programs()));
+    const bool teaching = c.teaching || (c.runner() != nullptr && c.runner()->teaching());
+    const bool isProgram = n.given && n.value == 1;
+    edit::report(c, c.definitions().define(*text, isProgram, teaching, c.programs()));
 }
 
 }  // namespace nib

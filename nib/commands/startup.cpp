@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "common/command_arguments.h"
-#include "nib/commands/command_messages.h"
+#include "nib/commands/programs/program_file.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/files/buffer_files.h"
-#include "nib/engine/files/file_messages.h"
 
 namespace nib {
 
@@ -15,8 +15,6 @@ namespace {
 
 // Initialisation lines are command lines of at most this many characters.
 constexpr std::size_t kInitLineLength = 80;
-
-constexpr kov::Status kProgramFileEmpty = msg::editorMessage(0x43, kov::Severity::Information);
 
 void applyQualifiers(std::string_view text, StartupOptions& options) {
     QualifierValues values;
@@ -27,7 +25,13 @@ void applyQualifiers(std::string_view text, StartupOptions& options) {
         return std::string(text.substr(v.textOffset, v.textLength));
     };
     options.noBorder = present(kQualNoBorder);
-    options.noCommandMode = present(kQualNoCommand);
+    // "NOCO*M" stands before "NOCO*" in the table, so the table alone never
+    // reaches colour off: a name spelled on to "NOCOL" means colour off.
+    std::string upper(text);
+    for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch);
+    const bool colourSpelled = upper.find("/NOCOL") != std::string::npos;
+    options.noColour = colourSpelled && present(kQualNoCommand);
+    options.noCommandMode = present(kQualNoCommand) && (!colourSpelled || upper.find("/NOCOM") != std::string::npos);
     options.readOnly = present(kQualReadOnly);
     options.noJournal = present(kQualNoJournal);
     options.recover = present(kQualRecover);
@@ -57,7 +61,7 @@ void startReplay(Editor& editor, const std::string& name) {
     std::string host;
     kov::Status status = hostPathOf(name, host);
     if (status == kov::kSuccess) status = file.openInput(name, host);
-    editor.messages().showMessage(status == kov::kSuccess ? kProgramFileEmpty : status);
+    editor.messages().showMessage(status == kov::kSuccess ? msg::kProgramFileEmpty : status);
 }
 
 }  // namespace
@@ -93,7 +97,7 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
     bool truncated = false;
     while (file.read(line, kInitLineLength, truncated) == kov::kSuccess) {
         if (truncated) {
-            editor.messages().showMessage(filemsg::kOutputBufferTooSmall);
+            editor.messages().showMessage(msg::kOutputBufferTooSmall);
             break;
         }
         editor.runCommand(line);
@@ -104,8 +108,13 @@ bool runInitFile(Editor& editor, const std::string& hostPath) {
 
 void startSession(Editor& editor, const StartupOptions& options, const std::string& installDirectory) {
     EditorCommands& commands = editor.commands();
+    commands.settings().installDirectory = installDirectory;
+    if (!options.noInitFiles) runInitFile(editor, installDirectory + "nib.in0");
+    // The windows get their borders and colours unless NOBORDER or NOCOLOR.
+    commands.switches().set(kBorders, options.noBorder ? 0 : 1);
+    commands.switches().set(kColour, options.noColour ? 0 : 1);
+    commands.view().windowLookChanged(!options.noBorder, !options.noColour, {});
     if (!options.noInitFiles) {
-        runInitFile(editor, installDirectory + "nib.in0");
         const std::string second =
             options.initializeFile.empty() ? installDirectory + "nib.ini" : options.initializeFile;
         std::string host = second;
@@ -123,7 +132,12 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
         commands.view().redrawScreen();
         commands.view().followLocation();
     }
-    if (!options.executeFile.empty()) startReplay(editor, options.executeFile);
+    // The EXECUTE file runs as a program once the editing loop reads keys.
+    if (!options.executeFile.empty()) {
+        if (const kov::Status status = loadAndRunProgramFile(editor.runner(), options.executeFile, 1)) {
+            editor.messages().showMessage(status);
+        }
+    }
     if (recover) {
         std::string journal = "NIB.JOU";
         if (!options.fileName.empty()) mergeFileSpec(".JOU", options.fileName, journal);

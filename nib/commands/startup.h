@@ -24,6 +24,7 @@ struct StartupOptions {
     bool noVerify = false;
     bool noCommandMode = false;
     bool noBorder = false;
+    bool noColour = false;          // NOCOLOR (spelled at least "NOCOL")
     bool numLock = false;
     bool laptop = false;
 };

@@ -13,7 +13,8 @@ constexpr SwitchFunction kSwitchFunctions[] = {
     {0xC4, kCrlf},        {0xEA, kCutRemove},     {0xB6, kEscSequences},  {0x7E, kNewLine},
     {0xEF, kPasteStay},   {0xED, kQuitConfirm},   {0xDC, kReplaceMatch},  {0xAF, kSearchEnd},
     {0xAE, kSearchExact}, {0xF6, kSearchBounded}, {0xDD, kVerbose},       {0xAD, kVerify},
-    {0xFA, kShowPosition},
+    {0xFA, kShowPosition},        {0xA1, kCutAppend},
+    {0xC9, kDecimalNumbers},
 };
 
 // A command line this long names its switch plainly, so no message repeats it.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/ranges.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editor_status.h"
 #include "nib/engine/navigation.h"

@@ -32,6 +32,9 @@ public:
     // the code on which the editing thread reads the state again.
     void syncCapsLockWithSystem();
 
+    // The ring the keys go to; menu choices go there too.
+    KeystrokeRing& ring() { return ring_; }
+
     // Read by the editing thread when Caps Lock is released.
     bool capsLockOn() const { return capsLock_.load(); }
     // The editor's Break flag, which search, substitute and programs take.

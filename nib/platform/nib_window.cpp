@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
 
@@ -38,7 +39,9 @@ NibWindow::NibWindow(KeyFeed& keys, QWidget* parent)
     const QScreen* display = QGuiApplication::primaryScreen();
     const QRect work = display != nullptr ? display->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect whole = display != nullptr ? display->geometry() : work;
-    layout_ = layoutForDisplay(work.width(), work.height(), whole.width());
+    // The menu bar comes first: the rows of cells fit the height it leaves.
+    menus_ = new EditorMenuBar(*menuBar(), keys_.ring(), this);
+    layout_ = layoutForDisplay(work.width(), work.height() - menuBar()->sizeHint().height(), whole.width());
 
     cells_ = new kov::cells::CellWidget(this);
     cells_->setSource(this);
@@ -67,6 +70,7 @@ void NibWindow::takeUpdate() {
     if (update.caret) cells_->setCaret(update.caret->first, update.caret->second);
     for (int i = 0; i < update.beeps; ++i) QApplication::beep();
     if (update.caption) setWindowTitle(QString::fromLocal8Bit(update.caption->c_str()));
+    if (update.menuBuffers) menus_->setBuffers(*update.menuBuffers, update.menuInternal);
     if (update.waitCursor) {
         if (*update.waitCursor) setCursor(Qt::WaitCursor);
         else unsetCursor();
@@ -87,8 +91,8 @@ void NibWindow::paintCells(const kov::cells::CellArea& area, kov::cells::CellPai
                 run.push_back(screen_.at(row, column).character);
                 ++column;
             }
-            painter.drawRun(row, start, run, colourOf(kForegroundRgb[attribute & 0x0F]),
-                            colourOf(kBackgroundRgb[attribute >> 4]));
+            painter.drawRun(row, start, run, colourOf(screen_.palette[attribute & 0x0F]),
+                            colourOf(screen_.palette[attribute >> 4]));
         }
     }
 }

@@ -1,6 +1,6 @@
 // The editor's window: 25 rows of character cells on the shared cell
-// widget. Key events go to the keystroke ring; finished screens, the caret,
-// beeps, the caption and the wait cursor come from the editing thread
+// widget, under the menu bar. Key events and menu choices go to the keystroke ring; finished screens, the caret,
+// beeps, the caption, the wait cursor and the buffer lists come from the editing thread
 // through the screen handoff and are painted here. The editing thread
 // never touches this widget.
 #pragma once
@@ -11,6 +11,7 @@
 #include "common/cell_widget/cell_widget.h"
 #include "nib/engine/screen/screen_handoff.h"
 #include "nib/platform/key_feed.h"
+#include "nib/platform/menu_bar.h"
 
 namespace nib {
 
@@ -32,6 +33,7 @@ public:
     EditorWindow& seam() { return handoff_; }
     int columns() const { return layout_.columns; }
     kov::cells::CellWidget* cells() { return cells_; }
+    EditorMenuBar& menus() { return *menus_; }
 
     void paintCells(const kov::cells::CellArea& area, kov::cells::CellPainter& painter) override;
 
@@ -44,6 +46,7 @@ private:
     KeyFeed& keys_;
     CellLayout layout_;
     kov::cells::CellWidget* cells_ = nullptr;
+    EditorMenuBar* menus_ = nullptr;
     ScreenHandoff handoff_;
     ScreenImage screen_;
 };

@@ -1,15 +1,10 @@
 // Real Qt key events on the editor's window reach the editing thread as the
 // keystrokes their PC keys make, keypad keys with and without Num Lock.
-#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "nib/commands/key_event.h"
 #include "nib/commands/keyboard_input.h"
@@ -18,36 +13,6 @@
 
 namespace nib {
 namespace {
-
-// The offscreen platform and a private runtime folder, before the
-// application object exists.
-class OffscreenApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char pattern[] = "/tmp/nib-platform-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
-        ::chmod(folder_.c_str(), 0700);
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-            ::setenv(variable, folder_.c_str(), 1);
-        }
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        application_.reset();
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-
-private:
-    std::string folder_;
-    int argc_ = 1;
-    char name_[20] = "nibplatform_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
-const auto* const application = ::testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
 struct KeyCase {
     const char* what;

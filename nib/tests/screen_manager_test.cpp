@@ -175,16 +175,19 @@ TEST_F(ScreenManagerTest, ScrollingMovesRowsAndBlanksTheFreedOnes) {
 
 TEST_F(ScreenManagerTest, ColoursApplyOnlyInColourMode) {
     struct Case {
+        unsigned options;
         bool colourMode;
         int text, reverse, border;
     };
     const Case cases[] = {
-        {false, 0x07, 0x70, 0x07},
-        {true, 0x02, 0x20, 0x03},  // text pair (2, 0), border pair (3, 0)
+        {0, false, 0x07, 0x70, 0x07},
+        {0, true, 0x02, 0x20, 0x03},  // text pair (2, 0), border pair (3, 0)
+        {screen_option::kLaptop, true, 0x07, 0x70, 0x07},  // the laptop display shows no colours
     };
     for (const Case& c : cases) {
         RecordingWindow view;
         ScreenManager manager(view);
+        ASSERT_EQ(manager.initScreen(c.options), kov::kSuccess);
         manager.setColourMode(c.colourMode);
         int w = -1;
         ASSERT_EQ(manager.createWindow({0, 1, 3, 1, 20, border::kTop}, {}, w), kov::kSuccess);

@@ -12,7 +12,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kHostOrigin = '@';
+constexpr std::size_t kPacketHead = 10;
 constexpr std::size_t kChunk = 1024;
+// Data packets made before they are sent, while a file streams.
+constexpr std::size_t kPacketsAtOnce = 16;
 constexpr int kSequenceWrap = 64;
 constexpr char kIncomplete[] = "3001010C/File incomplete";
 constexpr char kNotOffered[] = "30010005/File not found";
@@ -26,8 +29,21 @@ std::string textOf(std::span<const std::uint8_t> bytes) { return std::string(byt
 HostTransfer::HostTransfer(ScriptedHost& host, TransferOptions options) : host_(host), options_(options) {}
 
 void HostTransfer::announceLevel() {
-    Bytes control{kSelectEncoding, 'V', static_cast<std::uint8_t>(options_.level + 32), kSelectScreen};
+    int level;
+    {
+        std::lock_guard lock(mutex_);
+        level = options_.level;
+    }
+    Bytes control{kSelectEncoding, 'V', static_cast<std::uint8_t>(level + 32), kSelectScreen};
     host_.send(control);
+}
+
+void HostTransfer::announceLevel(int level) {
+    {
+        std::lock_guard lock(mutex_);
+        options_.level = level;
+    }
+    announceLevel();
 }
 
 void HostTransfer::offer(const std::string& name, Bytes content) {
@@ -111,6 +127,20 @@ void HostTransfer::clientBytes(std::span<const std::uint8_t> bytes) {
     }
     changed_.notify_all();
     flush(outbox);
+    streamFileData();
+}
+
+void HostTransfer::streamFileData() {
+    for (;;) {
+        std::vector<Bytes> outbox;
+        {
+            std::lock_guard lock(mutex_);
+            if (outgoing_.stage != Stage::Data) return;
+            moreFileData();
+            outbox.swap(outbox_);
+        }
+        flush(outbox);
+    }
 }
 
 void HostTransfer::flush(const std::vector<Bytes>& outbox) {
@@ -143,6 +173,7 @@ void HostTransfer::idle() {
     }
     changed_.notify_all();
     flush(outbox);
+    streamFileData();
 }
 
 void HostTransfer::packetFromClient(const Bytes& packet) {
@@ -269,12 +300,21 @@ void HostTransfer::answerFromClient(const Bytes& packet) {
 }
 
 void HostTransfer::sendFileData() {
-    // Data packets are never answered: they go one after the other.
-    for (std::size_t at = 0; at < offeredContent_.size(); at += kChunk) {
+    outgoing_.stage = Stage::Data;
+    outgoing_.dataAt = 0;
+    moreFileData();
+}
+
+void HostTransfer::moreFileData() {
+    // Data packets are never answered: they go one after the other, a few
+    // at a time, so that the client reads the first while later ones are made.
+    for (std::size_t made = 0; made < kPacketsAtOnce && outgoing_.dataAt < offeredContent_.size(); ++made) {
         sendSequence_ = nextSequence(sendSequence_);
-        std::size_t length = std::min(kChunk, offeredContent_.size() - at);
-        sendPacket(dataPacket(sendSequence_, 2, std::span(offeredContent_).subspan(at, length)));
+        std::size_t length = std::min(kChunk, offeredContent_.size() - outgoing_.dataAt);
+        sendPacket(dataPacket(sendSequence_, 2, std::span(offeredContent_).subspan(outgoing_.dataAt, length)));
+        outgoing_.dataAt += length;
     }
+    if (outgoing_.dataAt < offeredContent_.size()) return;
     outgoing_.stage = Stage::EndOfFile;
     sendSequence_ = nextSequence(sendSequence_);
     sendAwaited(dataPacket(sendSequence_, 3, {}));
@@ -291,8 +331,13 @@ void HostTransfer::sendAwaited(Bytes packet) {
 
 Bytes HostTransfer::hostPacket(char type, std::uint8_t sequenceCharacter, std::uint8_t nine,
                                std::span<const std::uint8_t> rest) {
-    Bytes packet{static_cast<std::uint8_t>(type), sequenceCharacter, kHostOrigin, ' ', ' ', ' ', ' ', ' ', ' ', nine};
-    packet.insert(packet.end(), rest.begin(), rest.end());
+    // Type, sequence, origin, six spaces, byte 9, then the rest.
+    Bytes packet(kPacketHead + rest.size(), ' ');
+    packet[0] = static_cast<std::uint8_t>(type);
+    packet[1] = sequenceCharacter;
+    packet[2] = kHostOrigin;
+    packet[kPacketHead - 1] = nine;
+    std::copy(rest.begin(), rest.end(), packet.begin() + kPacketHead);
     return packet;
 }
 

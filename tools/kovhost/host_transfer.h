@@ -47,6 +47,8 @@ public:
 
     // Sends the encoding level on channel 6.
     void announceLevel();
+    // Uses `level` from now on and sends it.
+    void announceLevel(int level);
     // A file the client may ask for.
     void offer(const std::string& name, Bytes content);
     // A host command line on channel 5.
@@ -75,6 +77,7 @@ private:
         std::string name;
         Stage stage = Stage::Over;
         Bytes awaited;  // the packet waiting for its answer
+        std::size_t dataAt = 0;  // the file's next byte to send
         unsigned retries = 0;
         std::chrono::steady_clock::time_point sentAt;
     };
@@ -96,6 +99,10 @@ private:
     void request(std::uint8_t sequenceCharacter, const Bytes& name);
     void endOfFile(std::uint8_t sequenceCharacter);
     void sendFileData();
+    // The next few data packets of the file, then its end of file.
+    void moreFileData();
+    // Sends the file's data packets, outside the lock, until its end of file.
+    void streamFileData();
     void sendAwaited(Bytes packet);
 
     Bytes hostPacket(char type, std::uint8_t sequenceCharacter, std::uint8_t nine, std::span<const std::uint8_t> rest);

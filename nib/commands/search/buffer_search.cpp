@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/commands/search/pattern_matcher.h"
 #include "nib/engine/editing_location.h"
@@ -173,6 +173,14 @@ SearchOutcome searchPattern(SearchContext& context, const SearchRequest& request
     std::uint32_t sinceCheck = 0;
     Position p = from;
     for (;;) {
+        // Bytes no match can begin with are passed over here, without a
+        // call per byte.
+        if (forward) {
+            const std::string_view bytes = p.record->view();
+            while (p.offset < bytes.size() && !matcher.mayStartWith(static_cast<unsigned char>(bytes[p.offset]))) {
+                ++p.offset;
+            }
+        }
         search::MatchResult result;
         const search::MatchOutcome m = matcher.matchAt({p.record, p.offset}, result);
         if (m == search::MatchOutcome::TooComplex) {

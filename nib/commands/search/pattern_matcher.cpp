@@ -68,11 +68,95 @@ std::size_t PatternMatcher::MemoHash::operator()(const MemoKey& key) const {
     return h;
 }
 
-PatternMatcher::PatternMatcher(const Pattern& pattern, PatternText& text, bool exact)
-    : pattern_(pattern), text_(text), exact_(exact) {}
+PatternMatcher::PatternMatcher(const Pattern& pattern, PatternText& text, bool exact, bool filterStarts)
+    : pattern_(pattern), text_(text), exact_(exact) {
+    if (pattern_.empty() || !filterStarts) return;
+    const FirstCharacters first = firstCharacters(pattern_.root);
+    if (!first.nullable) startFilter_ = first.set;
+}
+
+// What one plain occurrence of `node` consumes first, when it consumes one
+// character it can name.
+std::optional<PatternMatcher::CharacterSet> PatternMatcher::consumedBy(const PatternNode& node) const {
+    std::function<bool(int)> member;
+    switch (node.kind) {
+    case NodeKind::Character:
+    case NodeKind::String:
+        if (node.text.empty()) return std::nullopt;
+        member = [&](int c) { return sameLetter(c, static_cast<unsigned char>(node.text[0])); };
+        break;
+    case NodeKind::Set: member = [&](int c) { return inSet(node, c); }; break;
+    case NodeKind::Class:
+        if (node.charClass == CharClass::Balanced) {
+            member = [&](int c) { return c == static_cast<unsigned char>(node.text[0]); };
+        } else {
+            member = [&](int c) { return inClass(node.charClass, c); };
+        }
+        break;
+    default: return std::nullopt;
+    }
+    // The text holds bytes (a line end reads as one of them); the true end
+    // of the text starts no match.
+    CharacterSet set;
+    for (int c = 0; c < 256; ++c) set.set(static_cast<std::size_t>(c), member(c));
+    return set;
+}
+
+// The first characters of `index` with its repetition: an over-estimate is
+// safe (the matcher still decides), an under-estimate never happens.
+PatternMatcher::FirstCharacters PatternMatcher::firstCharacters(int index) const {
+    const PatternNode& node = pattern_.node(index);
+    FirstCharacters first;
+    if (node.negated) {
+        first.nullable = node.minRepeat == 0;
+        return first;  // one character where the element fails: any
+    }
+    switch (node.kind) {
+    case NodeKind::StartMark:
+    case NodeKind::EndMark:
+    case NodeKind::CursorMark:
+        first.set = CharacterSet{};
+        first.nullable = true;
+        return first;
+    case NodeKind::Either: {
+        const FirstCharacters a = firstCharacters(node.children[0]);
+        const FirstCharacters b = firstCharacters(node.children[1]);
+        if (a.set && b.set) first.set = *a.set | *b.set;
+        first.nullable = a.nullable || b.nullable;
+        break;
+    }
+    case NodeKind::Both: {
+        // Both sides match at the same place: either side that must consume
+        // a character names the first one.
+        const FirstCharacters a = firstCharacters(node.children[0]);
+        const FirstCharacters b = firstCharacters(node.children[1]);
+        if (!a.nullable) first = a;
+        else if (!b.nullable) first = b;
+        else first.nullable = true;
+        break;
+    }
+    case NodeKind::Sequence: {
+        first.set = CharacterSet{};
+        first.nullable = true;
+        for (int child : node.children) {
+            const FirstCharacters c = firstCharacters(child);
+            if (!c.set) first.set.reset();
+            if (first.set) *first.set |= *c.set;
+            if (!c.nullable) {
+                first.nullable = false;
+                break;
+            }
+        }
+        break;
+    }
+    default: first.set = consumedBy(node); break;
+    }
+    if (node.minRepeat == 0) first.nullable = true;
+    return first;
+}
 
 MatchOutcome PatternMatcher::matchAt(const TextPoint& start, MatchResult& result) {
-    if (pattern_.empty()) return MatchOutcome::NoMatch;
+    if (pattern_.empty() || !mayStartWith(text_.charAt(start))) return MatchOutcome::NoMatch;
     steps_ = 0;
     tooComplex_ = false;
     frames_.clear();

@@ -9,6 +9,7 @@
 // patterns that would still take too long.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
@@ -51,13 +52,29 @@ public:
     static constexpr std::uint64_t kStepLimit = 4'000'000;
 
     // With `exact` clear, characters, strings and sets ignore letter case.
-    PatternMatcher(const Pattern& pattern, PatternText& text, bool exact);
+    // With `filterStarts` clear every start walks the tree (the reference
+    // the start filter is checked against).
+    PatternMatcher(const Pattern& pattern, PatternText& text, bool exact, bool filterStarts = true);
 
     // Matches the pattern starting at `start`. The matcher remembers failures
     // between calls: the text must not change while one matcher is used.
     MatchOutcome matchAt(const TextPoint& start, MatchResult& result);
 
+    // False when no match can begin with character `c` (as charAt reads
+    // it), so a search may pass over it without calling matchAt.
+    bool mayStartWith(int c) const { return !startFilter_ || startFilter_->test(static_cast<std::size_t>(c)); }
+
 private:
+    // The characters a match may begin with, or nothing when any may (the
+    // pattern can match empty text, or an element says too little).
+    using CharacterSet = std::bitset<kTextEnd + 1>;
+    struct FirstCharacters {
+        std::optional<CharacterSet> set;  // nullopt: any character
+        bool nullable = false;            // may match without consuming one
+    };
+    FirstCharacters firstCharacters(int index) const;
+    std::optional<CharacterSet> consumedBy(const PatternNode& node) const;
+
     struct Frame {
         std::size_t element;
         std::uint32_t reps;
@@ -104,6 +121,9 @@ private:
     std::vector<MarkChange> trail_;
     std::optional<TextPoint> marks_[3];
     std::unordered_set<MemoKey, MemoHash> failed_;
+    // Starts whose character is not in this set cannot match and are
+    // refused before the tree is walked.
+    std::optional<CharacterSet> startFilter_;
 };
 
 }  // namespace nib::search

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/tests/editing_harness.h"
 #include "nib/engine/kept_positions.h"
 

@@ -46,6 +46,10 @@ TEST(CommandTable, RecognisesCommandLines) {
         {"ED 'it''s'", 0x49, std::nullopt, "it"},
         {"EDIT plain name", 0x49, std::nullopt, "plain"},
         {"GET notes.txt", 0x49, std::nullopt, "notes.txt"},
+        {"GET FIL notes.txt", 0x49, std::nullopt, "notes.txt"},  // the optional word FIL
+        {"g f notes.txt", 0x49, std::nullopt, "notes.txt"},
+        {"GET FILE.TXT", 0x49, std::nullopt, "FILE.TXT"},        // a name, not the word
+        {"GET FIL", 0x49, std::nullopt, ""},
         {"CD /tmp", 0xCE, std::nullopt, "/tmp"},
         {"CDI x.dsp", 0x19, std::nullopt, "x.dsp"},
         {"CLOSE I", 0x4A, std::nullopt, nullptr},
@@ -56,6 +60,7 @@ TEST(CommandTable, RecognisesCommandLines) {
         {"FL 3", 0x4C, 3, nullptr},
         {"M 2", 0x80, 2, nullptr},
         {"SHOW BUF", 0xB0, std::nullopt, nullptr},
+        {"SHOW SETTINGS", 0xB3, std::nullopt, nullptr},
         {"SPL OTHER 5", 0x4F, 5, "OTHER"},
         {"INSP x", 0xF3, std::nullopt, "x"},
         {"INC x", 0x47, std::nullopt, "x"},

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/tests/editing_harness.h"
 
 namespace nib {
@@ -57,7 +57,7 @@ TEST_F(CutPaste, CutWithDefaultsThenPasteTwice) {
 }
 
 TEST_F(CutPaste, CutRemoveOffCopies) {
-    f.commands.settings().cutRemove = false;
+    f.commands.switches().set(kCutRemove, false);
     f.load("|ab\ncd");
     run(kSelect);
     run(0x1D);  // down
@@ -67,7 +67,7 @@ TEST_F(CutPaste, CutRemoveOffCopies) {
 }
 
 TEST_F(CutPaste, CutAppendAndCopyAppendAddToThePasteBuffer) {
-    f.commands.settings().cutAppend = true;
+    f.commands.switches().set(kCutAppend, true);
     f.load("|abcd");
     run(kSelect);
     right(1);
@@ -127,7 +127,7 @@ TEST_F(CutPaste, CharacterAndLineCuts) {
 }
 
 TEST_F(CutPaste, PasteStayLeavesTheLocationBeforeTheText) {
-    f.commands.settings().pasteStay = true;
+    f.commands.switches().set(kPasteStay, true);
     Record* record = paste->topRecord;
     insertText("xy", 0, false, record);
     f.load("a|b");

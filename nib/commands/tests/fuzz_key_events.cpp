@@ -39,12 +39,13 @@ public:
 // new line a billion times is the editor's job, not the fuzzer's.
 constexpr std::int32_t kCountLimit = 40;
 
-// Functions that read, write or delete files, or end the editor: they would
-// make files in the fuzzer's folder (every prompt answers "3") and use up
-// the temporary names until the editor ends itself. The file layer has its
-// own tests.
+// Functions that read, write or delete files, change the directory, or end
+// the editor: they would make files in the fuzzer's folder (every prompt
+// answers "3") and use up the temporary names until the editor ends itself.
+// The file layer has its own tests.
 constexpr std::uint16_t kFileAndExitFunctions[] = {
     0x49, 0x47, 0xF3, 0x4C, 0xB9, 0x48, 0x4A, 0x4B, 0x4D, 0xCF, 0x24, 0x23,
+    0x133, 0x134, 0x135, 0x137, 0xCE,
 };
 
 bool touchesFilesOrEnds(std::uint16_t code) {

@@ -1,6 +1,8 @@
 // A random pattern matched at every start of a random text: no crash, the
 // matcher ends every start (within its step bound, or reporting that it
-// gave up), and a match lies inside the text and ends after it starts.
+// gave up), a match lies inside the text and ends after it starts, and the
+// filter of first characters never turns away a start where the whole tree
+// matches.
 // Input: one byte n, then n bytes of pattern, then the text ("\n" between
 // lines). Both case modes are tried.
 #include <cstddef>
@@ -33,10 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t total = text.size();
     for (const bool exact : {false, true}) {
         PatternMatcher matcher(pattern, lines, exact);
+        PatternMatcher unfiltered(pattern, lines, exact, false);
         TextPoint at = lines.point(0, 0);
         do {
             MatchResult result;
-            if (matcher.matchAt(at, result) != MatchOutcome::Match) continue;
+            const MatchOutcome outcome = matcher.matchAt(at, result);
+            MatchResult reference;
+            const MatchOutcome expected = unfiltered.matchAt(at, reference);
+            if (expected != MatchOutcome::TooComplex) check(outcome == expected);
+            if (outcome != MatchOutcome::Match) continue;
+            check(result.start == reference.start && result.end == reference.end);
             check(lines.flat(result.start) <= total && lines.flat(result.end) <= total);
             if (result.cursor) check(lines.flat(*result.cursor) <= total);
         } while (lines.advance(at));

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 
 namespace nib {
 namespace {

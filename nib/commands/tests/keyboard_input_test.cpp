@@ -49,6 +49,13 @@ TEST(ScanCodes, KeysInEachShiftState) {
     }
 }
 
+TEST(ScanCodes, NumLockKeptIsNoSecondPf1) {
+    ScanCodeTranslator translator;
+    translator.setNumLockKept(true);
+    EXPECT_EQ(translator.feed(0x45), std::nullopt);
+    EXPECT_EQ(translator.feed(0x3B), namedKey(0x185));
+}
+
 TEST(ScanCodes, CapsLockIsReadWhenReleasedAndRaisesLettersOnly) {
     bool capsOn = false;
     ScanCodeTranslator translator([&] { return capsOn; });

@@ -2,7 +2,7 @@
 // the switches, and buffer encryption.
 #include <gtest/gtest.h>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/encryption.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/commands/switches.h"
@@ -45,12 +45,12 @@ TEST(Qualifiers, ValuesAndErrors) {
         kov::Status status;
     };
     const Case errors[] = {
-        {"/WIDTH=3", msg::editorMessage(0x39)},   // no such qualifier
-        {"/B=3", msg::editorMessage(0x39)},       // BOT, BOR, BF, BB all need more letters
-        {"/TOP", msg::editorMessage(0x3A)},
-        {"/TOP=x", msg::editorMessage(0x3A)},
-        {"/BORDER", msg::editorMessage(0x3C)},
-        {"/BORDER=SIDEWAYS", msg::editorMessage(0x3E)},
+        {"/WIDTH=3", msg::kUnrecognizedQualifier},   // no such qualifier
+        {"/B=3", msg::kUnrecognizedQualifier},       // BOT, BOR, BF, BB all need more letters
+        {"/TOP", msg::kQualifierNeedsNumber},
+        {"/TOP=x", msg::kQualifierNeedsNumber},
+        {"/BORDER", msg::kQualifierNeedsString},
+        {"/BORDER=SIDEWAYS", msg::kInvalidQualifierValue},
     };
     for (const Case& c : errors) EXPECT_EQ(parseQualifiers(c.text, windowQualifiers(), values), c.status) << c.text;
     // The first error ends the parse; what came before it stays.

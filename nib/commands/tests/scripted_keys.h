@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace nib::testing {
 class ScriptedKeys : public KeySource {
 public:
     std::optional<KeyEvent> readKey() override {
+        if (onRead) onRead();
         if (keys.empty()) return std::nullopt;
         const KeyEvent next = keys.front();
         keys.pop_front();
@@ -33,6 +35,7 @@ public:
         press({"RETURN"});
     }
     std::deque<KeyEvent> keys;
+    std::function<void()> onRead;  // called before each key is read (to look at the screen)
 };
 
 }  // namespace nib::testing

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "nib/commands/command_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/commands/search/pattern.h"
 #include "nib/commands/tests/editing_harness.h"
 #include "nib/engine/interrupt.h"
@@ -57,8 +57,8 @@ TEST(SearchFunctions, Find) {
         SCOPED_TRACE(c.what);
         EditingFixture f;
         f.load(c.before);
-        f.commands.settings().searchExact = c.exact;
-        f.commands.settings().searchEndPast = c.pastEnd;
+        f.commands.switches().set(kSearchExact, c.exact);
+        f.commands.switches().set(kSearchEnd, c.pastEnd);
         f.commands.settings().forward = !c.backward;
         f.view.answers.push_back(c.answer);
         f.commands.dispatch(c.code, {c.count, true});

@@ -88,6 +88,45 @@ TEST_F(StartupTest, InitialisationFilesRunTheirCommandLinesUnlessNone) {
     EXPECT_TRUE(editor.commands().switches().on(kAutoshift));
 }
 
+TEST_F(StartupTest, NoBorderAndNoColourLeaveThePlainWindow) {
+    struct Case {
+        std::string_view qualifiers;
+        bool noBorder, noColour, noCommand;
+        const char* firstRow;
+    };
+    const Case cases[] = {
+        {"/INIT=none", false, false, false, "MAIN"},
+        {"/INIT=none/NOBORDER", true, false, false, "text"},
+        {"/INIT=none/NOCOLOR", false, true, false, "MAIN"},
+        {"/INIT=none/NOCOMMAND", false, false, true, "MAIN"},
+        {"/INIT=none/NOCOLOR/NOCOM/NOB", true, true, true, "text"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> arguments = {c.qualifiers};
+        const StartupOptions options = readStartupOptions(arguments, std::nullopt);
+        EXPECT_EQ(options.noBorder, c.noBorder) << c.qualifiers;
+        EXPECT_EQ(options.noColour, c.noColour) << c.qualifiers;
+        EXPECT_EQ(options.noCommandMode, c.noCommand) << c.qualifiers;
+        startSession(editor, options, folder);
+        keys.type("text");
+        keys.press({"HOME"});
+        editor.run();
+        EXPECT_NE(window.row(1).find(c.firstRow), std::string::npos) << c.qualifiers;
+        EXPECT_EQ(editor.commands().switches().on(kColour), !c.noColour) << c.qualifiers;
+        EXPECT_EQ(editor.screen().colourMode(), !c.noColour) << c.qualifiers;
+    }
+}
+
+TEST_F(StartupTest, NoCommandKeepsEscapeOutOfTheCommandKeys) {
+    StartupOptions options;
+    options.noInitFiles = true;
+    options.noCommandMode = true;
+    startSession(editor, options, folder);
+    keys.press({"ESC"});
+    editor.run();
+    EXPECT_EQ(window.row(25).find("Command"), std::string::npos);
+}
+
 TEST_F(StartupTest, TheCommandLineFileIsEditedOrOnlyInspected) {
     std::string text = "first\n";
     for (int i = 0; i < 200; ++i) text += "more\n";
@@ -97,7 +136,8 @@ TEST_F(StartupTest, TheCommandLineFileIsEditedOrOnlyInspected) {
     options.fileName = folder + "text.txt";
     options.readOnly = true;
     startSession(editor, options, folder);
-    EXPECT_EQ(window.row(1), "first");
+    EXPECT_NE(window.row(1).find("MAIN:" + folder + "text.txt"), std::string::npos);  // the title in the border
+    EXPECT_EQ(window.row(2), "first");
     EXPECT_TRUE(location().buffer->has(TextBuffer::kInputOpen));  // the rest is read as needed
     EXPECT_LT(location().buffer->lineCount, 100);
     EXPECT_FALSE(location().buffer->has(TextBuffer::kOutputOpen));
@@ -120,15 +160,28 @@ TEST_F(StartupTest, AHostPathToANewFileInAnExistingFolderStartsEmptyUnderItsName
 }
 
 TEST_F(StartupTest, KeystrokeFilesReportEmptyOrTheirOpenFailure) {
-    writeFile("keys.txt", "x");
+    writeFile("empty.txt", "");
     StartupOptions options;
     options.noInitFiles = true;
-    options.executeFile = folder + "keys.txt";
+    options.executeFile = folder + "empty.txt";
     startSession(editor, options, folder);
     EXPECT_EQ(window.row(25), "Program or journal file was empty");
     options.executeFile = folder + "none.txt";
     startSession(editor, options, folder);
     EXPECT_EQ(window.row(25), "File does not exist");
+}
+
+TEST_F(StartupTest, TheExecuteFileRunsAsAProgramWhenTheEditorReadsKeys) {
+    // Two lines: record boundaries add nothing to the keys.
+    writeFile("keys.txt", "ab\ncd\n");
+    StartupOptions options;
+    options.noInitFiles = true;
+    options.executeFile = folder + "keys.txt";
+    startSession(editor, options, folder);
+    EXPECT_TRUE(editor.runner().running());
+    editor.run();
+    EXPECT_FALSE(editor.runner().running());
+    EXPECT_EQ(window.row(1), "abcd");
 }
 
 }  // namespace

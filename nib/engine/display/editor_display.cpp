@@ -42,10 +42,13 @@ bool EditorDisplay::bufferRowsAllowed(int top, int bottom) const {
 
 kov::Status EditorDisplay::openBufferWindow(TextBuffer& buffer, int top, int bottom, int left, int right) {
     const std::uint8_t borders = settings_.borders ? border::kTop : 0;
+    return openBufferWindow(buffer, {kEditorWindowSet, top, bottom, left, right, borders}, kPrimaryColours);
+}
+
+kov::Status EditorDisplay::openBufferWindow(TextBuffer& buffer, const WindowSpec& spec, const WindowColours& colours) {
     int index = -1;
-    if (kov::Status s = screen_.createWindow({kEditorWindowSet, top, bottom, left, right, borders}, {}, index))
-        return s;
-    screen_.setWindowColours(index, kPrimaryColours);
+    if (kov::Status s = screen_.createWindow(spec, {}, index)) return s;
+    screen_.setWindowColours(index, colours);
     buffer.window = index;
     fitBufferToWindow(*this, buffer);
     refreshTitle(buffer);

@@ -88,6 +88,8 @@ public:
     bool bufferRowsAllowed(int top, int bottom) const;
     // Creates a window for `buffer` with the editor's borders and colours.
     kov::Status openBufferWindow(TextBuffer& buffer, int top, int bottom, int left, int right);
+    // The same with the rectangle, borders and colours given.
+    kov::Status openBufferWindow(TextBuffer& buffer, const WindowSpec& spec, const WindowColours& colours);
     // Binds a reserved buffer to the prompt window.
     void bindPromptWindow(TextBuffer& buffer);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "nib/engine/display/buffer_view.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/editor_status.h"
 #include "nib/engine/record_pool.h"
@@ -12,9 +13,6 @@
 namespace nib {
 
 namespace {
-
-// "String input not allowed from reserved buffer"
-constexpr kov::Status kStringInputNotAllowed = kov::makeStatus(kov::Severity::Error, kov::facility::kEditor, 0x3D);
 
 // Cursor movement, character and word deletion, undelete, insert and
 // overstrike, and the like.
@@ -109,7 +107,7 @@ bool PromptLine::promptInput(int historyIndex, std::string_view prompt, bool sho
     TextBuffer* history = reservedBuffer(historyIndex);
     EditingLocation& here = location();
     if (here.buffer == history) {
-        messages_.showMessage(kStringInputNotAllowed);
+        messages_.showMessage(msg::kStringInputNotAllowed);
         return false;
     }
     DisplayHost& host = display_.host();

@@ -15,7 +15,8 @@
 #include "common/file_error.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/engine_hooks.h"
-#include "nib/engine/files/file_messages.h"
+#include "nib/engine/interrupt.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/record_pool.h"
 #include "nib/engine/text_operations.h"
@@ -30,6 +31,9 @@ constexpr int kLastTemporaryExtension = 997;
 constexpr std::size_t kReportNameLength = 57;
 
 int gTemporaryCounter = 0;
+
+// Records written between two looks at the Break flag.
+constexpr std::int64_t kInterruptInterval = 4096;
 
 kov::Status show(kov::Status status) {
     if (status != kov::kSuccess) hooks().showMessage(status);
@@ -80,14 +84,14 @@ kov::Status openTemporary(TextBuffer& buffer, OutputFile& output, int& skipped) 
     int error = 0;
     switch (output.device) {
         case DeviceName::Console:
-        case DeviceName::Auxiliary: return filemsg::kOpenFailureOutput;
+        case DeviceName::Auxiliary: return msg::kOpenFailureOutput;
         case DeviceName::Nul:
             output.targetPath = "/dev/null";
             return output.createOutput(name, "/dev/null", false, error);
         case DeviceName::Printer: {
             char pattern[] = "/tmp/nib-print-XXXXXX";
             const int fd = ::mkstemp(pattern);
-            if (fd < 0) return errorStatus(errno, filemsg::kOpenFailureOutput);
+            if (fd < 0) return errorStatus(errno, msg::kOpenFailureOutput);
             ::close(fd);
             output.printAtClose = true;
             return output.createOutput(name, pattern, false, error);
@@ -98,11 +102,11 @@ kov::Status openTemporary(TextBuffer& buffer, OutputFile& output, int& skipped) 
     if (const kov::Status status = hostPathOf(name, host)) return status;
     output.targetPath = followLinks(host);
     output.target = identityAt(output.targetPath);
-    if (output.target.exists && S_ISDIR(output.target.mode)) return filemsg::kDirectoryFile;
+    if (output.target.exists && S_ISDIR(output.target.mode)) return msg::kDirectoryFile;
     for (;;) {
         if (++gTemporaryCounter > kLastTemporaryExtension) {
-            hooks().fatalError(filemsg::kOutOfTempExtensions);
-            return filemsg::kOutOfTempExtensions;
+            hooks().fatalError(msg::kOutOfTempExtensions);
+            return msg::kOutOfTempExtensions;
         }
         char extension[16];
         std::snprintf(extension, sizeof extension, ".%03d", gTemporaryCounter);
@@ -150,7 +154,7 @@ kov::Status printFile(const std::string& path) {
         kov::retryInterrupted([&] { return ::waitpid(child, &status, 0); });
     }
     ::unlink(path.c_str());
-    return status == 0 ? kov::kSuccess : filemsg::kOpenFailureOutput;
+    return status == 0 ? kov::kSuccess : msg::kOpenFailureOutput;
 }
 
 // The original's permission bits (and owner, as root) for the new file.
@@ -173,7 +177,7 @@ kov::Status finishOutput(TextBuffer& buffer) {
     kov::Status status = output.flush();
     if (status == kov::kSuccess && output.device == DeviceName::None) {
         takeOriginalAttributes(output);
-        if (::fsync(output.handle()) != 0) status = errorStatus(errno, filemsg::kInsufficientDiskSpace);
+        if (::fsync(output.handle()) != 0) status = errorStatus(errno, msg::kInsufficientDiskSpace);
     }
     if (status == kov::kSuccess) status = output.close(false);
     if (status != kov::kSuccess) {
@@ -191,13 +195,13 @@ kov::Status finishOutput(TextBuffer& buffer) {
         std::string backup;
         if (mergeFileSpec(".BAK", target, backup) == kov::kSuccess) {
             // The original keeps its name until the new file replaces it.
-            if (::unlink(backup.c_str()) != 0 && errno != ENOENT) show(errorStatus(errno, filemsg::kNoWriteAccess));
+            if (::unlink(backup.c_str()) != 0 && errno != ENOENT) show(errorStatus(errno, msg::kNoWriteAccess));
             if (::link(target.c_str(), backup.c_str()) != 0 && ::rename(target.c_str(), backup.c_str()) != 0) {
-                show(errorStatus(errno, filemsg::kNoWriteAccess));
+                show(errorStatus(errno, msg::kNoWriteAccess));
             }
         }
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return show(errorStatus(errno, filemsg::kFileDoesNotExist));
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return show(errorStatus(errno, msg::kFileDoesNotExist));
     return kov::kSuccess;
 }
 
@@ -212,14 +216,14 @@ kov::Status checkBeforeWriting(TextBuffer& buffer, OutputFile& output) {
     if (output.device != DeviceName::None) return kov::kSuccess;
     const FileIdentity now = identityAt(output.targetPath);
     if (buffer.has(kTruncatedInput)) {
-        if (sameFile(now, output.source)) return filemsg::kRecordsTruncated;
+        if (sameFile(now, output.source)) return msg::kRecordsTruncated;
     }
     struct stat info {};
     const bool exists = ::stat(output.targetPath.c_str(), &info) == 0;
     const bool changed = exists != output.target.exists || (exists && !output.target.sameAs(info));
     if (changed && !output.changeWarned) {
         output.changeWarned = true;
-        return filemsg::kSomebodyEditing;
+        return msg::kSomebodyEditing;
     }
     return kov::kSuccess;
 }
@@ -252,7 +256,7 @@ kov::Status insertFromFile(RecordFile& file, LineNumber count) {
     while (count < 0 || read < count) {
         bool truncated = false;
         const kov::Status status = file.read(text, file.recordLimit, truncated);
-        if (status == filemsg::kEndOfFileHit) break;
+        if (status == msg::kEndOfFileHit) break;
         if (status != kov::kSuccess) {
             show(status);
             break;
@@ -273,7 +277,7 @@ kov::Status insertFromFile(RecordFile& file, LineNumber count) {
         }
         last = record;
     }
-    if (read == 0) return show(filemsg::kInputFileEmpty);
+    if (read == 0) return show(msg::kInputFileEmpty);
     Record* current = here.record;
     Record* tail = nullptr;
     if (first != nullptr) {
@@ -296,15 +300,15 @@ kov::Status insertFromFile(RecordFile& file, LineNumber count) {
 }
 
 kov::Status openForEditing(TextBuffer& buffer, std::string_view typedName, bool allowNew, bool readOnly) {
-    if (buffer.has(TextBuffer::kInputOpen)) return show(filemsg::kInputAlreadyOpen);
-    if (buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kOutputAlreadyOpen);
+    if (buffer.has(TextBuffer::kInputOpen)) return show(msg::kInputAlreadyOpen);
+    if (buffer.has(TextBuffer::kOutputOpen)) return show(msg::kOutputAlreadyOpen);
     std::string name;
     if (const kov::Status status = mergeFileSpec(typedName, "", name)) return show(status);
     auto input = std::make_unique<RecordFile>();
     input->applySettings(fileSettings());
     input->owner = &buffer;
     std::string host;
-    kov::Status status = reservedDevice(name) != DeviceName::None ? filemsg::kFileDoesNotExist : hostPathOf(name, host);
+    kov::Status status = reservedDevice(name) != DeviceName::None ? msg::kFileDoesNotExist : hostPathOf(name, host);
     if (status == kov::kSuccess) status = input->openInput(name, host);
     if (status == kov::kSuccess) {
         buffer.inputFile = std::move(input);
@@ -312,7 +316,7 @@ kov::Status openForEditing(TextBuffer& buffer, std::string_view typedName, bool 
         buffer.outputFileName = name;
     } else {
         show(status);
-        if (status != filemsg::kFileDoesNotExist || !allowNew) return status;
+        if (status != msg::kFileDoesNotExist || !allowNew) return status;
         buffer.outputFileName = name;
     }
     if (!readOnly) openOutputFile(buffer);
@@ -320,7 +324,7 @@ kov::Status openForEditing(TextBuffer& buffer, std::string_view typedName, bool 
         const bool wasModified = buffer.has(TextBuffer::kModified);
         const kov::Status read = insertFromFile(*opened, std::max<LineNumber>(buffer.windowLines, 1));
         if (!wasModified) buffer.flags &= ~TextBuffer::kModified;
-        if (read == filemsg::kInputFileEmpty) {
+        if (read == msg::kInputFileEmpty) {
             opened->close(false);
             buffer.flags &= ~TextBuffer::kInputOpen;
         }
@@ -331,7 +335,7 @@ kov::Status openForEditing(TextBuffer& buffer, std::string_view typedName, bool 
 }
 
 kov::Status openOutput(TextBuffer& buffer, std::string_view typedName) {
-    if (buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kOutputAlreadyOpen);
+    if (buffer.has(TextBuffer::kOutputOpen)) return show(msg::kOutputAlreadyOpen);
     std::string name;
     if (const kov::Status status = mergeFileSpec(typedName, buffer.outputFileName, name)) return show(status);
     const std::string previous = buffer.outputFileName;
@@ -369,7 +373,7 @@ kov::Status includeFile(std::string_view typedName) {
     buffer.flags |= TextBuffer::kInputOpen;
     if (!onFirst) buffer.flags |= TextBuffer::kModified;
     const bool wasModified = buffer.has(TextBuffer::kModified);
-    if (insertFromFile(input, std::max<LineNumber>(buffer.windowLines, 1)) == filemsg::kInputFileEmpty) {
+    if (insertFromFile(input, std::max<LineNumber>(buffer.windowLines, 1)) == msg::kInputFileEmpty) {
         input.close(false);
         buffer.flags &= ~TextBuffer::kInputOpen;
     }
@@ -380,7 +384,7 @@ kov::Status includeFile(std::string_view typedName) {
 
 kov::Status writeBuffer(TextBuffer& buffer, bool exiting, std::string* report) {
     OutputFile* output = outputFileOf(buffer);
-    if (output == nullptr || !buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kNoCurrentOutputFile);
+    if (output == nullptr || !buffer.has(TextBuffer::kOutputOpen)) return show(msg::kNoCurrentOutputFile);
     if (exiting) output->growBuffer(4096);
     if (const kov::Status status = checkBeforeWriting(buffer, *output)) return show(status);
     RecordFile* input = inputFileOf(buffer);
@@ -388,6 +392,11 @@ kov::Status writeBuffer(TextBuffer& buffer, bool exiting, std::string* report) {
     kov::Status status = kov::kSuccess;
     for (Record* record = buffer.topRecord; record != nullptr; record = nextRecord(buffer, record)) {
         if (record->isEndOfBuffer()) continue;
+        // Break stops a long write; it is looked at every few thousand records.
+        if (count % kInterruptInterval == 0 && takeUserInterrupt()) {
+            status = msg::kAbortedByUser;
+            break;
+        }
         status = output->writeRecord(record->view());
         if (status != kov::kSuccess) break;
         ++count;
@@ -395,7 +404,7 @@ kov::Status writeBuffer(TextBuffer& buffer, bool exiting, std::string* report) {
     // A change of the input on disk ends its reading; after the warning was
     // given once, what was read is written as asked.
     if (status == kov::kSuccess && input != nullptr && input->failure != kov::kSuccess &&
-        !(input->failure == filemsg::kSomebodyEditing && output->changeWarned)) {
+        !(input->failure == msg::kSomebodyEditing && output->changeWarned)) {
         status = input->failure;
     }
     if (status != kov::kSuccess) {
@@ -434,7 +443,7 @@ kov::Status writeBufferTo(TextBuffer& buffer, std::string_view typedName) {
 
 kov::Status closeInput(TextBuffer& buffer) {
     RecordFile* input = inputFileOf(buffer);
-    if (input == nullptr || !buffer.has(TextBuffer::kInputOpen)) return show(filemsg::kNoCurrentInputFile);
+    if (input == nullptr || !buffer.has(TextBuffer::kInputOpen)) return show(msg::kNoCurrentInputFile);
     input->close(false);
     buffer.inputFile.reset();
     buffer.flags &= ~TextBuffer::kInputOpen;
@@ -443,7 +452,7 @@ kov::Status closeInput(TextBuffer& buffer) {
 }
 
 kov::Status cancelOutput(TextBuffer& buffer) {
-    if (!buffer.has(TextBuffer::kOutputOpen)) return show(filemsg::kNoCurrentOutputFile);
+    if (!buffer.has(TextBuffer::kOutputOpen)) return show(msg::kNoCurrentOutputFile);
     dropOutput(buffer);
     hooks().refreshTitle(buffer);
     return kov::kSuccess;
@@ -455,8 +464,8 @@ kov::Status deleteFile(std::string_view name, std::string_view defaultName) {
     if (const kov::Status status = mergeFileSpec(name, defaultName, merged)) return show(status);
     if (const kov::Status status = hostPathOf(merged, host)) return show(status);
     if (::unlink(host.c_str()) != 0) {
-        return show(errno == EACCES || errno == EPERM || errno == EISDIR ? filemsg::kCannotDeleteOpenFile
-                                                                         : filemsg::kFileDoesNotExist);
+        return show(errno == EACCES || errno == EPERM || errno == EISDIR ? msg::kCannotDeleteOpenFile
+                                                                         : msg::kFileDoesNotExist);
     }
     return kov::kSuccess;
 }
@@ -469,11 +478,11 @@ kov::Status renameFile(std::string_view oldName, std::string_view newName, std::
     if (const kov::Status status = mergeFileSpec(oldName, defaultName, from)) return show(status);
     if (const kov::Status status = mergeFileSpec(newName, defaultName, to)) return show(status);
     if (hostPathOf(from, fromHost) != kov::kSuccess || hostPathOf(to, toHost) != kov::kSuccess) {
-        return show(filemsg::kFileDoesNotExist);
+        return show(msg::kFileDoesNotExist);
     }
     // A rename never replaces a file that is already there.
     if (::renameat2(AT_FDCWD, fromHost.c_str(), AT_FDCWD, toHost.c_str(), RENAME_NOREPLACE) != 0) {
-        return show(errno == EEXIST ? filemsg::kNoWriteAccess : filemsg::kFileDoesNotExist);
+        return show(errno == EEXIST ? msg::kNoWriteAccess : msg::kFileDoesNotExist);
     }
     return kov::kSuccess;
 }

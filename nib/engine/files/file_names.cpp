@@ -2,7 +2,7 @@
 
 #include "common/drive_table.h"
 #include "common/host_path.h"
-#include "nib/engine/files/file_messages.h"
+#include "nib/engine/display/message_codes.h"
 
 namespace nib {
 
@@ -37,7 +37,7 @@ kov::Status mergeFileSpec(std::string_view name, std::string_view defaultName, s
     result += pick(typed.directory, fallback.directory);
     result += pick(typed.name, fallback.name);
     result += pick(typed.type, fallback.type);
-    if (result.size() > kMaxFileNameLength) return filemsg::kOutputBufferTooSmall;
+    if (result.size() > kMaxFileNameLength) return msg::kOutputBufferTooSmall;
     merged = std::move(result);
     return kov::kSuccess;
 }
@@ -58,7 +58,7 @@ kov::Status hostPathOf(std::string_view name, std::string& hostPath) {
     static const kov::DriveTable drives;
     kov::HostPath resolved;
     if (name.empty() || kov::resolveFileSpecification(drives, name, resolved) != kov::FileErrorKind::None) {
-        return filemsg::kFileDoesNotExist;
+        return msg::kFileDoesNotExist;
     }
     hostPath = std::move(resolved.path);
     return kov::kSuccess;

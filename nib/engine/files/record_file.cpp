@@ -9,7 +9,7 @@
 
 #include "common/file_error.h"
 #include "nib/engine/engine_hooks.h"
-#include "nib/engine/files/file_messages.h"
+#include "nib/engine/display/message_codes.h"
 
 namespace nib {
 
@@ -79,12 +79,12 @@ kov::Status RecordFile::openInput(std::string_view name, const std::string& host
     const int fd = kov::retryInterrupted([&] { return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC); });
     if (fd < 0) {
         const int error = errno;
-        return error == ENOENT ? filemsg::kFileDoesNotExist : errorStatus(error, filemsg::kFileDoesNotExist);
+        return error == ENOENT ? msg::kFileDoesNotExist : errorStatus(error, msg::kFileDoesNotExist);
     }
     kov::UniqueFd owned(fd);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return errorStatus(errno, filemsg::kFileDoesNotExist);
-    if (S_ISDIR(info.st_mode)) return filemsg::kDirectoryFile;
+    if (::fstat(fd, &info) != 0) return errorStatus(errno, msg::kFileDoesNotExist);
+    if (S_ISDIR(info.st_mode)) return msg::kDirectoryFile;
     fd_ = std::move(owned);
     identity_ = FileIdentity::of(info);
     name_ = std::string(name);
@@ -127,7 +127,7 @@ kov::Status RecordFile::createOutput(std::string_view name, const std::string& h
     const int fd = kov::retryInterrupted([&] { return ::open(hostPath.c_str(), flags, 0666); });
     if (fd < 0) {
         error = errno;
-        return errorStatus(error, filemsg::kFileDoesNotExist);
+        return errorStatus(error, msg::kFileDoesNotExist);
     }
     fd_ = kov::UniqueFd(fd);
     name_ = std::string(name);
@@ -140,11 +140,11 @@ kov::Status RecordFile::refill() {
     available_ = cursor_ = 0;
     if (identity_.exists) {
         struct stat info {};
-        if (::fstat(fd_.get(), &info) != 0) return errorStatus(errno, filemsg::kFileDoesNotExist);
-        if (!identity_.sameAs(info)) return filemsg::kSomebodyEditing;
+        if (::fstat(fd_.get(), &info) != 0) return errorStatus(errno, msg::kFileDoesNotExist);
+        if (!identity_.sameAs(info)) return msg::kSomebodyEditing;
     }
     const long got = kov::readAt(fd_.get(), {reinterpret_cast<std::uint8_t*>(data_.data()), data_.size()}, position_);
-    if (got < 0) return errorStatus(errno, filemsg::kEndOfFileHit);
+    if (got < 0) return errorStatus(errno, msg::kEndOfFileHit);
     available_ = static_cast<std::size_t>(got);
     position_ += static_cast<std::uint64_t>(got);
     return kov::kSuccess;
@@ -153,7 +153,7 @@ kov::Status RecordFile::refill() {
 kov::Status RecordFile::read(std::string& dest, std::size_t max, bool& truncated) {
     dest.clear();
     truncated = false;
-    if (!isOpen()) return filemsg::kEndOfFileHit;
+    if (!isOpen()) return msg::kEndOfFileHit;
     return fixedSize_ != 0 ? readFixed(dest, max, truncated) : readStream(dest, max, truncated);
 }
 
@@ -163,7 +163,7 @@ kov::Status RecordFile::readStream(std::string& dest, std::size_t max, bool& tru
     for (;;) {
         if (available_ == 0) {
             if (const kov::Status status = refill()) return status;
-            if (available_ == 0) return any ? kov::kSuccess : filemsg::kEndOfFileHit;
+            if (available_ == 0) return any ? kov::kSuccess : msg::kEndOfFileHit;
         }
         const char* start = data_.data() + cursor_;
         const char* hit = static_cast<const char*>(std::memchr(start, terminator, available_));
@@ -203,13 +203,13 @@ kov::Status RecordFile::readFixed(std::string& dest, std::size_t max, bool& trun
         available_ -= count;
         wanted -= count;
     }
-    return wanted == fixedSize_ ? filemsg::kEndOfFileHit : kov::kSuccess;
+    return wanted == fixedSize_ ? msg::kEndOfFileHit : kov::kSuccess;
 }
 
 bool RecordFile::readRecord(std::string& text) {
     bool truncated = false;
     const kov::Status status = read(text, recordLimit, truncated);
-    if (status == filemsg::kEndOfFileHit) return false;
+    if (status == msg::kEndOfFileHit) return false;
     if (status != kov::kSuccess) {
         failure = status;
         hooks().showMessage(status);
@@ -245,7 +245,7 @@ kov::Status RecordFile::put(std::string_view bytes) {
 }
 
 kov::Status RecordFile::writeRecord(std::string_view text) {
-    if (!isOpen() || !output_) return filemsg::kNoCurrentOutputFile;
+    if (!isOpen() || !output_) return msg::kNoCurrentOutputFile;
     if (const kov::Status status = put(text)) return status;
     if (fixedSize_ != 0) return kov::kSuccess;
     return put(lfOnlyOutput() ? std::string_view("\n") : std::string_view("\r\n"));
@@ -255,8 +255,8 @@ kov::Status RecordFile::flush() {
     if (!output_ || cursor_ == 0) return kov::kSuccess;
     if (!kov::writeFull(fd_.get(), data_.data(), cursor_)) {
         const int error = errno;
-        return error == ENOSPC || error == EDQUOT ? filemsg::kInsufficientDiskSpace
-                                                  : errorStatus(error, filemsg::kInsufficientDiskSpace);
+        return error == ENOSPC || error == EDQUOT ? msg::kInsufficientDiskSpace
+                                                  : errorStatus(error, msg::kInsufficientDiskSpace);
     }
     position_ += cursor_;
     cursor_ = 0;
@@ -274,12 +274,12 @@ kov::Status RecordFile::close(bool discard) {
     mode_ &= ~kOpen;
     if (discard && output_) {
         if (::unlink(hostPath_.c_str()) != 0) {
-            return errno == EACCES || errno == EPERM ? filemsg::kProtectedAgainstDeletion
-                                                     : filemsg::kFileDoesNotExist;
+            return errno == EACCES || errno == EPERM ? msg::kProtectedAgainstDeletion
+                                                     : msg::kFileDoesNotExist;
         }
         return kov::kSuccess;
     }
-    if (error != 0 && output_) return errorStatus(error, filemsg::kInsufficientDiskSpace);
+    if (error != 0 && output_) return errorStatus(error, msg::kInsufficientDiskSpace);
     return kov::kSuccess;
 }
 

@@ -6,28 +6,33 @@
 // test overrides only what it needs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "nib/engine/screen/colours.h"
+
 namespace nib {
 
 // One character cell: a code page 437 byte and a PC text attribute (low
 // nibble foreground colour, high nibble background colour; the colour
-// numbers map to RGB through kForegroundRgb and kBackgroundRgb in colours.h).
+// numbers map to RGB through the screen's palette).
 struct ScreenCell {
     std::uint8_t character = ' ';
     std::uint8_t attribute = 0x07;
     bool operator==(const ScreenCell&) const = default;
 };
 
-// The whole screen as it should look, row after row.
+// The whole screen as it should look, row after row, with the RGB values
+// of the 16 colour numbers (SET RGB changes them).
 struct ScreenImage {
     int rows = 0;
     int columns = 0;
     std::vector<ScreenCell> cells;
+    std::array<std::uint32_t, 16> palette = kForegroundRgb;
 
     const ScreenCell& at(int row, int column) const { return cells[static_cast<std::size_t>(row * columns + column)]; }
     ScreenCell& at(int row, int column) { return cells[static_cast<std::size_t>(row * columns + column)]; }

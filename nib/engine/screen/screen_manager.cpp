@@ -177,6 +177,14 @@ kov::Status ScreenManager::changeWindow(int index, const WindowSpec& spec, const
     return kov::kSuccess;
 }
 
+kov::Status ScreenManager::setPaletteColour(int number, std::uint32_t rgb) {
+    if (number < 0 || number >= static_cast<int>(screen_.palette.size()) || rgb > 0xFFFFFF)
+        return kov::makeStatus(kov::Severity::Error, kov::facility::kFileServices, 0x03);  // "Request argument has an invalid value"
+    screen_.palette[static_cast<std::size_t>(number)] = rgb;
+    touchScreen();
+    return kov::kSuccess;
+}
+
 kov::Status ScreenManager::setWindowColours(int index, const WindowColours& colours) {
     if (kov::Status s = checkIndex(index)) return s;
     if (!colourMode_) return kov::kSuccess;

@@ -64,7 +64,12 @@ public:
     int rows() const { return kScreenRows; }
     int columns() const { return columns_; }
 
-    void setColourMode(bool on) { colourMode_ = on; }
+    // The laptop display (LAPTOP at start-up) shows no colours: its panel
+    // keeps the plain light-on-dark attributes.
+    void setColourMode(bool on) { colourMode_ = on && (options_ & screen_option::kLaptop) == 0; }
+    // The RGB value (0xRRGGBB) that colour number `number` (0..15) shows as;
+    // the whole screen is handed over again.
+    kov::Status setPaletteColour(int number, std::uint32_t rgb);
     bool colourMode() const { return colourMode_; }
 
     kov::Status createWindow(const WindowSpec& spec, std::string_view title, int& index);

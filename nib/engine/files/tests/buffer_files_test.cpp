@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "nib/engine/files/file_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/engine/files/tests/file_fixture.h"
+#include "nib/engine/interrupt.h"
 #include "nib/engine/navigation.h"
 
 namespace nib::testing {
@@ -60,14 +61,14 @@ TEST_F(BufferFilesTest, FilesOfEitherLineEndAreSavedByteForByte) {
 TEST_F(BufferFilesTest, RecordCountsAndEmptyFiles) {
     writeFile("empty.txt", "");
     TextBuffer& buffer = edit("empty.txt");
-    EXPECT_TRUE(shown(filemsg::kInputFileEmpty));
+    EXPECT_TRUE(shown(msg::kInputFileEmpty));
     ASSERT_EQ(writeBuffer(buffer), kov::kSuccess);
     EXPECT_EQ(hooks_.texts.back(), path("empty.txt") + " 0 records");
     EXPECT_EQ(readFile("empty.txt"), "");
 
     resetTextModel();
     TextBuffer& fresh = edit("new.txt");
-    EXPECT_TRUE(shown(filemsg::kFileDoesNotExist));
+    EXPECT_TRUE(shown(msg::kFileDoesNotExist));
     type("hello");
     ASSERT_EQ(writeBuffer(fresh), kov::kSuccess);
     EXPECT_EQ(hooks_.texts.back(), path("new.txt") + " 1 record");
@@ -100,7 +101,7 @@ TEST_F(BufferFilesTest, TemporaryNamesSkipExistingFilesAndRunOut) {
         openForEditing(full, path("u.txt"), true, false);
         ADD_FAILURE() << "no fatal end";
     } catch (const FatalEnd& end) {
-        EXPECT_EQ(end.status, filemsg::kOutOfTempExtensions);
+        EXPECT_EQ(end.status, msg::kOutOfTempExtensions);
     }
 }
 
@@ -128,7 +129,7 @@ TEST_F(BufferFilesTest, CutLinesAreNeverWrittenOverTheirFile) {
         writeFile("wide.txt", original);
         TextBuffer& buffer = edit("wide.txt");
         EXPECT_EQ(linesOf(buffer).size(), 3u);
-        EXPECT_EQ(writeBuffer(buffer), filemsg::kRecordsTruncated);
+        EXPECT_EQ(writeBuffer(buffer), msg::kRecordsTruncated);
         EXPECT_EQ(readFile("wide.txt"), original);
         EXPECT_FALSE(exists("wide.BAK"));
         // Another name may take the cut text.
@@ -166,11 +167,28 @@ TEST_F(BufferFilesTest, AFailedWriteLeavesTheOriginalAndBackupAlone) {
     EXPECT_EQ(readFile("big.txt"), original);
 }
 
+TEST_F(BufferFilesTest, BreakStopsAWriteAndLeavesTheOriginalAlone) {
+    std::string original;
+    for (int i = 0; i < 10000; ++i) original += "line\n";
+    writeFile("long.txt", original);
+    writeFile("long.BAK", "old backup");
+    TextBuffer& buffer = edit("long.txt");
+    type("x");
+    userInterrupt() = true;
+    EXPECT_EQ(writeBuffer(buffer), msg::kAbortedByUser);
+    EXPECT_FALSE(userInterrupt());  // taken by the write
+    EXPECT_EQ(readFile("long.txt"), original);
+    EXPECT_EQ(readFile("long.BAK"), "old backup");
+    EXPECT_FALSE(exists("long.001"));
+    ASSERT_EQ(writeBuffer(buffer), kov::kSuccess);
+    EXPECT_EQ(readFile("long.txt"), "x" + original);
+}
+
 TEST_F(BufferFilesTest, AFileChangedOnDiskIsWrittenOnlyWhenAskedTwice) {
     writeFile("shared.txt", "mine\n");
     TextBuffer& buffer = edit("shared.txt");
     writeFile("shared.txt", "theirs, longer\n");
-    EXPECT_EQ(writeBuffer(buffer), filemsg::kSomebodyEditing);
+    EXPECT_EQ(writeBuffer(buffer), msg::kSomebodyEditing);
     EXPECT_EQ(readFile("shared.txt"), "theirs, longer\n");
     EXPECT_EQ(writeBuffer(buffer), kov::kSuccess);
     EXPECT_EQ(readFile("shared.txt"), "mine\n");
@@ -186,7 +204,7 @@ TEST_F(BufferFilesTest, ReadOnlyOpensNoOutputAndBadFilesAreNotNew) {
 
     resetTextModel();
     TextBuffer& folder = mainBuffer();
-    EXPECT_EQ(openForEditing(folder, folder_, true, false), filemsg::kDirectoryFile);
+    EXPECT_EQ(openForEditing(folder, folder_, true, false), msg::kDirectoryFile);
     EXPECT_FALSE(folder.has(TextBuffer::kOutputOpen));
     EXPECT_TRUE(folder.outputFileName.empty());
 }
@@ -203,7 +221,7 @@ TEST_F(BufferFilesTest, TheNullDeviceTakesTheTextAndMakesNoBackup) {
     TextBuffer& console = mainBuffer();
     EXPECT_EQ(openForEditing(console, "CON", true, false), kov::kSuccess);
     EXPECT_FALSE(console.has(TextBuffer::kOutputOpen));
-    EXPECT_TRUE(shown(filemsg::kOpenFailureOutput));
+    EXPECT_TRUE(shown(msg::kOpenFailureOutput));
 }
 
 TEST_F(BufferFilesTest, IncludeInsertsAtTheLocationOrBecomesLazyInput) {
@@ -227,13 +245,13 @@ TEST_F(BufferFilesTest, IncludeInsertsAtTheLocationOrBecomesLazyInput) {
 TEST_F(BufferFilesTest, DeleteAndRenameReportWhatStoppedThem) {
     writeFile("a.txt", "a");
     writeFile("b.txt", "b");
-    EXPECT_EQ(renameFile(path("a.txt"), path("b.txt"), ""), filemsg::kNoWriteAccess);
+    EXPECT_EQ(renameFile(path("a.txt"), path("b.txt"), ""), msg::kNoWriteAccess);
     EXPECT_EQ(readFile("b.txt"), "b");
     EXPECT_EQ(renameFile(path("a.txt"), path("c.txt"), ""), kov::kSuccess);
     EXPECT_EQ(readFile("c.txt"), "a");
     EXPECT_EQ(deleteFile(path("c.txt"), ""), kov::kSuccess);
-    EXPECT_EQ(deleteFile(path("c.txt"), ""), filemsg::kFileDoesNotExist);
-    EXPECT_EQ(closeInput(mainBuffer()), filemsg::kNoCurrentInputFile);
+    EXPECT_EQ(deleteFile(path("c.txt"), ""), msg::kFileDoesNotExist);
+    EXPECT_EQ(closeInput(mainBuffer()), msg::kNoCurrentInputFile);
 }
 
 }  // namespace

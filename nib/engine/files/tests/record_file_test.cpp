@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "nib/engine/files/file_messages.h"
+#include "nib/engine/display/message_codes.h"
 #include "nib/engine/files/file_names.h"
 #include "nib/engine/files/record_file.h"
 #include "nib/engine/files/tests/file_fixture.h"
@@ -26,7 +26,7 @@ protected:
         bool truncated = false;
         kov::Status status;
         while ((status = file.read(text, settings.recordLimit, truncated)) == kov::kSuccess) result.push_back(text);
-        EXPECT_EQ(status, filemsg::kEndOfFileHit);
+        EXPECT_EQ(status, msg::kEndOfFileHit);
         if (lfOnly != nullptr) *lfOnly = file.lfOnlyInput();
         return result;
     }
@@ -93,14 +93,14 @@ TEST_F(RecordFileTest, ALongLineIsCutToTheLimitAndTheNextLineIsWhole) {
 
 TEST_F(RecordFileTest, OpeningRefusesWhatCannotBeEdited) {
     RecordFile file;
-    EXPECT_EQ(file.openInput("missing", path("missing")), filemsg::kFileDoesNotExist);
-    EXPECT_EQ(file.openInput("folder", folder_), filemsg::kDirectoryFile);
+    EXPECT_EQ(file.openInput("missing", path("missing")), msg::kFileDoesNotExist);
+    EXPECT_EQ(file.openInput("folder", folder_), msg::kDirectoryFile);
     if (::geteuid() != 0) {  // root reads every file
         writeFile("secret", "x");
         ::chmod(path("secret").c_str(), 0);
         const kov::Status status = file.openInput("secret", path("secret"));
         EXPECT_NE(status, kov::kSuccess);
-        EXPECT_NE(status, filemsg::kFileDoesNotExist);
+        EXPECT_NE(status, msg::kFileDoesNotExist);
     }
 }
 
@@ -139,7 +139,7 @@ TEST(FileNames, MergeTakesEachPartFromTheNameOrTheDefault) {
         EXPECT_EQ(merged, c.merged) << c.name << " + " << c.defaultName;
     }
     std::string merged;
-    EXPECT_EQ(mergeFileSpec(std::string(5000, 'a'), "", merged), filemsg::kOutputBufferTooSmall);
+    EXPECT_EQ(mergeFileSpec(std::string(5000, 'a'), "", merged), msg::kOutputBufferTooSmall);
 }
 
 TEST(FileNames, ReservedDevicesAreWholeNamesInAnyCase) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

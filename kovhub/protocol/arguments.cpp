@@ -1,4 +1,4 @@
-#include "kovhub/net/arguments.h"
+#include "kovhub/protocol/arguments.h"
 
 #include <algorithm>
 

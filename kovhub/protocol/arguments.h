@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "common/status.h"
-#include "kovhub/net/wire.h"
+#include "kovhub/protocol/wire.h"
 
 namespace kov::net {
 

@@ -56,9 +56,9 @@ std::vector<std::uint8_t> utf8HostStream(std::size_t size) {
     };
     static constexpr Word kWords[] = {
         {"total ", 6},          {"drwxr-xr-x ", 11},     {"caf\xc3\xa9 ", 5},     {"na\xc3\xafve ", 6},
-        {"\xe2\x86\x92 ", 2},  {"\xe2\x80\x93 ", 2},    {"\xe2\x82\xac12 ", 4}, {"\xe2\x94\x82\xe2\x94\x80\xe2\x94\xbc ", 4},
+        {"\xe2\x86\x92 ", 2},  {"\xe2\x80\x93 ", 2},    {"\xe2\x82\xac" "12 ", 4}, {"\xe2\x94\x82\xe2\x94\x80\xe2\x94\xbc ", 4},
         {"\xe6\x97\xa5\xe6\x9c\xac ", 5}, {"Stra\xc3\x9f" "e ", 7}, {"\xf0\x9f\x98\x80 ", 3}, {"report.txt ", 11},
-        {"\xc5\x81\xc3\xb3d\xc5\xba ", 5},  {"1024 ", 5},
+        {"\xc5\x81\xc3\xb3" "d\xc5\xba ", 5},  {"1024 ", 5},
     };
     std::vector<std::uint8_t> out;
     out.reserve(size + 128);

@@ -47,6 +47,23 @@ int countOrOne(std::string_view parameters) {
 std::size_t Vt100Interpreter::writeUtf8(std::span<const std::uint8_t> bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
+        // Plain ASCII short of the last column, where wrapping is decided,
+        // is copied as it stands.
+        if (!decoder_.pending() && !wrapPending_ && !underline_ && !sets_.translationActive()) {
+            const int room = screenColumns() - 1 - (model_.cursorColumn() + runLength_);
+            int count = 0;
+            while (count < room && at < bytes.size() && bytes[at] >= 0x20 && bytes[at] < 0x7F) {
+                runGlyphs_[static_cast<std::size_t>(runLength_ + count)] = bytes[at];
+                runText_[static_cast<std::size_t>(runLength_ + count)] = 0;
+                ++count;
+                ++at;
+            }
+            if (count > 0) {
+                runLength_ += count;
+                lastCharacter_ = bytes[at - 1];
+                continue;
+            }
+        }
         char32_t decoded[2];
         const int count = decoder_.feed(bytes[at++], decoded);
         for (int i = 0; i < count; ++i) putCharacter(decoded[i]);

@@ -165,6 +165,8 @@ private:
     const TickClock& clock_;
     Connector* connector_ = nullptr;
 
+    // Before the keyboard, which reads it while it is being made.
+    bool capsLock_ = false;
     AppDirectories directories_;
     gc::PartialPercent percent_;
 
@@ -194,7 +196,6 @@ private:
     bool connecting_ = false;
     bool connected_ = false;
     bool shutDown_ = false;
-    bool capsLock_ = false;
     int secondOfDay_ = 0;
 };
 

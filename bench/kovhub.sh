@@ -62,12 +62,16 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# A free port: one where nothing answers a connection.
+# A free port: one where nothing answers a connection, below the ephemeral
+# range, whose ports the connections of (d) leave waiting after they close
+# (a listener could not bind such a port for a minute).
 used_ports=()
+read -r ephemeral_low _ </proc/sys/net/ipv4/ip_local_port_range
+port_span=$((ephemeral_low > 21024 ? ephemeral_low - 20000 : 40000))
 free_port() {
   local candidate
   for _ in $(seq 100); do
-    candidate=$((20000 + RANDOM % 40000))
+    candidate=$((20000 + RANDOM % port_span))
     [[ " ${used_ports[*]} " == *" $candidate "* ]] && continue
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
       used_ports+=("$candidate")

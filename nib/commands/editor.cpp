@@ -432,10 +432,12 @@ public:
 
     void showMessage(kov::Status code) override { editor_.messages_.showMessage(code); }
     void programsStarted() override {
+        editor_.display_.beginWorking();
         if (!editor_.commands_->switches().on(kVerify)) editor_.screen_.setOutputSuppressed(true);
     }
     void programsEnded() override {
         editor_.screen_.setOutputSuppressed(false);
+        editor_.display_.endWorking();
         editor_.screen_.touchScreen();
         // Inside a prompt the prompt line owns the location; it redraws itself.
         if (editor_.host_->prompting == 0) {
@@ -446,6 +448,7 @@ public:
                                               editor_.translator_->typingFunction(), true);
         if (editor_.commands_->switches().on(kShowPosition)) showPosition(*editor_.commands_, Count{});
     }
+    void verifyChanged(bool on) override { editor_.screen_.setOutputSuppressed(!on); }
     void menuArguments(const MenuCommand& command) override { editor_.takeMenuArguments(command); }
 
     ProgramRunner runner;

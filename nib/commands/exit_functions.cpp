@@ -22,6 +22,9 @@ void applySwitch(EditorCommands& c, int index) {
     switch (index) {
         case kNewLine: editSettings().newLine = on; break;
         case kApplKeypad: c.keyMap().setApplicationKeypad(on); break;
+        case kVerify:
+            if (ProgramRunner* runner = c.runner()) runner->verifyChanged(on);
+            break;
         case kBorders:
         case kColour: {
             // SET COLOR takes the colour qualifiers of its command line.

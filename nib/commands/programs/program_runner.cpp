@@ -33,9 +33,8 @@ void ProgramRunner::run(TextBuffer* buffer, std::int32_t count) {
         refuse(msg::kCallsTooDeep);
         return;
     }
-    const bool first = stack_.empty();
+    if (stack_.empty()) host_.programsStarted();
     stack_.push_back({name, programText(*buffer), 0, count, 0, false, keys_.modes()});
-    if (first) host_.programsStarted();
 }
 
 std::optional<KeyEvent> ProgramRunner::nextKey() {

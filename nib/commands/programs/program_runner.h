@@ -25,6 +25,9 @@ public:
     virtual void programsStarted() {}
     // The last program ended: the screen is brought up to date.
     virtual void programsEnded() {}
+    // "Verify" changed while programs run: output follows it, and the
+    // screen is brought up to date.
+    virtual void verifyChanged(bool /*on*/) {}
     // A recorded menu choice is about to be read: its count and text go to
     // the function it runs.
     virtual void menuArguments(const MenuCommand& /*command*/) {}
@@ -48,6 +51,9 @@ public:
     // is to be read (no program runs, or "U" handed the keys to the user).
     std::optional<KeyEvent> nextKey();
     bool running() const { return !stack_.empty(); }
+    void verifyChanged(bool on) {
+        if (running()) host_.verifyChanged(on);
+    }
     std::size_t depth() const { return stack_.size(); }
     // Whether the innermost program is a long key definition ("_Pa".."_Pz").
     bool innermostIsKeyDefinition() const;

@@ -20,6 +20,10 @@ namespace {
 class MenuKeys : public testing::ScriptedKeys {
 public:
     std::optional<KeyEvent> readKey() override {
+        if (window != nullptr) {
+            firstRowsSeen.push_back(window->row(1));
+            bottomRowsSeen.push_back(window->row(25));
+        }
         std::optional<KeyEvent> key = ScriptedKeys::readKey();
         if (key && key->kind == key_kind::kFunction && editor != nullptr) {
             if (auto menu = menus.find(key->code); menu != menus.end()) editor->takeMenuArguments(menu->second);
@@ -28,6 +32,10 @@ public:
     }
     Editor* editor = nullptr;
     std::map<std::uint16_t, MenuCommand> menus;
+    // The first screen row as the window had it at each keyboard read.
+    testing::RecordingWindow* window = nullptr;
+    std::vector<std::string> firstRowsSeen;
+    std::vector<std::string> bottomRowsSeen;
 };
 
 // A recorded key stream built from typed text and function codes.
@@ -53,7 +61,10 @@ constexpr std::uint16_t kFlowControl = 0xFC;
 
 // One editor: each row of a table gets its own.
 struct Session {
-    Session() { keys.editor = &editor; }
+    Session() {
+        keys.editor = &editor;
+        keys.window = &window;
+    }
     ~Session() { userInterrupt() = false; }
 
     void program(char letter, const Stream& stream) {
@@ -191,6 +202,35 @@ TEST(Programs, FlowControlAndExitOperators) {
         EXPECT_EQ(session.window.row(1), row.text);
         EXPECT_EQ(session.window.row(25), row.message);
         EXPECT_FALSE(session.editor.runner().running());
+    }
+}
+
+// A program hands the keys to the keyboard ("U") to show what the screen
+// had by then: nothing while "Verify" is off, unless the program turned it on.
+TEST(Programs, VerifyDecidesWhetherTheScreenFollowsARunningProgram) {
+    struct Row {
+        const char* name;
+        Stream stream;
+        const char* seen;
+    };
+    const Row rows[] = {
+        {"Verify off", Stream().type("ab").function(kFlowControl).type("U"), ""},
+        {"turned on by the program", Stream().type("a").menu(0xAD, 1).type("b").function(kFlowControl).type("U"), "ab"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session session;
+        session.editor.commands().switches().set(kVerify, 0);
+        session.keys.type("\x12");  // ^R hands the keys back
+        session.program('A', row.stream);
+        session.run('A');
+        ASSERT_FALSE(session.keys.firstRowsSeen.empty());
+        EXPECT_EQ(session.keys.firstRowsSeen.front(), row.seen);
+        // "Working" stands over the mode indicator while programs run.
+        EXPECT_NE(session.keys.bottomRowsSeen.front().find("Working"), std::string::npos);
+        EXPECT_FALSE(session.editor.runner().running());
+        EXPECT_EQ(session.window.row(1), "ab");  // all shown once the program ended
+        EXPECT_EQ(session.window.row(25).find("Working"), std::string::npos);
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(StartupTest, TheExecuteFileRunsAsAProgramWhenTheEditorReadsKeys) {
     EXPECT_TRUE(editor.runner().running());
     editor.run();
     EXPECT_FALSE(editor.runner().running());
-    EXPECT_EQ(window.row(1), "abcd");
+    EXPECT_EQ(editor.primaryBuffer()->topRecord->view(), "abcd");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 # scripted host sends 16 MiB of text lines with colour changes over
 # 127.0.0.1 to the client with a headless front end and the real 25 ms tick,
 # and the same bytes go straight from memory into the same core. Prints both
-# times, MB/s and their ratio (goal: at most 2). Installs nothing.
+# times, MB/s and their ratio (goal: at most 2). Then a UTF-8 host's stream
+# (mixed ASCII and multi-byte text, the same size) through a UTF-8 host's
+# core against the ASCII one: MB/s and their ratio (goal: at least 0.7).
+# Installs nothing.
 # KOVGC_BENCH=path uses a kovgc_bench already built; MIB=n changes the size,
 # RUNS=n the runs (the medians count).
 set -euo pipefail

@@ -9,8 +9,10 @@ namespace {
 constexpr std::size_t kPiece = 4096;
 }
 
-DirectCore::DirectCore() {
+DirectCore::DirectCore(gc::HostProfile profile) {
     path_.sender().setMode(SessionMode::Telnet);
+    path_.setProfile(profile);
+    stage_.setLinkCoding(profile == gc::HostProfile::Kov32);
     display_.create(kDesktop, ports_.font, gc::PartialPercent{});
     collector_.flush(model_);
 }

@@ -16,7 +16,8 @@ namespace kov::bench {
 
 class DirectCore {
 public:
-    DirectCore();
+    // A Kov-32 host's core, or a UTF-8 host's (no link coding, UTF-8 text).
+    explicit DirectCore(gc::HostProfile profile = gc::HostProfile::Kov32);
     DirectCore(const DirectCore&) = delete;
     DirectCore& operator=(const DirectCore&) = delete;
 

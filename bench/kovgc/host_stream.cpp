@@ -48,6 +48,37 @@ std::vector<std::uint8_t> hostStream(std::size_t size) {
     return out;
 }
 
+std::vector<std::uint8_t> utf8HostStream(std::size_t size) {
+    // Words and the cells each takes.
+    struct Word {
+        std::string_view text;
+        int cells;
+    };
+    static constexpr Word kWords[] = {
+        {"total ", 6},          {"drwxr-xr-x ", 11},     {"caf\xc3\xa9 ", 5},     {"na\xc3\xafve ", 6},
+        {"\xe2\x86\x92 ", 2},  {"\xe2\x80\x93 ", 2},    {"\xe2\x82\xac" "12 ", 4}, {"\xe2\x94\x82\xe2\x94\x80\xe2\x94\xbc ", 4},
+        {"\xe6\x97\xa5\xe6\x9c\xac ", 5}, {"Stra\xc3\x9f" "e ", 7}, {"\xf0\x9f\x98\x80 ", 3}, {"report.txt ", 11},
+        {"\xc5\x81\xc3\xb3" "d\xc5\xba ", 5},  {"1024 ", 5},
+    };
+    std::vector<std::uint8_t> out;
+    out.reserve(size + 128);
+    Random random;
+    for (long line = 0; out.size() < size; ++line) {
+        if (line % 7 == 0) append(out, "\x1b[" + std::to_string(30 + random.below(8)) + "m");
+        const int width = 20 + random.below(55);
+        for (int cells = 0; cells < width;) {
+            const Word& word = kWords[random.below(std::size(kWords))];
+            append(out, word.text);
+            cells += word.cells;
+        }
+        if (line % 7 == 4) append(out, "\x1b[m");
+        append(out, "\r\n");
+    }
+    append(out, "\x1b[m\x1b[2J\x1b[1;1H");
+    append(out, kEndMarker);
+    return out;
+}
+
 bool showsEndMarker(const gc::ScreenModel& model) {
     const auto& chars = model.lineAtRow(0).chars;
     return std::equal(kEndMarker.begin(), kEndMarker.end(), chars.begin(),

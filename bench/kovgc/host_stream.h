@@ -22,6 +22,11 @@ inline constexpr std::string_view kEndMarker = "KOVGC BENCH: END OF STREAM";
 // lines, then the end marker. The same bytes on every run.
 std::vector<std::uint8_t> hostStream(std::size_t size);
 
+// The same for a UTF-8 host: lines of ASCII words mixed with two-, three-
+// and four-byte characters (accented letters, dashes and arrows, box
+// drawing, wide CJK characters), each line narrower than 80 cells.
+std::vector<std::uint8_t> utf8HostStream(std::size_t size);
+
 bool showsEndMarker(const gc::ScreenModel& model);
 
 // A digest of the visible screen (characters and colours of every cell), so

@@ -7,6 +7,11 @@
 // rings or tick. The ratio of the two times is what the data path (receiver
 // thread, rings, gate, demultiplexer, tick) costs; the goal is at most 2.
 //
+// Then a UTF-8 host's stream of the same size (mixed ASCII and multi-byte
+// text) goes through a UTF-8 host's core the same way from memory, against
+// the ASCII stream through a Kov-32 host's core: decoding, wide cells and
+// wrap cost what the MB/s ratio shows; the goal is at least 0.7.
+//
 // usage: kovgc_bench [MiB] [runs]   (defaults 16 and 3; the medians count)
 #include <algorithm>
 #include <chrono>
@@ -38,8 +43,8 @@ struct PathMeasured : Measured {
 
 double secondsOf(Clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
 
-Measured feedDirect(const std::vector<std::uint8_t>& stream) {
-    DirectCore core;
+Measured feedDirect(const std::vector<std::uint8_t>& stream, gc::HostProfile profile = gc::HostProfile::Kov32) {
+    DirectCore core(profile);
     const Clock::time_point start = Clock::now();
     core.feed(stream);
     return {secondsOf(Clock::now() - start), screenDigest(core.model())};
@@ -135,6 +140,23 @@ int main(int argc, char** argv) {
                 100.0 * (pathSeconds - directSeconds) / pathSeconds);
     if (!agree) {
         std::fprintf(stderr, "kovgc_bench: the screens differ or bytes were dropped\n");
+        return 1;
+    }
+
+    const std::vector<std::uint8_t> utf8Stream = utf8HostStream(static_cast<std::size_t>(mebibytes) << 20);
+    DirectCore check(gc::HostProfile::Utf8);
+    check.feed(utf8Stream);
+    const bool shown = showsEndMarker(check.model());
+    std::vector<Measured> utf8;
+    for (long run = 0; run < runs; ++run) utf8.push_back(feedDirect(utf8Stream, gc::HostProfile::Utf8));
+    const double asciiRate = megabytesPerSecond(stream.size(), directSeconds);
+    const double utf8Rate = megabytesPerSecond(utf8Stream.size(), median(utf8));
+    std::printf("kovgc data path by host profile, fed from memory, median of %ld runs\n", runs);
+    std::printf("  %-48s %8.1f MB/s\n", "Kov-32 host, ASCII text lines", asciiRate);
+    std::printf("  %-48s %8.1f MB/s\n", "UTF-8 host, mixed ASCII and multi-byte lines", utf8Rate);
+    std::printf("  UTF-8 / ASCII: %.2fx (goal >= 0.70)\n", utf8Rate / asciiRate);
+    if (!shown) {
+        std::fprintf(stderr, "kovgc_bench: the UTF-8 stream's end never reached the screen model\n");
         return 1;
     }
     return 0;

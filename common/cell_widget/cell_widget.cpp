@@ -73,6 +73,64 @@ void CellPainter::drawRun(int row, int column, std::span<const std::uint8_t> byt
     flush();
 }
 
+// The marks in the bits above a cell's code point (kovgc's cell_text).
+namespace {
+constexpr char32_t kCodePointMask = 0x1FFFFF;
+constexpr char32_t kUnderlineMark = 0x40000000;
+constexpr char32_t kWideRightMark = 0x80000000;
+}  // namespace
+
+void CellPainter::drawRun(int row, int column, std::span<const std::uint8_t> bytes, std::span<const char32_t> text,
+                          const QColor& foreground, const QColor& background) {
+    const std::size_t count = bytes.size();
+    // Cells past the end of `text` have none.
+    auto textAt = [&](std::size_t at) { return at < text.size() ? text[at] : char32_t{0}; };
+    std::size_t from = 0;
+    while (from < count) {
+        // Cells that are bytes only are drawn as bytes, in one go.
+        std::size_t to = from;
+        while (to < count && textAt(to) == 0) ++to;
+        if (to > from) drawRun(row, column + static_cast<int>(from), bytes.subspan(from, to - from), foreground, background);
+        if (to == count) break;
+        if ((text[to] & kWideRightMark) == 0) {
+            const bool wide = to + 1 < count && (textAt(to + 1) & kWideRightMark) != 0;
+            drawUnicodeCell(row, column + static_cast<int>(to), bytes[to], text[to], wide, foreground, background);
+            to += wide ? 2 : 1;
+        } else {
+            // The right half of a wide character whose left half lies before the run.
+            painter_.fillRect(geometry_.cellRect(row, column + static_cast<int>(to)), background);
+            ++to;
+        }
+        from = to;
+    }
+}
+
+void CellPainter::drawUnicodeCell(int row, int column, std::uint8_t byte, char32_t text, bool wide,
+                                  const QColor& foreground, const QColor& background) {
+    const char32_t codePoint = text & kCodePointMask;
+    const QRect cells = geometry_.cellRect(row, column, wide ? 2 : 1);
+    // Box-drawing and block characters that code page 437 has are drawn as
+    // rectangles, so that lines join whatever the font.
+    if (!wide && kCp437ToUnicode[byte] == codePoint && drawnAsRectangles(byte)) {
+        drawCellGlyph(painter_, cells, byte, foreground, background);
+    } else {
+        painter_.fillRect(cells, background);
+        if (codePoint != 0x20) {
+            painter_.save();
+            painter_.setClipRect(cells);
+            painter_.setFont(font_);
+            painter_.setPen(foreground);
+            const QString glyph = QString::fromUcs4(&codePoint, 1);
+            // A glyph narrower or wider than its cells sits in their middle.
+            const qreal advance = QFontMetricsF(font_).horizontalAdvance(glyph);
+            const qreal x = cells.x() + (cells.width() - advance) / 2;
+            painter_.drawText(QPointF(x, cells.y() + baseline_), glyph);
+            painter_.restore();
+        }
+    }
+    if (text & kUnderlineMark) painter_.fillRect(cells.x(), cells.bottom(), cells.width(), 1, foreground);
+}
+
 void CellPainter::drawText(int row, int column, const QString& text, const QColor& foreground) {
     const QRect cells = geometry_.cellRect(row, column, static_cast<int>(text.size()));
     painter_.save();

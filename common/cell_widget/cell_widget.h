@@ -47,9 +47,16 @@ public:
     // One run of a row: its code page 437 bytes in one pair of colours.
     void drawRun(int row, int column, std::span<const std::uint8_t> bytes, const QColor& foreground,
                  const QColor& background);
+    // A run whose cells may hold Unicode text (parallel to `bytes`, 0 where
+    // the byte is the glyph), as kovgc's screen model keeps it.
+    void drawRun(int row, int column, std::span<const std::uint8_t> bytes, std::span<const char32_t> text,
+                 const QColor& foreground, const QColor& background);
 
 private:
     void drawText(int row, int column, const QString& text, const QColor& foreground);
+    // One Unicode character in its cell (two for a wide one), underlined when marked.
+    void drawUnicodeCell(int row, int column, std::uint8_t byte, char32_t text, bool wide, const QColor& foreground,
+                         const QColor& background);
 
     QPainter& painter_;
     const CellGeometry& geometry_;

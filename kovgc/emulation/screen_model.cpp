@@ -51,6 +51,7 @@ ScreenModel::ScreenModel(const ColourTables& tables, ScreenView* view)
         rowMap_[i] = static_cast<std::uint8_t>(i);
         LineBuffer& line = lines_[i];
         line.chars.fill(kBlank);
+        line.text.fill(0);
         line.foreground.fill(foreground_);
         line.background.fill(background_);
     }
@@ -186,6 +187,7 @@ void ScreenModel::write(std::span<const std::uint8_t> text) {
     const int stored = static_cast<int>(std::min<std::size_t>(text.size(), kLineCells - column));
     LineBuffer& line = lineOfRow(cursorRow_);
     std::memcpy(line.chars.data() + column, text.data(), stored);
+    std::fill_n(line.text.data() + column, stored, char32_t{0});
     std::fill_n(line.foreground.data() + column, stored, foreground_);
     std::fill_n(line.background.data() + column, stored, background_);
     touch({cursorRow_, cursorRow_, column, column + stored - 1});
@@ -193,11 +195,60 @@ void ScreenModel::write(std::span<const std::uint8_t> text) {
     cursorMoved();
 }
 
+void ScreenModel::writeText(std::span<const std::uint8_t> glyphs, std::span<const char32_t> text) {
+    if (glyphs.empty()) return;
+    const int column = cursorColumn_;
+    const int stored = static_cast<int>(std::min({glyphs.size(), text.size(), std::size_t(kLineCells - column)}));
+    LineBuffer& line = lineOfRow(cursorRow_);
+    std::memcpy(line.chars.data() + column, glyphs.data(), stored);
+    std::copy_n(text.data(), stored, line.text.data() + column);
+    std::fill_n(line.foreground.data() + column, stored, foreground_);
+    std::fill_n(line.background.data() + column, stored, background_);
+    touch({cursorRow_, cursorRow_, column, column + stored - 1});
+    cursorColumn_ = std::min(column + stored, kLineCells - 1);
+    cursorMoved();
+}
+
+void ScreenModel::insertBlanks(int count) {
+    const int last = columns_ - 1;
+    if (cursorColumn_ > last || count <= 0) return;
+    count = std::min(count, last - cursorColumn_ + 1);
+    LineBuffer& line = lineOfRow(cursorRow_);
+    const int moved = last + 1 - cursorColumn_ - count;
+    auto shift = [&](auto& cells) {
+        std::copy_backward(cells.begin() + cursorColumn_, cells.begin() + cursorColumn_ + moved,
+                           cells.begin() + last + 1);
+    };
+    shift(line.chars);
+    shift(line.text);
+    shift(line.foreground);
+    shift(line.background);
+    blankCells(line, cursorColumn_, cursorColumn_ + count - 1, true);
+    touch({cursorRow_, cursorRow_, cursorColumn_, last});
+}
+
+void ScreenModel::deleteCells(int count) {
+    const int last = columns_ - 1;
+    if (cursorColumn_ > last || count <= 0) return;
+    count = std::min(count, last - cursorColumn_ + 1);
+    LineBuffer& line = lineOfRow(cursorRow_);
+    auto shift = [&](auto& cells) {
+        std::copy(cells.begin() + cursorColumn_ + count, cells.begin() + last + 1, cells.begin() + cursorColumn_);
+    };
+    shift(line.chars);
+    shift(line.text);
+    shift(line.foreground);
+    shift(line.background);
+    blankCells(line, last - count + 1, last, true);
+    touch({cursorRow_, cursorRow_, cursorColumn_, last});
+}
+
 // --- clearing
 
 void ScreenModel::blankCells(LineBuffer& line, int firstColumn, int lastColumn, bool background) {
     const int count = lastColumn - firstColumn + 1;
     std::fill_n(line.chars.data() + firstColumn, count, kBlank);
+    std::fill_n(line.text.data() + firstColumn, count, char32_t{0});
     if (background) std::fill_n(line.background.data() + firstColumn, count, background_);
 }
 
@@ -264,6 +315,7 @@ void ScreenModel::scrollRectangleUp(int firstRow, int lastRow, int firstColumn, 
         LineBuffer& to = lineOfRow(row);
         const LineBuffer& from = lineOfRow(row + 1);
         std::copy_n(from.chars.data() + first, count, to.chars.data() + first);
+        std::copy_n(from.text.data() + first, count, to.text.data() + first);
         std::copy_n(from.background.data() + first, count, to.background.data() + first);
     }
     blankCells(lineOfRow(band.lastRow), first, band.lastColumn, false);
@@ -281,6 +333,7 @@ void ScreenModel::scrollRectangleDown(int firstRow, int lastRow, int firstColumn
         LineBuffer& to = lineOfRow(row);
         const LineBuffer& from = lineOfRow(row - 1);
         std::copy_n(from.chars.data() + first, count, to.chars.data() + first);
+        std::copy_n(from.text.data() + first, count, to.text.data() + first);
         std::copy_n(from.background.data() + first, count, to.background.data() + first);
     }
     blankCells(lineOfRow(band.firstRow), first, band.lastColumn, false);

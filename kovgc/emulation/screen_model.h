@@ -35,10 +35,25 @@ struct DirtySpan {
     bool operator==(const DirtySpan&) const = default;
 };
 
-// One line of cells, kept as three parallel arrays so that writing a run of
-// characters is a copy and two fills.
+// What a cell shows besides its code page 437 byte. 0: the byte is the glyph
+// (a Kov-32 host's screen, and every blank). Otherwise a Unicode character
+// (a UTF-8 host's screen) with marks in the bits above the code point: the
+// cell underlined, or the right half of a wide character drawn from the
+// cell before it. The byte then holds the character's nearest code page 437
+// glyph, for whoever reads the screen as bytes.
+namespace cell_text {
+inline constexpr char32_t kCodePointMask = 0x1FFFFF;
+inline constexpr char32_t kUnderline = 0x40000000;
+inline constexpr char32_t kWideRight = 0x80000000;
+inline constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t codePoint(char32_t text) { return text & kCodePointMask; }
+}  // namespace cell_text
+
+// One line of cells, kept as parallel arrays so that writing a run of
+// characters is a copy and a few fills.
 struct LineBuffer {
     std::array<std::uint8_t, kLineCells> chars;
+    std::array<char32_t, kLineCells> text;
     std::array<Rgb, kLineCells> foreground;
     std::array<Rgb, kLineCells> background;
     DirtySpan dirty;
@@ -84,6 +99,15 @@ public:
     // the current colours; the column advances, stopping at 299.
     void write(std::span<const std::uint8_t> text);
     void write(std::uint8_t character) { write(std::span<const std::uint8_t>(&character, 1)); }
+    // Unicode cells (see cell_text) with the bytes that stand for them, as
+    // write() does with bytes; a wide character is its cell and a kWideRight one.
+    void writeText(std::span<const std::uint8_t> glyphs, std::span<const char32_t> text);
+
+    // --- the cursor's row, up to the last screen column: blank cells pushed
+    // in at the cursor (what moves past the end is lost), or cells taken out
+    // at the cursor with blanks coming in at the end.
+    void insertBlanks(int count);
+    void deleteCells(int count);
 
     // --- clearing: blanks with the current background; foreground stays.
     void clear(int firstRow, int lastRow, int firstColumn, int lastColumn);

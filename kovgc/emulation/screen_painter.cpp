@@ -15,8 +15,10 @@ void paintRowCells(int row, const RowCells& cells, int firstColumn, int lastColu
         while (end <= lastColumn && cells.foreground[static_cast<std::size_t>(end)] == foreground &&
                cells.background[static_cast<std::size_t>(end)] == background)
             ++end;
-        painter.drawRun({row, start, cells.chars.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)),
-                         foreground, background});
+        const auto from = static_cast<std::size_t>(start);
+        const auto count = static_cast<std::size_t>(end - start);
+        painter.drawRun({row, start, cells.chars.subspan(from, count), cells.text.subspan(from, count), foreground,
+                         background});
         start = end;
     }
 }

@@ -15,6 +15,8 @@ struct TextRun {
     int row = 0;
     int column = 0;
     std::span<const std::uint8_t> chars;
+    // Parallel to chars: a cell's Unicode text where it has one (cell_text).
+    std::span<const char32_t> text;
     Rgb foreground = 0;
     Rgb background = 0;
 };

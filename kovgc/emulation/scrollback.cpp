@@ -8,7 +8,7 @@ namespace kov::gc {
 RowCells rowCells(const LineBuffer& line, int columns) {
     const auto count = static_cast<std::size_t>(std::clamp(columns, 0, kLineCells));
     return {std::span<const Glyph>(line.chars).first(count), std::span<const Rgb>(line.foreground).first(count),
-            std::span<const Rgb>(line.background).first(count)};
+            std::span<const Rgb>(line.background).first(count), std::span<const char32_t>(line.text).first(count)};
 }
 
 Scrollback::Scrollback(int capacity) : capacity_(std::clamp(capacity, 0, kMaxScrollbackLines)) {}
@@ -43,6 +43,11 @@ void Scrollback::keep(const LineBuffer& line, int columns) {
     }
     const RowCells cells = rowCells(line, columns);
     into->chars.assign(cells.chars.begin(), cells.chars.end());
+    // A line without Unicode text (every Kov-32 host's) keeps none.
+    if (std::any_of(cells.text.begin(), cells.text.end(), [](char32_t text) { return text != 0; }))
+        into->text.assign(cells.text.begin(), cells.text.end());
+    else
+        into->text.clear();
     into->foreground.assign(cells.foreground.begin(), cells.foreground.end());
     into->background.assign(cells.background.begin(), cells.background.end());
 }
@@ -50,7 +55,7 @@ void Scrollback::keep(const LineBuffer& line, int columns) {
 RowCells Scrollback::line(int index) const {
     if (index < 0 || index >= count_) return {};
     const Line& line = lines_[static_cast<std::size_t>((first_ + index) % capacity_)];
-    return {line.chars, line.foreground, line.background};
+    return {line.chars, line.foreground, line.background, line.text};
 }
 
 void Scrollback::clear() {

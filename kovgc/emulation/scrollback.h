@@ -23,11 +23,23 @@ inline constexpr int kDefaultScrollbackLines = 10000;
 inline constexpr int kMaxScrollbackLines = 1000000;
 inline constexpr const char* kScrollbackSetting = "ScrollbackLines";
 
-// One line's cells: three spans of the same length.
+// One line's cells: spans of the same length (the text one may be empty:
+// no cell has Unicode text).
 struct RowCells {
     std::span<const Glyph> chars;
     std::span<const Rgb> foreground;
     std::span<const Rgb> background;
+    std::span<const char32_t> text;
+
+    // The cell's character: its Unicode text where it has one, else its
+    // glyph as `glyphText` reads it; 0 for the right half of a wide one.
+    template <typename GlyphText>
+    char32_t character(int column, GlyphText glyphText) const {
+        const auto at = static_cast<std::size_t>(column);
+        const char32_t unicode = at < text.size() ? text[at] : 0;
+        if (unicode == 0) return glyphText(chars[at]);
+        return (unicode & cell_text::kWideRight) != 0 ? 0 : cell_text::codePoint(unicode);
+    }
 
     int size() const { return static_cast<int>(chars.size()); }
 };
@@ -55,6 +67,7 @@ public:
 private:
     struct Line {
         std::vector<Glyph> chars;
+        std::vector<char32_t> text;
         std::vector<Rgb> foreground;
         std::vector<Rgb> background;
     };

@@ -13,11 +13,11 @@ bool inWord(char32_t character) { return kWordDelimiters.find(character) == std:
 // The first and last column of the word at the column; the cell alone when
 // it is no word character.
 std::pair<int, int> wordAround(const RowCells& row, int column, GlyphText text) {
-    if (column < 0 || column >= row.size() || !inWord(text(row.chars[static_cast<std::size_t>(column)]))) return {column, column};
+    if (column < 0 || column >= row.size() || !inWord(row.character(column, text))) return {column, column};
     int first = column;
-    while (first > 0 && inWord(text(row.chars[static_cast<std::size_t>(first - 1)]))) --first;
+    while (first > 0 && inWord(row.character(first - 1, text))) --first;
     int last = column;
-    while (last + 1 < row.size() && inWord(text(row.chars[static_cast<std::size_t>(last + 1)]))) ++last;
+    while (last + 1 < row.size() && inWord(row.character(last + 1, text))) ++last;
     return {first, last};
 }
 
@@ -87,7 +87,7 @@ std::u32string Selection::text(const NumberedLines& lines, GlyphText text) const
         const int last = number == covered->last.line ? std::min(covered->last.column, row.size() - 1) : row.size() - 1;
         const std::size_t lineStart = out.size();
         for (int column = std::max(first, 0); column <= last; ++column)
-            out += text(row.chars[static_cast<std::size_t>(column)]);
+            if (const char32_t character = row.character(column, text); character != 0) out += character;
         // Blanks after the last character are the screen's, not the text's.
         const std::size_t kept = out.find_last_not_of(U' ');
         out.resize(kept == std::u32string::npos || kept < lineStart ? lineStart : kept + 1);

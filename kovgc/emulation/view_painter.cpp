@@ -22,7 +22,7 @@ void paintView(const ScrollbackView& view, const Selection& selection, GlyphText
         const int last = std::min(selected->second, cells.size() - 1);
         for (int column = std::max(selected->first, 0); column <= last; ++column)
             std::swap(foreground[static_cast<std::size_t>(column)], background[static_cast<std::size_t>(column)]);
-        paintRowCells(row, {cells.chars, foreground, background}, area.firstColumn, area.lastColumn, painter);
+        paintRowCells(row, {cells.chars, foreground, background, cells.text}, area.firstColumn, area.lastColumn, painter);
     }
 }
 

@@ -14,25 +14,46 @@ constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kControlSequenceIntroducer = 0x9B;
 
 // What the byte handler does with a byte when no sequence is being collected.
-enum class ByteClass : std::uint8_t { Text, Escape, Introducer, Bell, Backspace, LineFeed, CarriageReturn, Ignored };
+enum class ByteClass : std::uint8_t {
+    Text, Escape, Introducer, Bell, Backspace, Tab, LineFeed, CarriageReturn, ShiftOut, ShiftIn, Ignored
+};
+using ByteClasses = std::array<ByteClass, 256>;
 
-constexpr std::array<ByteClass, 256> classifyBytes() {
-    std::array<ByteClass, 256> classes{};
+// A Kov-32 host's VT100: bytes from 32 up are text, 0x9B begins a sequence.
+constexpr ByteClasses classifyBytes() {
+    ByteClasses classes{};
     for (int byte = 0; byte < 256; ++byte) classes[byte] = byte > 31 ? ByteClass::Text : ByteClass::Ignored;
     classes[kEscape] = ByteClass::Escape;
     classes[kControlSequenceIntroducer] = ByteClass::Introducer;
     classes[7] = ByteClass::Bell;
     classes[8] = ByteClass::Backspace;
+    classes[9] = ByteClass::Tab;
     classes[10] = ByteClass::LineFeed;
     classes[13] = ByteClass::CarriageReturn;
     return classes;
 }
-constexpr std::array<ByteClass, 256> kByteClass = classifyBytes();
+constexpr ByteClasses kByteClass = classifyBytes();
+
+// A UTF-8 host: every byte from 0x80 up is part of a UTF-8 character (0x9B
+// too); VT and FF are line feeds; SO and SI shift to G1 and G0.
+constexpr ByteClasses classifyUtf8Bytes() {
+    ByteClasses classes = classifyBytes();
+    classes[kControlSequenceIntroducer] = ByteClass::Text;
+    classes[11] = ByteClass::LineFeed;
+    classes[12] = ByteClass::LineFeed;
+    classes[14] = ByteClass::ShiftOut;
+    classes[15] = ByteClass::ShiftIn;
+    return classes;
+}
+constexpr ByteClasses kUtf8ByteClass = classifyUtf8Bytes();
 
 bool startsSequence(std::uint8_t byte) {
     const ByteClass c = kByteClass[byte];
     return c == ByteClass::Escape || c == ByteClass::Introducer;
 }
+
+// Tab stops every 8 columns: columns 9, 17, 25 ... (1-based).
+constexpr int kTabInterval = 8;
 
 // A sequence ends on a final character: one from 0x40 to 0x7E other than
 // "[", or, unless it began with "[", also a digit or one of 0x3A-0x3F.
@@ -55,19 +76,72 @@ constexpr std::size_t kTranslateChunk = 256;
 
 }  // namespace
 
-Vt100Interpreter::Vt100Interpreter(ScreenModel& model, EmulatorOutput& output) : model_(model), output_(output) {}
+Vt100Interpreter::Vt100Interpreter(ScreenModel& model, EmulatorOutput& output) : model_(model), output_(output) {
+    clearTabStop(3);
+    for (int column = kTabInterval; column < kLineCells; column += kTabInterval) tabStops_.set(column);
+}
+
+void Vt100Interpreter::setProfile(HostProfile profile) {
+    profile_ = profile;
+    decoder_ = {};
+    autowrap_ = true;
+    wrapPending_ = false;
+    underline_ = false;
+    reverse_ = false;
+    cursorKeysApplication_ = false;
+    keypadApplication_ = false;
+    bracketedPaste_ = false;
+    skippingString_ = false;
+    runLength_ = 0;
+    screenRowsSeen_ = 0;
+}
+
+int Vt100Interpreter::screenRows() const { return profile_ == HostProfile::Utf8 ? model_.rows() : kVt100Rows; }
+
+int Vt100Interpreter::screenColumns() const {
+    return profile_ == HostProfile::Utf8 ? model_.columns() : kVt100Columns;
+}
+
+void Vt100Interpreter::moveTo(int row, int column) {
+    wrapPending_ = false;
+    if (profile_ == HostProfile::Kov32) {
+        placeCursor(model_, row, column);
+        return;
+    }
+    model_.moveCursor(std::clamp(row, 1, screenRows()) - 1, std::clamp(column, 1, screenColumns()) - 1);
+}
 
 std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
+    const bool utf8 = profile_ == HostProfile::Utf8;
+    const ByteClasses& classes = utf8 ? kUtf8ByteClass : kByteClass;
+    // A UTF-8 host's region follows the window's grid.
+    if (utf8 && model_.rows() != screenRowsSeen_) {
+        screenRowsSeen_ = model_.rows();
+        regionTop_ = 1;
+        regionBottom_ = screenRowsSeen_;
+    }
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::uint8_t byte = bytes[at];
+        if (skippingString_ && !collecting_) {
+            at += skipString(bytes.subspan(at));
+            continue;
+        }
+        if (utf8 && decoder_.pending() && (byte & 0xC0) != 0x80) {
+            // A control or escape in the middle of a character breaks it.
+            char32_t broken;
+            if (classes[byte] != ByteClass::Text && decoder_.flush(broken)) {
+                putCharacter(broken);
+                flushText();
+            }
+        }
         if (collecting_) {
             ++at;
             collect(byte);
             if (model_.scrolledInBatch()) break;
             continue;
         }
-        const ByteClass kind = kByteClass[byte];
+        const ByteClass kind = classes[byte];
         if (kind == ByteClass::Escape || kind == ByteClass::Introducer) {
             ++at;
             startCollecting(kind == ByteClass::Introducer);
@@ -83,8 +157,15 @@ std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
         }
         if (kind == ByteClass::Text) {
             const std::size_t from = at;
-            while (at < bytes.size() && kByteClass[bytes[at]] == ByteClass::Text) ++at;
-            writeText(bytes.subspan(from, at - from));
+            while (at < bytes.size() && classes[bytes[at]] == ByteClass::Text) ++at;
+            if (!utf8) {
+                writeText(bytes.subspan(from, at - from));
+                continue;
+            }
+            const std::size_t run = at - from;
+            const std::size_t took = writeUtf8(bytes.subspan(from, run));
+            at = from + took;
+            if (took < run) break;
             continue;
         }
         ++at;
@@ -109,13 +190,32 @@ void Vt100Interpreter::writeText(std::span<const std::uint8_t> characters) {
 }
 
 void Vt100Interpreter::control(std::uint8_t byte) {
-    switch (kByteClass[byte]) {
+    const ByteClass kind = (profile_ == HostProfile::Utf8 ? kUtf8ByteClass : kByteClass)[byte];
+    if (kind != ByteClass::Bell && kind != ByteClass::Ignored) wrapPending_ = false;
+    switch (kind) {
     case ByteClass::Bell: model_.beep(); break;
     case ByteClass::CarriageReturn: model_.carriageReturn(); break;
     case ByteClass::Backspace: model_.backspace(); break;
+    case ByteClass::Tab: tab(); break;
     case ByteClass::LineFeed: lineFeed(); break;
-    default: break;  // TAB, SO, SI and the other controls are ignored
+    case ByteClass::ShiftOut: sets_.lockGL(1); break;
+    case ByteClass::ShiftIn: sets_.lockGL(0); break;
+    default: break;  // the other controls are ignored
     }
+}
+
+// --- tab stops
+
+void Vt100Interpreter::tab() {
+    const int last = screenColumns() - 1;
+    int column = model_.cursorColumn() + 1;
+    while (column < last && !tabStops_.test(static_cast<std::size_t>(column))) ++column;
+    model_.moveCursor(model_.cursorRow(), std::min(column, last));
+}
+
+void Vt100Interpreter::clearTabStop(int mode) {
+    if (mode == 3) tabStops_.reset();
+    else if (mode == 0) tabStops_.reset(static_cast<std::size_t>(model_.cursorColumn()));
 }
 
 // --- the collector
@@ -137,11 +237,19 @@ void Vt100Interpreter::collect(std::uint8_t byte) {
 
 void Vt100Interpreter::dispatch(std::string_view collected, char droppedFinal) {
     const SequenceKey key(collected, droppedFinal);
+    if (profile_ == HostProfile::Utf8) {
+        if (const SequenceEntry* entry = findXtermSequence(key.text())) {
+            runXterm(*entry, collected.substr(1));
+            return;
+        }
+    }
     if (const SequenceEntry* entry = findSequence(key.text())) run(*entry, collected.substr(1));
 }
 
 void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view parameters) {
     switch (entry.action) {
+    case Vt100Action::SetTabStop: tabStops_.set(static_cast<std::size_t>(model_.cursorColumn())); break;
+    case Vt100Action::ClearTabStop: clearTabStop(ParameterReader(parameters).nextOrZero()); break;
     case Vt100Action::CursorUp: cursorUp(countOrOne(parameters)); break;
     case Vt100Action::CursorDown: cursorDown(countOrOne(parameters)); break;
     case Vt100Action::CursorRight: cursorRight(countOrOne(parameters)); break;
@@ -151,6 +259,7 @@ void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view paramete
     case Vt100Action::EraseInLine: eraseInLine(ParameterReader(parameters).nextOrZero()); break;
     case Vt100Action::Index: index(); break;
     case Vt100Action::NextLine:
+        wrapPending_ = false;
         model_.carriageReturn();
         model_.lineFeed();
         break;
@@ -165,9 +274,12 @@ void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view paramete
     case Vt100Action::RestoreCursor:
         // The drawing colours follow at the next rendition change.
         attribute_ = saved_.attribute;
-        placeCursor(model_, saved_.row, saved_.column);
+        moveTo(saved_.row, saved_.column);
         break;
-    case Vt100Action::SelectGraphicRendition: selectGraphicRendition(parameters); break;
+    case Vt100Action::SelectGraphicRendition:
+        if (profile_ == HostProfile::Utf8) xtermRendition(parameters);
+        else selectGraphicRendition(parameters);
+        break;
     case Vt100Action::ScrollRegion: scrollRegion(parameters); break;
     case Vt100Action::PrinterController: printerController_ = ParameterReader(parameters).nextOrZero() == 5; break;
     case Vt100Action::StatusReport: reply(kStatusReport); break;
@@ -178,6 +290,7 @@ void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view paramete
     case Vt100Action::SetPrivateModes: setPrivateModes(parameters, true); break;
     case Vt100Action::ResetPrivateModes: setPrivateModes(parameters, false); break;
     case Vt100Action::Swallow: break;
+    default: runXterm(entry, parameters); break;
     }
 }
 
@@ -190,33 +303,34 @@ void Vt100Interpreter::reply(std::string_view text) {
 void Vt100Interpreter::cursorUp(int count) {
     const int row = cursorRowOf(model_);
     const int stop = row >= regionTop_ ? regionTop_ : 1;
-    placeCursor(model_, std::max(row - count, stop), cursorColumnOf(model_));
+    moveTo(std::max(row - count, stop), cursorColumnOf(model_));
 }
 
 void Vt100Interpreter::cursorDown(int count) {
     const int row = cursorRowOf(model_);
-    const int stop = row <= regionBottom_ ? regionBottom_ : kVt100Rows;
-    placeCursor(model_, std::min(row + count, stop), cursorColumnOf(model_));
+    const int stop = row <= regionBottom_ ? regionBottom_ : screenRows();
+    moveTo(std::min(row + count, stop), cursorColumnOf(model_));
 }
 
 void Vt100Interpreter::cursorRight(int count) {
-    placeCursor(model_, cursorRowOf(model_), std::min(cursorColumnOf(model_) + count, kVt100Columns));
+    moveTo(cursorRowOf(model_), std::min(cursorColumnOf(model_) + count, screenColumns()));
 }
 
 void Vt100Interpreter::cursorLeft(int count) {
-    placeCursor(model_, cursorRowOf(model_), std::max(cursorColumnOf(model_) - count, 1));
+    moveTo(cursorRowOf(model_), std::max(cursorColumnOf(model_) - count, 1));
 }
 
 void Vt100Interpreter::cursorPosition(std::string_view parameters) {
     ParameterReader reader(parameters);
     const int row = reader.nextOrZero();
     const int column = reader.nextOrZero();
-    placeCursor(model_, std::clamp(row, 1, kVt100Rows), std::clamp(column, 1, kVt100Columns));
+    moveTo(std::clamp(row, 1, screenRows()), std::clamp(column, 1, screenColumns()));
 }
 
 // --- erasing
 
 void Vt100Interpreter::eraseInDisplay(int mode) {
+    wrapPending_ = false;
     switch (mode) {
     case 0: model_.clearToEndOfScreen(); break;
     case 1: {
@@ -226,20 +340,29 @@ void Vt100Interpreter::eraseInDisplay(int mode) {
         break;
     }
     case 2: model_.clearScreen(); break;
+    case 3:
+        if (profile_ == HostProfile::Utf8) model_.clearScreen();
+        break;
     default: break;
     }
 }
 
 void Vt100Interpreter::eraseInLine(int mode) {
-    // Erasing to the start of the line or all of it (1, 2) is consumed
-    // without effect.
-    if (mode == 0) model_.clearToEndOfLine();
+    wrapPending_ = false;
+    // A Kov-32 host's erasing to the start of the line or all of it (1, 2)
+    // is consumed without effect.
+    if (mode == 0) {
+        model_.clearToEndOfLine();
+    } else if (profile_ == HostProfile::Utf8 && (mode == 1 || mode == 2)) {
+        const int row = model_.cursorRow();
+        model_.clear(row, row, 0, mode == 1 ? model_.cursorColumn() : screenColumns() - 1);
+    }
 }
 
 // --- line feeds and the scroll region
 
 void Vt100Interpreter::lineFeed() {
-    if (regionBottom_ != kVt100Rows && cursorRowOf(model_) == regionBottom_) {
+    if (regionBottom_ != screenRows() && cursorRowOf(model_) == regionBottom_) {
         model_.scrollUp(regionTop_ - 1, regionBottom_ - 1);
         return;
     }
@@ -248,12 +371,14 @@ void Vt100Interpreter::lineFeed() {
 
 void Vt100Interpreter::index() {
     const int row = cursorRowOf(model_);
+    wrapPending_ = false;
     if (row < regionBottom_) {
-        placeCursor(model_, row + 1, cursorColumnOf(model_));
+        moveTo(row + 1, cursorColumnOf(model_));
         return;
     }
-    // With the region starting at the top, row 1 stays where it is.
-    const int top = regionTop_ == 1 ? 2 : regionTop_;
+    // A Kov-32 host's VT100: with the region starting at the top, row 1
+    // stays where it is.
+    const int top = regionTop_ == 1 && profile_ == HostProfile::Kov32 ? 2 : regionTop_;
     model_.scrollUp(top - 1, regionBottom_ - 1);
 }
 
@@ -263,21 +388,15 @@ void Vt100Interpreter::reverseIndex() {
         model_.scrollDown(regionTop_ - 1, regionBottom_ - 1);
         return;
     }
-    if (row > 1) placeCursor(model_, row - 1, cursorColumnOf(model_));
-}
-
-void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
-    ParameterReader reader(parameters);
-    while (const std::optional<int> mode = reader.next())
-        if (*mode == kBracketedPasteMode) bracketedPaste_ = on;
+    if (row > 1) moveTo(row - 1, cursorColumnOf(model_));
 }
 
 void Vt100Interpreter::scrollRegion(std::string_view parameters) {
     ParameterReader reader(parameters);
     const int top = reader.nextOrZero();
     const int bottom = reader.nextOrZero();
-    regionTop_ = top == 0 ? 1 : std::min(top, kVt100Rows);
-    regionBottom_ = bottom == 0 ? kVt100Rows : std::min(bottom, kVt100Rows);
+    regionTop_ = top == 0 ? 1 : std::min(top, screenRows());
+    regionBottom_ = bottom == 0 ? screenRows() : std::min(bottom, screenRows());
     if (regionBottom_ < regionTop_) regionTop_ = regionBottom_;
 }
 

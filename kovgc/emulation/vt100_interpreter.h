@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,7 +13,9 @@
 
 #include "kovgc/emulation/character_sets.h"
 #include "kovgc/emulation/emulator_output.h"
+#include "kovgc/emulation/host_profile.h"
 #include "kovgc/emulation/screen_model.h"
+#include "kovgc/emulation/utf8_text.h"
 #include "kovgc/emulation/vt100_sequences.h"
 
 namespace kov::gc {
@@ -45,6 +48,19 @@ public:
     // in printer-controller mode at a byte the printer ring has no room for;
     // returns how many bytes it took.
     std::size_t feed(std::span<const std::uint8_t> bytes);
+
+    // The host's profile: a Kov-32 host gets the VT100 as the Kov-32 knows
+    // it; a UTF-8 host the xterm-like screen. Set before connecting.
+    void setProfile(HostProfile profile);
+    HostProfile profile() const { return profile_; }
+
+    // The host's switches that the keyboard and the paste follow. A Kov-32
+    // host's keypad is always in application mode, as its VT100 has it.
+    bool cursorKeysApplication() const { return cursorKeysApplication_; }
+    bool keypadApplication() const { return profile_ == HostProfile::Kov32 || keypadApplication_; }
+    bool autowrap() const { return profile_ == HostProfile::Utf8 && autowrap_; }
+    // Tab stops, by 0-based column.
+    const std::bitset<kLineCells>& tabStops() const { return tabStops_; }
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
 
     // A sequence is being collected: every byte goes to the collector.
@@ -66,6 +82,27 @@ private:
     void run(const SequenceEntry& entry, std::string_view parameters);
     void control(std::uint8_t byte);
     void writeText(std::span<const std::uint8_t> characters);
+    // The screen the host addresses: 25 x 80 for a Kov-32 host, the
+    // window's grid for a UTF-8 host.
+    int screenRows() const;
+    int screenColumns() const;
+    // Moves to a 1-based position held inside that screen.
+    void moveTo(int row, int column);
+    void tab();
+    void clearTabStop(int mode);
+
+    // --- a UTF-8 host's screen (vt100_xterm.cpp)
+    // Decodes and writes text; stops after a character whose wrap scrolled
+    // the screen inside a batch. Returns how many bytes it took.
+    std::size_t writeUtf8(std::span<const std::uint8_t> bytes);
+    void putCharacter(char32_t codePoint);
+    void flushText();
+    void runXterm(const SequenceEntry& entry, std::string_view parameters);
+    void xtermRendition(std::string_view parameters);
+    void showAttribute();
+    void scrollLines(int count, bool up);
+    // Skips a control string's text; returns how many bytes it took.
+    std::size_t skipString(std::span<const std::uint8_t> bytes);
 
     void cursorUp(int count);
     void cursorDown(int count);
@@ -85,13 +122,32 @@ private:
 
     ScreenModel& model_;
     EmulatorOutput& output_;
+    HostProfile profile_ = HostProfile::Kov32;
     CharacterSets sets_;
     std::uint8_t attribute_ = kInitialAttribute;
     SavedCursor saved_;
     int regionTop_ = 1;
     int regionBottom_ = kVt100Rows;
     bool printerController_ = false;
+    std::bitset<kLineCells> tabStops_;
+
+    // A UTF-8 host's screen.
+    Utf8Decoder decoder_;
+    bool autowrap_ = true;
+    // The last column was written; the next character goes to the next line.
+    bool wrapPending_ = false;
+    bool underline_ = false;
+    bool reverse_ = false;
+    bool cursorKeysApplication_ = false;
+    bool keypadApplication_ = false;
     bool bracketedPaste_ = false;
+    bool skippingString_ = false;
+    char32_t lastCharacter_ = ' ';
+    int screenRowsSeen_ = 0;
+    // Cells decoded but not yet written, from the cursor on.
+    std::array<std::uint8_t, kLineCells> runGlyphs_{};
+    std::array<char32_t, kLineCells> runText_{};
+    int runLength_ = 0;
 
     bool collecting_ = false;
     std::array<char, kCollectorLimit> collected_{};

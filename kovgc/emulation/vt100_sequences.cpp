@@ -45,6 +45,7 @@ constexpr SequenceEntry kUpperSequences[] = {
     {"+<", Designate, 3, kSupplemental},
     {"7", SaveCursor},
     {"8", RestoreCursor},
+    {"H", SetTabStop},
     // Insert/delete line, erase characters, keypad modes, character
     // attributes of a line: consumed without effect.
     {"[L", Swallow},
@@ -73,6 +74,7 @@ constexpr SequenceEntry kLowerSequences[] = {
     {"|", LockGR, 3},
     // A host that asks for the device attributes waits for the answer.
     {"[c", DeviceAttributes},
+    {"[g", ClearTabStop},
     {"[?h", SetPrivateModes},
     {"[?l", ResetPrivateModes},
     // Modes (ESC [ = h builds the key "[h" too), soft and hard resets,
@@ -86,6 +88,30 @@ constexpr SequenceEntry kLowerSequences[] = {
     {"c", Swallow},
 };
 
+// A UTF-8 host's screen, before the two tables above.
+constexpr SequenceEntry kXtermSequences[] = {
+    {"[G", CursorColumn},
+    {"[`", CursorColumn},
+    {"[d", CursorRow},
+    {"[E", CursorNextLine},
+    {"[F", CursorPreviousLine},
+    {"[L", InsertLines},
+    {"[M", DeleteLines},
+    {"[@", InsertCharacters},
+    {"[P", DeleteCharacters},
+    {"[X", EraseCharacters},
+    {"[S", ScrollUpLines},
+    {"[T", ScrollDownLines},
+    {"[b", RepeatCharacter},
+    {"=", KeypadApplication},
+    {">", KeypadNumeric},
+    {"[n", PositionReport},
+    {"]", ControlString},
+    {"P", ControlString},
+    {"X", ControlString},
+    {"^", ControlString},
+    {"_", ControlString},
+};
 
 constexpr bool isParameterCharacter(char c) { return c >= '0' && c <= '>'; }
 
@@ -111,5 +137,7 @@ const SequenceEntry* findSequence(std::string_view key) {
     if (static_cast<unsigned char>(key.back()) < '`') return findIn(kUpperSequences, key);
     return findIn(kLowerSequences, key);
 }
+
+const SequenceEntry* findXtermSequence(std::string_view key) { return findIn(kXtermSequences, key); }
 
 }  // namespace kov::gc

@@ -38,9 +38,28 @@ enum class Vt100Action : std::uint8_t {
     PrinterController,
     StatusReport,
     DeviceAttributes,
+    SetTabStop,
+    ClearTabStop,   // at the cursor (0) or all (3)
     SetPrivateModes,    // ESC [ ? ... h
     ResetPrivateModes,  // ESC [ ? ... l
     Swallow,        // recognised and consumed; changes nothing here
+    // A UTF-8 host's screen only (xterm's vocabulary).
+    CursorColumn,
+    CursorRow,
+    CursorNextLine,
+    CursorPreviousLine,
+    InsertLines,
+    DeleteLines,
+    InsertCharacters,
+    DeleteCharacters,
+    EraseCharacters,
+    ScrollUpLines,
+    ScrollDownLines,
+    RepeatCharacter,
+    KeypadApplication,
+    KeypadNumeric,
+    PositionReport,
+    ControlString,  // OSC, DCS, PM, APC: the text up to its end is skipped
 };
 
 struct SequenceEntry {
@@ -70,5 +89,9 @@ private:
 
 // The entry of the upper or lower table for a key, or nullptr.
 const SequenceEntry* findSequence(std::string_view key);
+
+// A UTF-8 host's screen looks here first: xterm's sequences, some of which
+// mean something else to a Kov-32 host ("[F", "[G") or nothing at all.
+const SequenceEntry* findXtermSequence(std::string_view key);
 
 }  // namespace kov::gc

@@ -1,5 +1,6 @@
 #include "kovgc/platform/site_dialogs_qt.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -37,6 +38,9 @@ public:
         form->addRow(sites::kNameLabel, name_);
         form->addRow(sites::kAddressLabel, address_);
         form->addRow(sites::kTypeLabel, type_);
+        utf8_ = new QCheckBox(sites::kUtf8Label, this);
+        utf8_->setChecked(fields.utf8);
+        form->addRow(QString(), utf8_);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -49,7 +53,7 @@ public:
 private:
     void ok() {
         const kov::SiteForm fields{name_->text().toStdString(), address_->text().toStdString(),
-                                   type_->text().toStdString()};
+                                   type_->text().toStdString(), utf8_->isChecked()};
         const SiteFormOutcome outcome = submit_(fields);
         if (outcome.kind == SiteFormOutcome::Kind::Kept) {
             QMessageBox::warning(this, sites::kFormTitle, outcome.message);
@@ -63,6 +67,7 @@ private:
     QLineEdit* name_;
     QLineEdit* address_;
     QLineEdit* type_;
+    QCheckBox* utf8_;
 };
 
 class SitesWindow final : public QDialog {

@@ -17,7 +17,7 @@ class RunsToCells final : public gc::RunPainter {
 public:
     explicit RunsToCells(cells::CellPainter& painter) : painter_(painter) {}
     void drawRun(const gc::TextRun& run) override {
-        painter_.drawRun(run.row, run.column, run.chars, qtColour(run.foreground), qtColour(run.background));
+        painter_.drawRun(run.row, run.column, run.chars, run.text, qtColour(run.foreground), qtColour(run.background));
     }
 
 private:

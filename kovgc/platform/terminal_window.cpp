@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QStyleHints>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "common/cell_widget/qt_key_map.h"
 #include "kovgc/emulation/display_geometry.h"
@@ -34,6 +35,12 @@ QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static
 
 // Lines one notch of the mouse wheel moves the view.
 constexpr int kWheelLines = 3;
+// A press whose text holds a character beyond ASCII, typed without Ctrl.
+bool typedBeyondAscii(const QKeyEvent& event) {
+    if (event.modifiers() & Qt::ControlModifier) return false;
+    const QString text = event.text();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
+}
 
 }  // namespace
 
@@ -82,6 +89,12 @@ void TerminalWindow::attach(SessionDriver& driver) {
     cellWidget_->onWheel = [this](QWheelEvent* event) { wheel(event); };
     cellWidget_->onKey = [this](QKeyEvent* event) {
         if (windowKey(event)) return true;
+        // Characters beyond ASCII (another layout, a dead key) reach a UTF-8
+        // host as the text the window system made of the key.
+        if (event->type() == QEvent::KeyPress && driver_->takesTypedText() && typedBeyondAscii(*event)) {
+            driver_->typeText(event->text().toStdString());
+            return true;
+        }
         if (const std::optional<PcKeyStroke> stroke = pcKeyStrokeFromEvent(*event))
             driver_->keyEvent(stroke->action, stroke->key);
         // Keys belong to the host, never to the window.

@@ -15,13 +15,14 @@ std::string fitField(std::string_view text, std::size_t fieldSize) {
 }
 
 Bytes encodeSite(const SiteRecord& site) {
-    return RecordWriter()
-        .text(kTagName, fitField(site.name, kNameSize))
+    RecordWriter writer;
+    writer.text(kTagName, fitField(site.name, kNameSize))
         .text(kTagAddress, fitField(site.address, kAddressSize))
         .text(kTagText3, fitField(site.text3, kText3Size))
         .text(kTagText4, fitField(site.text4, kText4Size))
-        .integer(kTagType, static_cast<std::uint32_t>(site.type))
-        .finish();
+        .integer(kTagType, static_cast<std::uint32_t>(site.type));
+    if (site.profile == gc::HostProfile::Utf8) writer.integer(kTagProfile, static_cast<std::uint32_t>(site.profile));
+    return writer.finish();
 }
 
 SiteRecord decodeSite(ByteView body) {
@@ -33,6 +34,7 @@ SiteRecord decodeSite(ByteView body) {
     site.text3 = text(kTagText3, kText3Size);
     site.text4 = text(kTagText4, kText4Size);
     site.type = reader.integerOr0(kTagType) == 1 ? SiteType::Telnet : SiteType::KovTerm;
+    site.profile = reader.integerOr0(kTagProfile) == 1 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
     return site;
 }
 

@@ -13,6 +13,7 @@
 
 #include "common/record.h"
 #include "common/status.h"
+#include "kovgc/emulation/host_profile.h"
 
 namespace kov {
 
@@ -27,6 +28,8 @@ struct SiteRecord {
     std::string text3;    // kept and stored, not edited
     std::string text4;    // kept and stored, not edited
     SiteType type = SiteType::KovTerm;
+    // A UTF-8 host (meaningful for Telnet sites only).
+    gc::HostProfile profile = gc::HostProfile::Kov32;
 
     bool telnet() const { return type == SiteType::Telnet; }
 };
@@ -40,6 +43,10 @@ inline constexpr std::uint32_t kTagAddress = 11;  inline constexpr std::size_t k
 inline constexpr std::uint32_t kTagText3 = 12;    inline constexpr std::size_t kText3Size = 50;
 inline constexpr std::uint32_t kTagText4 = 13;    inline constexpr std::size_t kText4Size = 32;
 inline constexpr std::uint32_t kTagType = 14;
+// Written only for a UTF-8 host (value 1), after the type, so that a Kov-32
+// site's record stays as it always was; readers that do not know the tag
+// walk past it.
+inline constexpr std::uint32_t kTagProfile = 15;
 
 // A record body is a few short texts; anything far larger is damage.
 inline constexpr std::size_t kMaxRecord = 64 * 1024;

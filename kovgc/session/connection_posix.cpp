@@ -136,6 +136,8 @@ void Connection::runConnect(ConnectRequest request) {
         if (cancelled_) return;
         if (outcome.status == kSuccess) {
             socket_ = std::move(socket);
+            // Set before the receiver starts, which alone reads it afterwards.
+            stage_.setLinkCoding(request.profile == gc::HostProfile::Kov32);
             receiver_ = std::thread(&Connection::runReceiver, this, socket_.get());
         }
     }

@@ -14,6 +14,7 @@
 #include "common/posix_io.h"
 #include "common/status.h"
 #include "kovgc/session/receive_path.h"
+#include "kovgc/emulation/host_profile.h"
 #include "kovgc/session/receive_stage.h"
 
 namespace kov {
@@ -22,6 +23,8 @@ struct ConnectRequest {
     std::string name;     // display name, for the "Connecting to %s" text
     std::string address;  // host, dotted quad or IPv6 address, optionally ":port"
     bool telnet = false;
+    // A UTF-8 host (Telnet mode only): its stream carries no link coding.
+    gc::HostProfile profile = gc::HostProfile::Kov32;
 };
 
 struct ConnectOutcome {

@@ -40,6 +40,19 @@ void DataPath::pump(const TickClock& clock, std::chrono::steady_clock::time_poin
     model_.endBatch();
 }
 
+void DataPath::setProfile(gc::HostProfile profile) {
+    profile_ = profile;
+    const bool linkBytes = profile == gc::HostProfile::Kov32;
+    demux_.setLinkBytes(linkBytes);
+    sender_.setLinkBytes(linkBytes);
+    telnet_.setProfile(profile);
+    input_.vt100().setProfile(profile);
+}
+
+void DataPath::windowSizeChanged(int columns, int rows) {
+    if (telnet_.setWindowSize(columns, rows)) sender_.run();
+}
+
 bool DataPath::servicePrinter() {
     if (!printer_.holdsGate() && !printer_.full()) return false;
     const std::size_t held = printer_.size();

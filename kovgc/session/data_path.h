@@ -40,11 +40,21 @@ public:
     // scroll ends a batch.
     void pump(const TickClock& clock, std::chrono::steady_clock::time_point deadline);
 
+    // The host's profile, set before connecting: a UTF-8 host's stream
+    // carries no link bytes either way, and its screen is the UTF-8 one.
+    void setProfile(gc::HostProfile profile);
+    gc::HostProfile profile() const { return profile_; }
+
+    // The window's grid changed (or the session starts): a UTF-8 host that
+    // asked for the window size is told the new one at once.
+    void windowSizeChanged(int columns, int rows);
+
     // The stages, each for its own user: the receiver thread fills the
     // receive path, the keyboard and the transfer engine hand bytes to the
     // sender, the printer service drains the printer ring.
     ReceivePath& receivePath() { return receive_; }
     Sender& sender() { return sender_; }
+    const Sender& sender() const { return sender_; }
     PrinterRing& printerRing() { return printer_; }
     const Demultiplexer& demultiplexer() const { return demux_; }
     const TelnetLayer& telnet() const { return telnet_; }
@@ -78,6 +88,7 @@ private:
     TelnetLayer telnet_{sender_};
     gc::ScreenInput input_;
     Demultiplexer demux_;
+    gc::HostProfile profile_ = gc::HostProfile::Kov32;
     bool capsLockShown_ = false;
     bool rerouted_ = false;  // the screen language switched the channel
 };

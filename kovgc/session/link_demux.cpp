@@ -93,11 +93,13 @@ std::size_t Demultiplexer::spread(std::span<const std::uint8_t> bytes) {
 
 std::size_t Demultiplexer::plainScreenRun(std::span<const std::uint8_t> bytes) const {
     if (state_.quote || state_.downstream != link::Channel::Screen) return 0;
+    if (!linkBytes_) return bytes.size();
     const auto linkByte = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return kLinkBytes[byte]; });
     return static_cast<std::size_t>(linkByte - bytes.begin());
 }
 
 bool Demultiplexer::take(std::uint8_t byte) {
+    if (!linkBytes_) return deliver(byte);
     // Flow control acts even on a quoted byte.
     if (byte == link::kXoff || byte == link::kXon) {
         sender_.holdForHost(byte == link::kXoff);

@@ -55,6 +55,11 @@ public:
     // controller on and off): it applies from the next byte.
     void selectDownstream(link::Channel channel) { state_.downstream = channel; }
 
+    // A UTF-8 host's stream carries no link bytes: every byte goes to the
+    // downstream channel as it stands.
+    void setLinkBytes(bool on) { linkBytes_ = on; }
+    bool linkBytes() const { return linkBytes_; }
+
     const DemuxState& state() const { return state_; }
 
 private:
@@ -75,6 +80,7 @@ private:
     DemuxState state_;
 
     bool runSender_ = false;  // an XON came in this block
+    bool linkBytes_ = true;
     LineCollector packetLine_ = makePacketLineCollector();
     LineCollector commandLine_ = makeCommandLineCollector();
 };

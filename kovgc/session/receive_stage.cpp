@@ -5,7 +5,7 @@
 namespace kov {
 
 void ReceiveStage::take(std::uint8_t byte) {
-    DecodedByte decoded = decoder_.feed(byte);
+    DecodedByte decoded = linkCoding_ ? decoder_.feed(byte) : DecodedByte{byte, 1};
     for (int i = 0; i < decoded.copies; ++i) {
         if (!receive_.ring.push(decoded.byte)) {
             receive_.overflow.fetch_add(static_cast<std::uint32_t>(decoded.copies - i),
@@ -21,7 +21,7 @@ std::size_t ReceiveStage::take(std::span<const std::uint8_t> bytes) {
     // A run stops at the byte that leaves the ring with 1000 bytes of room,
     // where storing one by one would close the gate.
     const std::size_t run = room > link::kPauseFreeBytes
-                                ? std::min(decoder_.plainRun(bytes), room - link::kPauseFreeBytes)
+                                ? std::min(linkCoding_ ? decoder_.plainRun(bytes) : bytes.size(), room - link::kPauseFreeBytes)
                                 : 0;
     if (run == 0) {
         take(bytes.front());

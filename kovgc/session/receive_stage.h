@@ -18,6 +18,10 @@ class ReceiveStage {
 public:
     explicit ReceiveStage(ReceivePath& receive) : receive_(receive), gate_(receive.gate) {}
 
+    // A Kov-32 host codes runs and quotes bytes; a UTF-8 host's bytes are
+    // stored as they come. Set while the receiver is not running.
+    void setLinkCoding(bool on) { linkCoding_ = on; }
+
     void take(std::uint8_t byte);
     // Takes bytes (at least one) as take(byte) would one by one, and stops
     // after the byte that closed the gate; returns how many it took.
@@ -29,6 +33,7 @@ private:
     ReceivePath& receive_;
     ReceiveGate& gate_;
     ReceiveDecoder decoder_;
+    bool linkCoding_ = true;
 };
 
 }  // namespace kov

@@ -102,7 +102,7 @@ std::optional<std::uint8_t> Sender::produceByte() {
     if (pendingCount_ > 0) return counted(pendingReplies_[--pendingCount_]);
 
     // The channel is named again every 80 bytes.
-    if (state_.selectorCounter > link::kSelectorInterval) {
+    if (linkBytes_ && state_.selectorCounter > link::kSelectorInterval) {
         state_.selectorCounter = 0;
         switch (state_.upstream) {
         case link::Channel::Screen: return counted(link::kUpstreamKeys);
@@ -128,7 +128,8 @@ std::optional<std::uint8_t> Sender::produceKeyByte() {
     if (upstream_.empty()) return std::nullopt;
     if (mode_ == SessionMode::KovTerm && state_.upstream != link::Channel::Screen)
         return selectUpstream(link::Channel::Screen, link::kUpstreamKeys);
-    return counted(link::wireFormOf(*upstream_.pop()));
+    const std::uint8_t byte = *upstream_.pop();
+    return counted(linkBytes_ ? link::wireFormOf(byte) : byte);
 }
 
 std::optional<std::uint8_t> Sender::producePacketByte() {

@@ -42,6 +42,9 @@ public:
     SessionMode mode() const { return mode_; }
     // Sets the mode and, through the events, the keyboard's.
     void setMode(SessionMode mode);
+    // A UTF-8 host's link carries keys as they are: no disguised bytes, no
+    // channel selectors.
+    void setLinkBytes(bool on) { linkBytes_ = on; }
     // The host announced Kov-Term mode (0xE7).
     void switchToKovTerm();
     // The host asked for the identification (0xF5).
@@ -99,6 +102,7 @@ private:
     const ReceivePath& receive_;
     LinkEvents& events_;
     SessionMode mode_ = SessionMode::KovTerm;
+    bool linkBytes_ = true;
     SenderState state_;
     KeyRing keyboard_;
     KeyRing upstream_;

@@ -99,6 +99,9 @@ void SessionDriver::tick() {
     dataPath_.pump(clock_, deadline);
     // New output brings the view back to the live screen.
     if (collector_.damaged()) viewer_.returnToLive();
+    // Whatever changed the grid (a resize, the columns switch), a host that
+    // asked for the window size hears of it.
+    dataPath_.windowSizeChanged(model_.columns(), model_.rows());
     transfer_.tick(deadline);
     printer_.service(clock_.now());
     gate_.tick();
@@ -153,7 +156,7 @@ void SessionDriver::openSites() {
     }
     SitesDialog dialog(*addressBook_, siteSettings_);
     const std::optional<SiteRecord> site = window_.chooseSite(dialog);
-    if (site) connect(ConnectRequest{site->name, site->address, site->telnet()});
+    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile});
 }
 
 void SessionDriver::designColours(gc::AttributeSet set) {
@@ -174,8 +177,11 @@ void SessionDriver::enableSessionMenus(bool connected) {
 void SessionDriver::connect(const ConnectRequest& request) {
     if (connector_ == nullptr) return;
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
-    // Sites are Kov-32 hosts until a site can say it is a UTF-8 one.
-    followHostProfile(false);
+    const gc::HostProfile profile = request.telnet ? request.profile : gc::HostProfile::Kov32;
+    dataPath_.setProfile(profile);
+    viewer_.setEncoding(profile == gc::HostProfile::Utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437);
+    dataPath_.windowSizeChanged(model_.columns(), model_.rows());
+    followHostProfile(profile == gc::HostProfile::Utf8);
     lastRequest_ = request;
     connecting_ = true;
     enableSessionMenus(false);
@@ -240,6 +246,23 @@ bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
 void SessionDriver::followHostProfile(bool utf8) {
     display_.setGridFollowsWindow(utf8);
     pasteEncoding_ = utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437;
+}
+
+bool SessionDriver::takesTypedText() const {
+    return dataPath_.profile() == gc::HostProfile::Utf8 && dataPath_.sender().mode() == SessionMode::Telnet;
+}
+
+bool SessionDriver::typeText(std::string_view utf8) {
+    if (!takesTypedText() || utf8.empty()) return false;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    // Behind the keys typed before it, whole or not at all.
+    if (!characterSink_.put(std::span(bytes, utf8.size()))) surface_.beep();
+    return true;
+}
+
+gc::KeyModes SessionDriver::keyModes() const {
+    const gc::Vt100Interpreter& vt100 = dataPath_.screenLanguages().vt100();
+    return {dataPath_.profile() == gc::HostProfile::Utf8, vt100.cursorKeysApplication(), vt100.keypadApplication()};
 }
 
 void SessionDriver::paste(std::u32string_view text) {

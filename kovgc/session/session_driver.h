@@ -88,6 +88,11 @@ public:
     void capsLockFromSystem(bool on);
     // A key going down or up; true when the keyboard consumed it.
     bool keyEvent(KeyAction action, PcKey key);
+    // A UTF-8 host takes typed characters the PC keyboard's keys do not
+    // give (other layouts, compose and dead keys) as UTF-8 text.
+    bool takesTypedText() const;
+    // Text the window system typed; false when it was not taken.
+    bool typeText(std::string_view utf8);
     // The window's maximise button: full <-> partial size.
     void maximiseRequest() { display_.toggleSize(); }
     // The window is on the screen: from now on the user can move it.
@@ -148,6 +153,7 @@ private:
     bool capsLockOn() const override { return capsLock_; }
     void beep() override { surface_.beep(); }
     void runSender() override { dataPath_.sender().run(); }
+    gc::KeyModes keyModes() const override;
 
     void run(CommandId id);
     void openSites();
@@ -164,6 +170,8 @@ private:
     const TickClock& clock_;
     Connector* connector_ = nullptr;
 
+    // Before the keyboard, which reads it while it is being made.
+    bool capsLock_ = false;
     AppDirectories directories_;
     gc::PartialPercent percent_;
 
@@ -195,7 +203,6 @@ private:
     bool connecting_ = false;
     bool connected_ = false;
     bool shutDown_ = false;
-    bool capsLock_ = false;
     int secondOfDay_ = 0;
 };
 

@@ -68,7 +68,8 @@ Status SitesDialog::removeSelected() {
 SiteForm SitesDialog::editForm() const {
     const SiteRecord* site = selectedSite();
     if (!site) return addForm();
-    return {site->name, site->address, site->telnet() ? "2" : "1"};
+    const bool utf8 = site->telnet() && site->profile == gc::HostProfile::Utf8;
+    return {site->name, site->address, site->telnet() ? "2" : "1", utf8};
 }
 
 SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
@@ -90,7 +91,8 @@ SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
     }
     site.name = name;
     site.address = address;
-    site.type = form.type.starts_with('2') ? SiteType::Telnet : SiteType::KovTerm;
+    site.type = form.type.starts_with('2') || form.utf8 ? SiteType::Telnet : SiteType::KovTerm;
+    site.profile = form.utf8 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
     book_.putAtHead(site);
     refill(site.name);
     settings_.setLastAddress(site.name);

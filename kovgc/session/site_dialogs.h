@@ -25,6 +25,7 @@ inline constexpr const char* kEditButton = "Edit";
 inline constexpr const char* kNameLabel = "Site name";
 inline constexpr const char* kAddressLabel = "Internet address";
 inline constexpr const char* kTypeLabel = "1=Kov-Term, 2=Telnet";
+inline constexpr const char* kUtf8Label = "UTF-8 host (Telnet)";
 inline constexpr const char* kAddressRequired = "A site address must be specified";
 inline constexpr const char* kDuplicateName = "An entry with this name already exists";
 inline constexpr const char* kDeleteQuestion = "Are you sure you want to delete:\n%s";
@@ -45,6 +46,8 @@ struct SiteForm {
     std::string name;
     std::string address;
     std::string type;  // "1" Kov-Term, "2" Telnet; anything not starting with "2" is Kov-Term
+    // A UTF-8 host rather than a Kov-32 one; it makes the site a Telnet one.
+    bool utf8 = false;
 };
 
 struct SiteFormOutcome {

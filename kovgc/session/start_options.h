@@ -1,5 +1,5 @@
 // The terminal client's command line: with no arguments it opens "Kov Sites";
-// `kovgc HOST[:PORT] [--telnet]` connects to that host at start instead;
+// `kovgc HOST[:PORT] [--telnet [--utf8]]` connects to that host at start instead;
 // `kovgc --help` explains this.
 #pragma once
 
@@ -12,7 +12,7 @@
 namespace kov {
 
 inline constexpr const char* kStartUsage =
-    "Usage: kovgc [HOST[:PORT] [--telnet]]\n"
+    "Usage: kovgc [HOST[:PORT] [--telnet [--utf8]]]\n"
     "\n"
     "Kov-Term, the terminal client for Kov-32 hosts.\n"
     "\n"
@@ -20,6 +20,8 @@ inline constexpr const char* kStartUsage =
     "  HOST[:PORT]     connect to HOST at start, in Kov-Term mode (default port 3);\n"
     "                  an IPv6 address with a port goes in brackets: [::1]:23\n"
     "  --telnet        connect in Telnet mode instead (default port 23)\n"
+    "  --utf8          the host is an ordinary UTF-8 Telnet host, not a Kov-32\n"
+    "                  (implies --telnet)\n"
     "  --help          show this text\n"
     "  --version       show the version\n";
 

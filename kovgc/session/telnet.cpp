@@ -74,13 +74,30 @@ void TelnetLayer::onDo(std::uint8_t option) {
         }
         break;
     case kOptionEcho:
-        if (!localEcho_) {
+        if (profile_ == gc::HostProfile::Utf8) {
+            // A UTF-8 host's DO ECHO asks whether the client would echo the
+            // host's output back: it will not, and says so once (a host may
+            // wait for the answer before it starts the login).
+            if (!echoRefused_) {
+                echoRefused_ = true;
+                reply(kWont, option);
+            }
+        } else if (!localEcho_) {
             localEcho_ = true;
             reply(kWill, option);
         }
         break;
     case kOptionSuppressGoAhead: reply(kDo, option); break;
     case kOptionTerminalType: reply(kWill, option); break;
+    case kOptionWindowSize:
+        if (profile_ != gc::HostProfile::Utf8) {
+            reply(kWont, option);
+        } else if (!windowSizeAgreed_) {
+            windowSizeAgreed_ = true;
+            reply(kWill, option);
+            sendWindowSize();
+        }
+        break;
     default: reply(kWont, option); break;
     }
 }
@@ -95,7 +112,8 @@ void TelnetLayer::onWont(std::uint8_t option) {
 }
 
 void TelnetLayer::onDont(std::uint8_t option) {
-    if (option == kOptionBinary) localBinary_ = false;
+    if (option == kOptionWindowSize) windowSizeAgreed_ = false;
+    else if (option == kOptionBinary) localBinary_ = false;
     else if (option == kOptionEcho) localEcho_ = false;
 }
 
@@ -105,9 +123,45 @@ void TelnetLayer::reply(std::uint8_t verb, std::uint8_t option) {
     upstream_.queueUpstream(option);
 }
 
+void TelnetLayer::setProfile(gc::HostProfile profile) {
+    profile_ = profile;
+    windowSizeAgreed_ = false;
+    echoRefused_ = false;
+    nextTerminalType_ = 0;
+}
+
+std::span<const std::string_view> TelnetLayer::terminalTypes() const {
+    if (profile_ == gc::HostProfile::Utf8) return kUtf8TerminalTypes;
+    return kTerminalTypes;
+}
+
+bool TelnetLayer::setWindowSize(int columns, int rows) {
+    if (columns == columns_ && rows == rows_) return false;
+    columns_ = columns;
+    rows_ = rows;
+    if (!windowSizeAgreed_) return false;
+    sendWindowSize();
+    return true;
+}
+
+// IAC SB 31 width (16 bits) height (16 bits) IAC SE, a 255 in the numbers
+// doubled.
+void TelnetLayer::sendWindowSize() {
+    for (std::uint8_t byte : {kIac, kSb, kOptionWindowSize}) upstream_.queueUpstream(byte);
+    for (int value : {columns_, rows_}) {
+        for (std::uint8_t byte : {static_cast<std::uint8_t>(value >> 8 & 0xFF), static_cast<std::uint8_t>(value & 0xFF)}) {
+            upstream_.queueUpstream(byte);
+            if (byte == kIac) upstream_.queueUpstream(byte);
+        }
+    }
+    upstream_.queueUpstream(kIac);
+    upstream_.queueUpstream(kSe);
+}
+
 void TelnetLayer::sendTerminalType() {
-    std::string_view name = kTerminalTypes[nextTerminalType_];
-    nextTerminalType_ = (nextTerminalType_ + 1) % std::size(kTerminalTypes);
+    const std::span<const std::string_view> names = terminalTypes();
+    std::string_view name = names[nextTerminalType_ % names.size()];
+    nextTerminalType_ = (nextTerminalType_ + 1) % names.size();
     for (std::uint8_t byte : {kIac, kSb, kOptionTerminalType, kTerminalTypeIs}) upstream_.queueUpstream(byte);
     for (char c : name) upstream_.queueUpstream(static_cast<std::uint8_t>(c));
     upstream_.queueUpstream(kIac);

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
+
+#include "kovgc/emulation/host_profile.h"
 
 #include "kovgc/session/upstream_queue.h"
 
@@ -29,14 +33,29 @@ inline constexpr std::uint8_t kOptionSuppressGoAhead = 3;
 inline constexpr std::uint8_t kOptionTerminalType = 24;
 inline constexpr std::uint8_t kTerminalTypeIs = 0;
 inline constexpr std::uint8_t kTerminalTypeSend = 1;
+inline constexpr std::uint8_t kOptionWindowSize = 31;
 
 // Answered in turn to successive terminal-type requests, then again from the first.
-inline constexpr const char* kTerminalTypes[] = {"VT100", "DEC-VT100", "UNKNOWN"};
+inline constexpr std::string_view kTerminalTypes[] = {"VT100", "DEC-VT100", "UNKNOWN"};
+// A UTF-8 host is offered "xterm" first: its terminal description matches
+// what that profile's screen does (wrap, colours, insert and delete, the
+// editing keys); "VT100" remains for a host that does not know it.
+inline constexpr std::string_view kUtf8TerminalTypes[] = {"xterm", "VT100", "UNKNOWN"};
 }  // namespace telnet
 
 class TelnetLayer {
 public:
     explicit TelnetLayer(UpstreamQueue& upstream) : upstream_(upstream) {}
+
+    // The host's profile picks the terminal types offered and whether the
+    // window size is told (a UTF-8 host only). Set before connecting.
+    void setProfile(gc::HostProfile profile);
+
+    // The screen's size in cells. Once the host has asked for it (DO window
+    // size), each change goes up at once; the size at the time of asking is
+    // sent with the agreement. Returns whether it queued bytes.
+    bool setWindowSize(int columns, int rows);
+    bool windowSizeAgreed() const { return windowSizeAgreed_; }
 
     // The byte for the interpreter, or nothing when the layer consumed it.
     // IAC IAC gives one 0xFF.
@@ -71,6 +90,8 @@ private:
     void onDont(std::uint8_t option);
     void reply(std::uint8_t verb, std::uint8_t option);
     void sendTerminalType();
+    void sendWindowSize();
+    std::span<const std::string_view> terminalTypes() const;
 
     UpstreamQueue& upstream_;
     State state_ = State::Text;
@@ -79,6 +100,11 @@ private:
     bool localBinary_ = false;
     bool remoteBinary_ = false;
     unsigned nextTerminalType_ = 0;
+    gc::HostProfile profile_ = gc::HostProfile::Kov32;
+    bool windowSizeAgreed_ = false;
+    bool echoRefused_ = false;
+    int columns_ = 80;
+    int rows_ = 25;
 };
 
 }  // namespace kov

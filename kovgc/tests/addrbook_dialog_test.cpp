@@ -99,6 +99,26 @@ TEST_F(SitesFixture, TypeFieldChoosesTheMode) {
     }
 }
 
+// The UTF-8 box makes a UTF-8 Telnet site whatever the type field says; it
+// survives the file and comes back into the form for Edit.
+TEST_F(SitesFixture, Utf8BoxChoosesTheProfile) {
+    SitesDialog dialog(book, settings);
+    EXPECT_FALSE(dialog.addForm().utf8);
+    dialog.submitAdd({"lin", "linux.example", "1", true});
+    AddressBook again(AddressBook::pathIn(folder.path()));
+    again.load();
+    ASSERT_EQ(again.sites().size(), 1u);
+    EXPECT_TRUE(again.sites()[0].telnet());
+    EXPECT_EQ(again.sites()[0].profile, gc::HostProfile::Utf8);
+    SiteForm form = dialog.editForm();
+    EXPECT_TRUE(form.utf8);
+    EXPECT_EQ(form.type, "2");
+    form.utf8 = false;
+    dialog.submitEdit(form);
+    EXPECT_EQ(book.sites().front().profile, gc::HostProfile::Kov32);
+    EXPECT_TRUE(book.sites().front().telnet());
+}
+
 TEST_F(SitesFixture, AddPutsTheSiteAtTheHeadSelectsItAndSaves) {
     have({"a"});
     SitesDialog dialog(book, settings);

@@ -85,6 +85,30 @@ TEST(AddressBookFile, OverlongTextsAreCutToTheirFields) {
     EXPECT_EQ(decodeSite(encodeSite({std::string(80, 'w'), "h", "", "", SiteType::Telnet})).name.size(), 49u);
 }
 
+// The profile is a tag of its own, written only for a UTF-8 host: a Kov-32
+// site's record is what it always was, and a reader walks past tags it does
+// not know.
+TEST(AddressBookFile, ProfileIsAnOptionalTag) {
+    SiteRecord utf8{"u", "h", "", "", SiteType::Telnet, gc::HostProfile::Utf8};
+    const Bytes body = encodeSite(utf8);
+    EXPECT_EQ(Bytes(body.end() - 4, body.end()), (Bytes{0x0F, 0x01, 0x01, 0x00}));
+    EXPECT_EQ(decodeSite(body).profile, gc::HostProfile::Utf8);
+    EXPECT_EQ(decodeSite(body).type, SiteType::Telnet);
+    SiteRecord kov32{"k", "h", "", "", SiteType::Telnet};
+    const Bytes plain = encodeSite(kov32);
+    EXPECT_EQ(plain.size(), 14u);
+    EXPECT_EQ(decodeSite(plain).profile, gc::HostProfile::Kov32);
+    // A later tag this reader does not know leaves the fields it knows alone.
+    const Bytes later = RecordWriter()
+                            .text(addrbook::kTagName, "n")
+                            .integer(addrbook::kTagType, 1)
+                            .integer(addrbook::kTagProfile, 1)
+                            .text(40, "future")
+                            .finish();
+    EXPECT_EQ(decodeSite(later).name, "n");
+    EXPECT_EQ(decodeSite(later).profile, gc::HostProfile::Utf8);
+}
+
 TEST(AddressBookFile, MissingFieldsReadEmpty) {
     SiteRecord read = decodeSite(RecordWriter().text(addrbook::kTagAddress, "host:23").finish());
     EXPECT_EQ(read.name, "");

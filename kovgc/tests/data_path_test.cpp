@@ -71,6 +71,30 @@ TEST(DataPath, EachScrollEndsABatchAndAllIsShown) {
     EXPECT_EQ(scrolls, 2);
 }
 
+// A UTF-8 host's bytes that a Kov-32 host's link would act on (channel
+// selectors, quote, run-length codes, disguised flow control) are text:
+// "→" begins with 0xE2, "è" ends with 0xA8, "ð" ends with 0xB0.
+TEST(DataPath, Utf8HostCarriesNoLinkBytes) {
+    const std::string input = "x\xe2\x86\x92y \xc3\xa8\xc3\xb0\xef\xbf\xbd\xf0\x9f\x98\x80\xe8\xa8\x80" "e\r\n";
+    for (bool byteByByte : {false, true}) {
+        Path p(SessionMode::Telnet);
+        p.path.setProfile(gc::HostProfile::Utf8);
+        p.stage.setLinkCoding(false);
+        byteByByte ? p.hostByteByByte(input) : p.host(input);
+        const gc::LineBuffer& line = p.model.lineAtRow(0);
+        const std::u32string expected = U"x\u2192y \u00e8\u00f0\ufffd\U0001F600";
+        std::u32string shown;
+        for (int column = 0; column < 13; ++column) {
+            const char32_t text = line.text[column];
+            if (text & gc::cell_text::kWideRight) continue;
+            shown += text == 0 ? char32_t{line.chars[column]} : gc::cell_text::codePoint(text);
+        }
+        EXPECT_EQ(shown.substr(0, expected.size()), expected) << byteByByte;
+        EXPECT_EQ(p.model.cursorRow(), 1) << byteByByte;
+        EXPECT_EQ(p.path.sender().mode(), SessionMode::Telnet);
+    }
+}
+
 TEST(DataPath, TelnetLayerTakesCommandsAndLeavesText) {
     const std::string input = "ab\xff\xfb\x01" "cd\xff\xff" "e";
     for (bool byteByByte : {false, true}) {

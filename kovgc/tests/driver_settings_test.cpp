@@ -75,6 +75,7 @@ TEST(StartOptionsTest, CommandLines) {
         const char* address;  // nullptr: no connect at start
         bool telnet;
         bool error;
+        bool utf8 = false;
     };
     const Case cases[] = {
         {{}, false, nullptr, false, false},
@@ -83,6 +84,9 @@ TEST(StartOptionsTest, CommandLines) {
         {{"--telnet", "10.1.2.3"}, false, "10.1.2.3", true, false},
         {{"10.1.2.3", "--telnet"}, false, "10.1.2.3", true, false},
         {{"--telnet"}, false, nullptr, false, true},          // a mode needs a host
+        {{"h", "--telnet", "--utf8"}, false, "h", true, false, true},
+        {{"--utf8", "h"}, false, "h", true, false, true},     // a UTF-8 host is a Telnet one
+        {{"--utf8"}, false, nullptr, false, true},
         {{"a", "b"}, false, nullptr, false, true},            // one host only
         {{"--colour"}, false, nullptr, false, true},          // unknown option
         {{"host:99999"}, false, nullptr, false, true},        // port out of range
@@ -96,6 +100,7 @@ TEST(StartOptionsTest, CommandLines) {
         if (c.address) {
             EXPECT_EQ(options.connect->address, c.address);
             EXPECT_EQ(options.connect->telnet, c.telnet);
+            EXPECT_EQ(options.connect->profile == gc::HostProfile::Utf8, c.utf8) << shown;
         }
     }
 }

@@ -45,9 +45,9 @@ const TelnetCase kCases[] = {
     {"f6", tap(PcKey::F6), false, "", "\x1B[17~"},
     {"f12", tap(PcKey::F12), false, "", "\x1B[24~"},
     {"grey_home_as_keypad_7", tap(PcKey::Home), false, "", "\x1BOw"},
-    {"f5_sends_nothing", tap(PcKey::F5), false, "", ""},
-    {"insert_sends_nothing", tap(PcKey::Insert), false, "", ""},
-    {"delete_sends_nothing", tap(PcKey::Delete), false, "", ""},
+    {"f5_as_xterm", tap(PcKey::F5), false, "", "\x1B[15~"},
+    {"insert_as_xterm", tap(PcKey::Insert), false, "", "\x1B[2~"},
+    {"delete_as_xterm", tap(PcKey::Delete), false, "", "\x1B[3~"},
     {"keypad_plus_sends_nothing", tap(PcKey::KeypadPlus), false, "", ""},
     {"keypad_slash_sends_nothing", tap(PcKey::KeypadDivide), false, "", ""},
     {"keypad_enter", tap(PcKey::KeypadEnter), false, "", "\x1BOM"},
@@ -89,6 +89,53 @@ TEST_P(TelnetKeys, SendWhatTheKeyMeans) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TelnetKeys, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A UTF-8 host: the grey keys are editing keys while its keypad is numeric,
+// the cursor keys follow its cursor-key mode, Alt puts ESC before a character.
+struct Utf8KeyCase {
+    const char* name;
+    std::vector<Stroke> strokes;
+    KeyModes modes;
+    std::string characters;
+    std::string sequences;
+};
+
+constexpr KeyModes kNumericKeypad{true, false, false};
+constexpr KeyModes kApplicationKeypad{true, false, true};
+constexpr KeyModes kApplicationCursor{true, true, false};
+
+const Utf8KeyCase kUtf8Cases[] = {
+    {"home", tap(PcKey::Home), kNumericKeypad, "", "\x1B[1~"},
+    {"end", tap(PcKey::End), kNumericKeypad, "", "\x1B[4~"},
+    {"page_up", tap(PcKey::PageUp), kNumericKeypad, "", "\x1B[5~"},
+    {"page_down", tap(PcKey::PageDown), kNumericKeypad, "", "\x1B[6~"},
+    {"home_in_application_keypad", tap(PcKey::Home), kApplicationKeypad, "", "\x1BOw"},
+    {"page_down_in_application_keypad", tap(PcKey::PageDown), kApplicationKeypad, "", "\x1BOs"},
+    {"keypad_7_stays_the_keypads", tap(PcKey::Keypad7), kNumericKeypad, "", "\x1BOw"},
+    {"cursor_up", tap(PcKey::Up), kNumericKeypad, "", "\x1B[A"},
+    {"cursor_up_in_application_mode", tap(PcKey::Up), kApplicationCursor, "", "\x1BOA"},
+    {"delete", tap(PcKey::Delete), kNumericKeypad, "", "\x1B[3~"},
+    {"alt_is_an_escape_prefix", with(PcKey::LeftAlt, PcKey::X), kNumericKeypad, "\x1Bx", ""},
+    {"alt_released", {down(PcKey::LeftAlt), up(PcKey::LeftAlt), down(PcKey::X)}, kNumericKeypad, "x", ""},
+    {"right_alt_types_plainly", with(PcKey::RightAlt, PcKey::X), kNumericKeypad, "x", ""},
+};
+
+class Utf8Keys : public ::testing::TestWithParam<Utf8KeyCase> {};
+
+TEST_P(Utf8Keys, SendWhatTheKeyMeans) {
+    const Utf8KeyCase& c = GetParam();
+    RecordingSession session;
+    session.modes = c.modes;
+    FakeRing keyboardRing;
+    FakeRing upstream;
+    Keyboard keyboard(keyboardRing, upstream, session);
+    for (const Stroke& stroke : c.strokes) keyboard.keyEvent(stroke.action, stroke.key);
+    EXPECT_EQ(upstream.drain(), c.characters);
+    EXPECT_EQ(keyboardRing.drain(), c.sequences);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Utf8Keys, ::testing::ValuesIn(kUtf8Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TelnetCapsLock, FollowsTheSystemWhenCapsLockIsReleased) {

@@ -48,7 +48,10 @@ public:
         if (sendOnRun != nullptr) sendOnRun->drain();
     }
 
+    KeyModes keyModes() const override { return modes; }
+
     bool capsLock = false;
+    KeyModes modes;
     int beeps = 0;
     int senderRuns = 0;
     // When set, each run of the sender empties this ring.

@@ -22,11 +22,11 @@ protected:
 
     // The session connects and telnetd serves it `loginScript` of peers/.
     // Callers return when this skipped or failed.
-    void connectThrough(const char* loginScript) {
+    void connectThrough(const char* loginScript, gc::HostProfile profile = gc::HostProfile::Kov32) {
         if (!telnetdInstalled()) GTEST_SKIP() << kTelnetdPath << " is not installed (Debian inetutils-telnetd)";
         ASSERT_FALSE(folder.path().empty());
         ASSERT_NE(server.port(), 0);
-        session.start(server.address());
+        session.start(server.address(), true, profile);
         ASSERT_TRUE(server.serveOne(std::filesystem::path(KOVGC_PEERS_DIR) / loginScript, folder.path(), kPeerLimit));
     }
     bool connectFailed() const { return IsSkipped() || HasFatalFailure(); }

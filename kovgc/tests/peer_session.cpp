@@ -57,8 +57,8 @@ PeerSession::~PeerSession() {
     connection_.reset();
 }
 
-void PeerSession::start(const std::string& address, bool telnet) {
-    driver_->start({"/nonexistent-kov-install/", testEnvironment(), ConnectRequest{"peer", address, telnet}});
+void PeerSession::start(const std::string& address, bool telnet, gc::HostProfile profile) {
+    driver_->start({"/nonexistent-kov-install/", testEnvironment(), ConnectRequest{"peer", address, telnet, profile}});
 }
 
 bool PeerSession::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, bool fastTime) {

@@ -65,7 +65,7 @@ public:
 
     // Starts the driver in Telnet mode (or Kov-Term mode), connecting to
     // `address` at start. Settings the start reads are set before.
-    void start(const std::string& address, bool telnet = true);
+    void start(const std::string& address, bool telnet = true, gc::HostProfile profile = gc::HostProfile::Kov32);
 
     // Ticks until `done` holds or `limit` has passed; true when it held.
     // With `fastTime` each tick moves the client's clock 0.1 s ahead.

@@ -10,6 +10,7 @@ kov_add_tests(kovgc_peer_tests
     ${peer_tests}/peer_session.cpp
     ${peer_tests}/peer_screen_capture.cpp
     ${peer_tests}/peer_telnet_test.cpp
+    ${peer_tests}/peer_utf8_test.cpp
     ${peer_tests}/peer_vttest_test.cpp
     ${peer_tests}/peer_kovhost_test.cpp
   LIBS kovgc_driver kovgc_connection kovhost_lib)

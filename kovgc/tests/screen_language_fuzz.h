@@ -1,6 +1,8 @@
 // The body of the screen-language fuzzers: any bytes go along the data path
 // that the tick runs (receive ring, demultiplexer, Telnet filter, the screen
-// language in force), arriving in pieces whose size the first byte chooses.
+// language in force), arriving in pieces whose size the first byte chooses
+// (its low 6 bits). In Telnet mode its top bit makes the host a UTF-8 one,
+// and the next bit gives that host's screen 30 x 132 cells.
 // After every round the cursor is on the screen, the window was only asked
 // about cells inside the buffers, caret hide and show alternate, and the
 // receive ring has been drained.
@@ -38,13 +40,18 @@ struct StoppedClock : TickClock {
 
 inline void fuzzScreenLanguage(const std::uint8_t* data, std::size_t size, ScreenLanguage language) {
     if (size == 0) return;
+    const bool utf8 = language == ScreenLanguage::Telnet && (data[0] & 0x80) != 0;
     CheckingView view{kHostRows};
     ScreenModel model(ColourTables{}, &view);
+    if (utf8 && (data[0] & 0x40) != 0) model.setScreenSize(kLineBuffers, 132);
+    if (utf8) view.caretRows = model.rows();
     DrainingEvents events;
     DataPath path(model, events);
     events.printer = &path.printerRing();
     path.sender().setMode(language == ScreenLanguage::Telnet ? SessionMode::Telnet : SessionMode::KovTerm);
+    if (utf8) path.setProfile(HostProfile::Utf8);
     ReceiveStage stage(path.receivePath());
+    stage.setLinkCoding(!utf8);
     const StoppedClock clock;
     const std::size_t piece = data[0] % 64 + 1;
     for (std::span<const std::uint8_t> rest(data + 1, size - 1); !rest.empty();) {
@@ -55,6 +62,8 @@ inline void fuzzScreenLanguage(const std::uint8_t* data, std::size_t size, Scree
         require(path.receivePath().ring.empty());
         require(0 <= model.cursorRow() && model.cursorRow() < model.rows());
         require(0 <= model.cursorColumn() && model.cursorColumn() < kLineCells);
+        // A UTF-8 host's screen keeps the cursor inside the window's grid.
+        require(!utf8 || model.cursorColumn() < model.columns());
         require(!view.caretHidden || !model.cursorShown());
         model.finishRepaint();
     }

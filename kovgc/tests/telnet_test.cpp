@@ -72,6 +72,44 @@ TEST_P(Telnet, RepliesAndShows) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Telnet, ::testing::ValuesIn(kTelnetCases), RowName());
 
+// A UTF-8 host: "xterm" first, the window size agreed and sent with the
+// agreement, again on every change, a 255 in it doubled.
+struct WindowSizeCase {
+    const char* name;
+    Bytes host;
+    std::vector<std::pair<int, int>> sizesAfter;  // columns, rows set after the host's bytes
+    Bytes replies;
+};
+
+const WindowSizeCase kWindowSizeCases[] = {
+    {"agreed and sent at once", {IAC, DO, 31}, {}, Bytes{IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 25, IAC, SE}},
+    {"agreed once", {IAC, DO, 31, IAC, DO, 31}, {}, Bytes{IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 25, IAC, SE}},
+    {"each change follows", {IAC, DO, 31}, {{132, 30}, {132, 30}, {255, 24}},
+     Bytes{IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 25, IAC, SE, IAC, SB, 31, 0, 132, 0, 30, IAC, SE,
+           IAC, SB, 31, 0, IAC, IAC, 0, 24, IAC, SE}},
+    {"nothing before the host asks", {}, {{100, 30}}, {}},
+    {"not after the host's dont", {IAC, DO, 31, IAC, DONT, 31}, {{100, 30}},
+     Bytes{IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 25, IAC, SE}},
+    // The host may wait for this answer before it starts the login.
+    {"do echo refused once", {IAC, DO, 1, IAC, DO, 1}, {}, Bytes{IAC, WONT, 1}},
+    {"xterm first", kSendTerminalType + kSendTerminalType + kSendTerminalType + kSendTerminalType, {},
+     terminalType("xterm") + terminalType("VT100") + terminalType("UNKNOWN") + terminalType("xterm")},
+};
+
+class TelnetUtf8 : public ::testing::TestWithParam<WindowSizeCase> {};
+
+TEST_P(TelnetUtf8, TellsTheWindowSize) {
+    RecordingUpstream upstream;
+    TelnetLayer telnet(upstream);
+    telnet.setProfile(gc::HostProfile::Utf8);
+    telnet.setWindowSize(80, 25);
+    filterAll(telnet, GetParam().host);
+    for (auto [columns, rows] : GetParam().sizesAfter) telnet.setWindowSize(columns, rows);
+    EXPECT_EQ(upstream.queued, GetParam().replies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TelnetUtf8, ::testing::ValuesIn(kWindowSizeCases), RowName());
+
 TEST(TelnetFlags, EchoFollowsTheHost) {
     RecordingUpstream upstream;
     TelnetLayer telnet(upstream);

@@ -1,6 +1,7 @@
 #include "kovgc/emulation/keyboard/key_sequences.h"
 
 #include <array>
+#include <span>
 
 namespace kov::gc {
 namespace {
@@ -17,7 +18,8 @@ struct KeySequence {
 //
 // Keypad Enter (132), keypad minus (138) and keypad period (139) send the
 // application-keypad sequences of a VT100 for those keys, so that the whole
-// keypad speaks one mode.
+// keypad speaks one mode. Insert (151), Delete (152) and F5 (156) send the
+// VT220 editing and function keys' sequences, as xterm does.
 constexpr auto kKeySequences = std::to_array<KeySequence>({
     {128, "\x1B[A"},   {129, "\x1B[B"},   {130, "\x1B[C"},   {131, "\x1B[D"},
     {132, "\x1BOM"},
@@ -33,14 +35,38 @@ constexpr auto kKeySequences = std::to_array<KeySequence>({
     {149, "\x1BOy"},   {154, "\x1BOy"},
     {157, "\x1B[17~"}, {158, "\x1B[18~"}, {159, "\x1B[19~"}, {160, "\x1B[20~"},
     {161, "\x1B[21~"}, {162, "\x1B[23~"}, {163, "\x1B[24~"},
+    {151, "\x1B[2~"},  {152, "\x1B[3~"},  {156, "\x1B[15~"},
 });
+
+// A UTF-8 host's grey keys while its keypad is numeric: the VT220 editing
+// keys (Find, Select, Prev, Next stand for Home, End, PgUp, PgDn).
+constexpr auto kEditingKeys = std::to_array<KeySequence>({
+    {181, "\x1B[1~"}, {182, "\x1B[4~"}, {154, "\x1B[5~"}, {155, "\x1B[6~"},
+});
+
+// A UTF-8 host's cursor keys in application mode.
+constexpr auto kApplicationCursorKeys = std::to_array<KeySequence>({
+    {128, "\x1BOA"}, {129, "\x1BOB"}, {130, "\x1BOC"}, {131, "\x1BOD"},
+});
+
+std::string_view find(std::span<const KeySequence> table, std::uint8_t keyCode) {
+    for (const KeySequence& row : table)
+        if (row.code == keyCode) return row.sequence;
+    return {};
+}
 
 }  // namespace
 
-std::string_view keySequence(std::uint8_t keyCode) {
-    for (const KeySequence& row : kKeySequences)
-        if (row.code == keyCode) return row.sequence;
-    return {};
+std::string_view keySequence(std::uint8_t keyCode) { return find(kKeySequences, keyCode); }
+
+std::string_view keySequence(std::uint8_t keyCode, const KeyModes& modes) {
+    if (modes.utf8Host) {
+        if (modes.cursorKeysApplication)
+            if (std::string_view sequence = find(kApplicationCursorKeys, keyCode); !sequence.empty()) return sequence;
+        if (!modes.keypadApplication)
+            if (std::string_view sequence = find(kEditingKeys, keyCode); !sequence.empty()) return sequence;
+    }
+    return keySequence(keyCode);
 }
 
 }  // namespace kov::gc

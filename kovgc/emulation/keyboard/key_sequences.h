@@ -4,10 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kovgc/emulation/keyboard/keyboard_ports.h"
+
 namespace kov::gc {
 
-// The sequence of a key code; empty for the codes that send nothing (0, F5,
-// Insert, Delete, keypad plus and slash, and every code not in the table).
+// The sequence of a key code; empty for the codes that send nothing (0,
+// keypad plus and slash, and every code not in the table).
 std::string_view keySequence(std::uint8_t keyCode);
+
+// The same under the host's switches: a UTF-8 host's cursor keys follow its
+// cursor-key mode, and its grey Home, End, PgUp and PgDn keys send the
+// editing-key sequences unless its keypad is in application mode.
+std::string_view keySequence(std::uint8_t keyCode, const KeyModes& modes);
 
 }  // namespace kov::gc

@@ -60,6 +60,7 @@ constexpr auto kModifierCodes = std::to_array<KindOnly>({
     {0x2A, KeyKind::ShiftPressed},  {0x36, KeyKind::ShiftPressed},
     {0xAA, KeyKind::ShiftReleased}, {0xB6, KeyKind::ShiftReleased},
     {0xBA, KeyKind::RefreshCapsLock},
+    {0x38, KeyKind::AltPressed},    {0xB8, KeyKind::AltReleased},
 });
 
 // After 0xE0: scan code → key code.

@@ -18,6 +18,8 @@ enum class KeyKind : std::uint8_t {
     CtrlPressed = 4,
     CtrlReleased = 5,
     RefreshCapsLock = 6,
+    AltPressed = 7,   // the left Alt key: a UTF-8 host's ESC prefix
+    AltReleased = 8,
 };
 
 struct KeyEntry {

@@ -43,6 +43,12 @@ void KeyTranslator::feed(std::uint8_t byte) {
     case KeyKind::RefreshCapsLock:
         refreshCapsLock();
         return;
+    case KeyKind::AltPressed:
+        altDown_ = true;
+        return;
+    case KeyKind::AltReleased:
+        altDown_ = false;
+        return;
     case KeyKind::Key:
         break;
     }
@@ -58,13 +64,19 @@ void KeyTranslator::feed(std::uint8_t byte) {
 // A key code without a sequence sends nothing. A sequence the keyboard ring
 // cannot take whole is dropped whole, with a beep.
 void KeyTranslator::sendKeyCode(std::uint8_t keyCode) {
-    const std::string_view sequence = keySequence(keyCode);
+    const std::string_view sequence = keySequence(keyCode, session_.keyModes());
     if (sequence.empty()) return;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(sequence.data());
     if (!keyboardRing_.put(std::span(bytes, sequence.size()))) session_.beep();
 }
 
 void KeyTranslator::queueCharacter(std::uint8_t character) {
+    // Alt+key is ESC and the key for a UTF-8 host, in one piece.
+    if (altDown_ && session_.keyModes().utf8Host) {
+        const std::uint8_t withEscape[] = {0x1B, character};
+        if (!upstream_.put(withEscape)) session_.beep();
+        return;
+    }
     if (!upstream_.put(std::span(&character, 1))) session_.beep();
 }
 

@@ -1,8 +1,9 @@
 // Telnet mode: turns the set-1 bytes of the keyboard into characters and
 // VT100 key sequences, one byte at a time, following Shift, Ctrl and the
 // Caps Lock toggle. Characters go onto the upstream ring; key sequences go
-// onto the keyboard ring. Alt is not tracked, and the right Ctrl key (an
-// extended code) does not count as Ctrl.
+// onto the keyboard ring. The right Ctrl key (an extended code) does not
+// count as Ctrl. The left Alt key counts only for a UTF-8 host, where it puts
+// ESC before the character (the right one, AltGr, types characters).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ public:
     bool shiftDown() const { return shiftDown_; }
     bool ctrlDown() const { return ctrlDown_; }
     bool capsLock() const { return capsLock_; }
+    bool altDown() const { return altDown_; }
 
 private:
     void sendKeyCode(std::uint8_t keyCode);
@@ -37,6 +39,7 @@ private:
     // does not reset them.
     bool shiftDown_ = false;
     bool ctrlDown_ = false;
+    bool altDown_ = false;
     bool capsLock_ = false;
 };
 

@@ -25,6 +25,15 @@ public:
     virtual bool take(std::uint8_t& byte) = 0;
 };
 
+// The host's switches that change what keys send in Telnet mode.
+struct KeyModes {
+    // A UTF-8 host: Alt is an ESC prefix, and the grey Home, End, PgUp and
+    // PgDn keys are editing keys while the keypad is in numeric mode.
+    bool utf8Host = false;
+    bool cursorKeysApplication = false;  // cursor keys send ESC O A..D
+    bool keypadApplication = true;
+};
+
 // What the keyboard asks of the session. Every member does nothing by
 // default, so a test overrides only what it looks at.
 class KeyboardSession {
@@ -35,6 +44,7 @@ public:
     virtual void beep() {}
     // Give the sender a chance to send what the upstream ring holds.
     virtual void runSender() {}
+    virtual KeyModes keyModes() const { return {}; }
 };
 
 }  // namespace kov::gc

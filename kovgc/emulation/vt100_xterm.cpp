@@ -1,0 +1,294 @@
+// The VT100 screen as a UTF-8 host sees it: UTF-8 text with wide characters
+// and automatic wrap, xterm's extra sequences and renditions, the real
+// cursor position report. A Kov-32 host reaches only the private modes here,
+// for bracketed paste.
+#include <algorithm>
+#include <optional>
+
+#include "common/cell_widget/cp437.h"
+#include "kovgc/emulation/host_screen.h"
+#include "kovgc/emulation/vt100_interpreter.h"
+#include "kovgc/emulation/vt100_parameters.h"
+
+namespace kov::gc {
+
+namespace {
+
+// ANSI colour numbers 0-7 as the display's colour indexes.
+constexpr std::uint8_t kAnsiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kBrightForeground = 0x08;
+constexpr int kBrightBackground = 0x80;
+
+// Private modes this screen acts on.
+constexpr int kModeCursorKeys = 1;
+constexpr int kModeAutowrap = 7;
+constexpr int kModeCursorShown = 25;
+constexpr int kModeAlternateScreen = 47;
+constexpr int kModeAlternateScreenClear = 1047;
+constexpr int kModeAlternateScreenCursor = 1049;
+
+constexpr std::uint8_t kBell = 0x07;
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kCancel = 0x18;
+constexpr std::uint8_t kSubstitute = 0x1A;
+
+// "[ ... b" repeats the last character at most this often.
+constexpr int kRepeatLimit = kLineCells * kLineBuffers;
+
+int countOrOne(std::string_view parameters) {
+    const int count = ParameterReader(parameters).nextOrZero();
+    return count == 0 ? 1 : count;
+}
+
+}  // namespace
+
+// --- text
+
+std::size_t Vt100Interpreter::writeUtf8(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Plain ASCII short of the last column, where wrapping is decided,
+        // is copied as it stands.
+        if (!decoder_.pending() && !wrapPending_ && !underline_ && !sets_.translationActive()) {
+            const int room = screenColumns() - 1 - (model_.cursorColumn() + runLength_);
+            int count = 0;
+            while (count < room && at < bytes.size() && bytes[at] >= 0x20 && bytes[at] < 0x7F) {
+                runGlyphs_[static_cast<std::size_t>(runLength_ + count)] = bytes[at];
+                runText_[static_cast<std::size_t>(runLength_ + count)] = 0;
+                ++count;
+                ++at;
+            }
+            if (count > 0) {
+                runLength_ += count;
+                lastCharacter_ = bytes[at - 1];
+                continue;
+            }
+        }
+        char32_t decoded[2];
+        const int count = decoder_.feed(bytes[at++], decoded);
+        for (int i = 0; i < count; ++i) putCharacter(decoded[i]);
+        // A wrap scrolled: the data path ends the batch before going on.
+        if (model_.scrolledInBatch()) break;
+    }
+    flushText();
+    return at;
+}
+
+void Vt100Interpreter::putCharacter(char32_t codePoint) {
+    const int width = cellWidth(codePoint);
+    if (width == 0) return;
+    // ASCII through the character sets (DEC special graphics for line drawing).
+    if (codePoint < 0x80 && sets_.translationActive()) {
+        const std::uint8_t glyph = sets_.translate(static_cast<std::uint8_t>(codePoint));
+        if (glyph != codePoint) codePoint = cells::kCp437ToUnicode[glyph];
+    }
+    lastCharacter_ = codePoint;
+    const int columns = screenColumns();
+    if (wrapPending_) {
+        flushText();
+        wrapPending_ = false;
+        if (autowrap_) {
+            model_.carriageReturn();
+            lineFeed();
+        }
+    }
+    int column = model_.cursorColumn() + runLength_;
+    if (column + width > columns) {
+        flushText();
+        if (autowrap_ && (column >= columns || width == 2)) {
+            // A wide character does not fit in the last column: it goes to the next line.
+            model_.carriageReturn();
+            lineFeed();
+            column = 0;
+        } else {
+            column = std::max(columns - width, 0);
+            model_.moveCursor(model_.cursorRow(), column);
+        }
+    }
+    const bool plain = codePoint >= 0x20 && codePoint < 0x7F && !underline_;
+    runGlyphs_[runLength_] = nearestGlyph(codePoint);
+    runText_[runLength_] = plain ? 0 : codePoint | (underline_ ? cell_text::kUnderline : 0);
+    ++runLength_;
+    if (width == 2) {
+        runGlyphs_[runLength_] = kBlank;
+        runText_[runLength_] = cell_text::kWideRight;
+        ++runLength_;
+    }
+    if (column + width >= columns) {
+        flushText();
+        model_.moveCursor(model_.cursorRow(), columns - 1);
+        wrapPending_ = true;
+    }
+}
+
+void Vt100Interpreter::flushText() {
+    if (runLength_ == 0) return;
+    const auto count = static_cast<std::size_t>(runLength_);
+    runLength_ = 0;
+    model_.writeText(std::span(runGlyphs_).first(count), std::span(runText_).first(count));
+}
+
+std::size_t Vt100Interpreter::skipString(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::uint8_t byte = bytes[at];
+        if (byte == kEscape) {
+            // ESC \ ends it; the byte handler collects the ESC.
+            skippingString_ = false;
+            return at;
+        }
+        ++at;
+        if (byte == kBell || byte == kCancel || byte == kSubstitute) {
+            skippingString_ = false;
+            return at;
+        }
+    }
+    return at;
+}
+
+// --- sequences
+
+void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view parameters) {
+    const int row = cursorRowOf(model_);
+    wrapPending_ = false;
+    switch (entry.action) {
+    case Vt100Action::CursorColumn: moveTo(row, countOrOne(parameters)); break;
+    case Vt100Action::CursorRow: moveTo(countOrOne(parameters), cursorColumnOf(model_)); break;
+    case Vt100Action::CursorNextLine: moveTo(std::min(row + countOrOne(parameters), regionBottom_), 1); break;
+    case Vt100Action::CursorPreviousLine: moveTo(std::max(row - countOrOne(parameters), regionTop_), 1); break;
+    case Vt100Action::InsertLines:
+    case Vt100Action::DeleteLines:
+        // Inside the scroll region only, from the cursor's row down.
+        if (row < regionTop_ || row > regionBottom_) break;
+        for (int n = std::min(countOrOne(parameters), regionBottom_ - row + 1); n > 0; --n) {
+            if (entry.action == Vt100Action::InsertLines) model_.scrollDown(row - 1, regionBottom_ - 1);
+            else model_.scrollUp(row - 1, regionBottom_ - 1);
+        }
+        moveTo(row, 1);
+        break;
+    case Vt100Action::InsertCharacters: model_.insertBlanks(countOrOne(parameters)); break;
+    case Vt100Action::DeleteCharacters: model_.deleteCells(countOrOne(parameters)); break;
+    case Vt100Action::EraseCharacters: {
+        const int from = model_.cursorColumn();
+        model_.clear(model_.cursorRow(), model_.cursorRow(), from,
+                     std::min(from + countOrOne(parameters), screenColumns()) - 1);
+        break;
+    }
+    case Vt100Action::ScrollUpLines: scrollLines(countOrOne(parameters), true); break;
+    case Vt100Action::ScrollDownLines: scrollLines(countOrOne(parameters), false); break;
+    case Vt100Action::RepeatCharacter: {
+        const int count = std::min(countOrOne(parameters), kRepeatLimit);
+        for (int n = 0; n < count; ++n) putCharacter(lastCharacter_);
+        flushText();
+        break;
+    }
+    case Vt100Action::KeypadApplication: keypadApplication_ = true; break;
+    case Vt100Action::KeypadNumeric: keypadApplication_ = false; break;
+    case Vt100Action::PositionReport: {
+        const int request = ParameterReader(parameters).nextOrZero();
+        if (request == 6) {
+            reply("\x1b[" + std::to_string(row) + ";" + std::to_string(cursorColumnOf(model_)) + "R");
+        } else if (request == 5) {
+            reply("\x1b[0n");
+        }
+        break;
+    }
+    case Vt100Action::ControlString: skippingString_ = true; break;
+    default: run(entry, parameters); break;
+    }
+}
+
+void Vt100Interpreter::scrollLines(int count, bool up) {
+    for (int n = std::min(count, regionBottom_ - regionTop_ + 1); n > 0; --n) {
+        if (up) model_.scrollUp(regionTop_ - 1, regionBottom_ - 1);
+        else model_.scrollDown(regionTop_ - 1, regionBottom_ - 1);
+    }
+}
+
+// Both profiles follow bracketed paste; a Kov-32 host's other modes are
+// consumed without effect.
+void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
+    ParameterReader reader(parameters);
+    while (const std::optional<int> mode = reader.next()) {
+        if (*mode == kBracketedPasteMode) bracketedPaste_ = on;
+        if (profile_ != HostProfile::Utf8) continue;
+        switch (*mode) {
+        case kModeCursorKeys: cursorKeysApplication_ = on; break;
+        case kModeAutowrap: autowrap_ = on; break;
+        case kModeCursorShown: model_.setCursorShown(on); break;
+        case kModeAlternateScreen:
+        case kModeAlternateScreenClear:
+        case kModeAlternateScreenCursor:
+            // One screen only: a full-screen program starts and leaves on a
+            // clean one, the cursor where it was before.
+            if (*mode == kModeAlternateScreenCursor && on)
+                saved_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
+            model_.clearScreen();
+            if (*mode == kModeAlternateScreenCursor && !on) moveTo(saved_.row, saved_.column);
+            break;
+        default: break;
+        }
+    }
+}
+
+// --- renditions: the colours as a Kov-32 host has them, plus underline,
+// reverse video that swaps the two colours, the default colours and the
+// bright ones; 38 and 48 (extended colours) are skipped with their values.
+
+void Vt100Interpreter::xtermRendition(std::string_view parameters) {
+    int attribute = attribute_;
+    ParameterReader reader(parameters);
+    std::optional<int> parameter = reader.next();
+    if (!parameter) parameter = 0;
+    for (; parameter; parameter = reader.next()) {
+        const int p = *parameter;
+        if (p == 0) {
+            attribute = kInitialAttribute;
+            underline_ = false;
+            reverse_ = false;
+        } else if (p == 1) {
+            attribute |= kBrightForeground;
+        } else if (p == 4) {
+            underline_ = true;
+        } else if (p == 5) {
+            attribute |= kBrightBackground;
+        } else if (p == 7) {
+            reverse_ = true;
+        } else if (p == 22) {
+            attribute &= ~kBrightForeground;
+        } else if (p == 24) {
+            underline_ = false;
+        } else if (p == 25) {
+            attribute &= ~kBrightBackground;
+        } else if (p == 27) {
+            reverse_ = false;
+        } else if (p >= 30 && p <= 37) {
+            attribute = (attribute & ~0x07) | kAnsiColours[p - 30];
+        } else if (p == 39) {
+            attribute = (attribute & ~0x07) | (kInitialAttribute & 0x07);
+        } else if (p >= 40 && p <= 47) {
+            attribute = (attribute & ~0x70) | kAnsiColours[p - 40] << 4;
+        } else if (p == 49) {
+            attribute &= ~0x70;
+        } else if (p >= 90 && p <= 97) {
+            attribute = (attribute & ~0x07) | kAnsiColours[p - 90] | kBrightForeground;
+        } else if (p >= 100 && p <= 107) {
+            attribute = (attribute & ~0x70) | kAnsiColours[p - 100] << 4 | kBrightBackground;
+        } else if (p == 38 || p == 48) {
+            // 5;n or 2;r;g;b follow.
+            const int form = reader.nextOrZero();
+            for (int skip = form == 5 ? 1 : form == 2 ? 3 : 0; skip > 0; --skip) reader.next();
+        }
+    }
+    attribute_ = static_cast<std::uint8_t>(attribute);
+    showAttribute();
+}
+
+void Vt100Interpreter::showAttribute() {
+    // Reverse video swaps the colour indexes, brightness included.
+    const std::uint8_t shown =
+        reverse_ ? static_cast<std::uint8_t>((attribute_ & 0x0F) << 4 | attribute_ >> 4) : attribute_;
+    model_.setAttribute(shown);
+}
+
+}  // namespace kov::gc

@@ -1,0 +1,197 @@
+// The VT100 screen of a UTF-8 host, fed whole, a byte at a time and split at
+// every position: UTF-8 text (wide characters, broken sequences), automatic
+// wrap, tab stops, xterm's sequences and renditions, the real position
+// report, control strings skipped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "emulator_test_output.h"
+#include "kovgc/emulation/vt100_interpreter.h"
+#include "screen_test_fakes.h"
+
+namespace kov::gc {
+namespace {
+
+using testing::feedEveryWay;
+using testing::rowText;
+
+struct Utf8Terminal : testing::TestTerminal<Vt100Interpreter> {
+    Utf8Terminal() { interpreter.setProfile(HostProfile::Utf8); }
+};
+
+// A cell as a test writes it: the character, "+" for the right half of a
+// wide one, "_" after the character when underlined.
+std::string cellsOf(const ScreenModel& model, int row, int first, int count) {
+    std::string shown;
+    const LineBuffer& line = model.lineAtRow(row);
+    for (int column = first; column < first + count; ++column) {
+        const char32_t text = line.text[column];
+        if (text & cell_text::kWideRight) {
+            shown += "+ ";
+            continue;
+        }
+        const char32_t point = text == 0 ? line.chars[column] : cell_text::codePoint(text);
+        if (point < 0x80) shown += static_cast<char>(point);
+        else shown += "U+" + std::to_string(point);
+        if (text & cell_text::kUnderline) shown += "_";
+        shown += " ";
+    }
+    return shown;
+}
+
+struct Utf8Case {
+    const char* name;
+    std::string input;
+    int row;
+    int column;
+    std::string cells;  // cellsOf row 1 from column 1 (empty: not checked)
+    std::string replies = "";
+};
+
+const Utf8Case kCases[] = {
+    {"arrow between letters", "x\xe2\x86\x92y", 1, 4, "x U+8594 y "},
+    {"accented letter", "caf\xc3\xa9", 1, 5, "c a f U+233 "},
+    {"wide character takes two cells", "\xe4\xb8\xad!", 1, 4, "U+20013 + ! "},
+    {"combining mark takes no cell", "e\xcc\x81x", 1, 3, "e x "},
+    {"invalid byte", "a\xff" "b", 1, 4, "a U+65533 b "},
+    {"continuation without a lead", "a\x80" "b", 1, 4, "a U+65533 b "},
+    {"character cut by a letter", "\xe2\x86" "z", 1, 3, "U+65533 z "},
+    {"character cut by an escape", "\xe2\x86\x1b[1;3Hq", 1, 4, "U+65533   q "},
+    {"overlong form", "\xc0\xaf.", 1, 3, "U+65533 . "},
+    {"surrogate", "\xed\xa0\x80.", 1, 3, "U+65533 . "},
+    {"0x9B is no introducer", "\xe2\x9b\x94" "5", 1, 4, "U+9940 + 5 "},
+    {"line drawing through G1 and SO, SI", "\x1b)0\x0eqx\x0fq", 1, 4, "U+9472 U+9474 q "},
+    {"tab to column 9", "A\tB", 1, 10, "A               B "},
+    {"tab at the end stays in the last column", "\x1b[1;78H\t\t", 1, 80, ""},
+    {"underline", "\x1b[4ma\x1b[24mb", 1, 3, "a_ b "},
+    {"position report", "\x1b[9;17H\x1b[6n", 9, 17, "", "\x1b[9;17R"},
+    {"status", "\x1b[5n", 1, 1, "", "\x1b[0n"},
+    {"column absolute", "\x1b[3;5H\x1b[20G", 3, 20, ""},
+    {"row absolute", "\x1b[3;5H\x1b[20d", 20, 5, ""},
+    {"previous line (not a character set here)", "\x1b[5;5H\x1b[2F", 3, 1, ""},
+    {"insert characters", "abcd\x1b[1;2H\x1b[2@", 1, 2, "a     b c d "},
+    {"delete characters", "abcd\x1b[1;2H\x1b[2P", 1, 2, "a d     "},
+    {"erase characters", "abcd\x1b[1;2H\x1b[2X", 1, 2, "a     d "},
+    {"erase to line start", "abcd\x1b[1;2H\x1b[1K", 1, 2, "    c d "},
+    {"repeat the last character", "ab\x1b[3b", 1, 6, "a b b b b "},
+    {"operating system command skipped", "\x1b]0;user@host: ~\x07" "A", 1, 2, "A "},
+    {"control string ended by ESC \\", "\x1bPq#0;2\x1b\\B", 1, 2, "B "},
+    {"extended colours skipped whole", "\x1b[38;5;4mA", 1, 2, "A "},
+};
+
+TEST(Vt100Utf8, Cases) {
+    for (const Utf8Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        feedEveryWay<Utf8Terminal>(c.input, [&](Utf8Terminal& t) {
+            EXPECT_FALSE(t.interpreter.collecting());
+            EXPECT_EQ(t.model.cursorRow() + 1, c.row);
+            EXPECT_EQ(t.model.cursorColumn() + 1, c.column);
+            if (!c.cells.empty()) {
+                EXPECT_EQ(cellsOf(t.model, 0, 0, 40).substr(0, c.cells.size()), c.cells);
+            }
+            EXPECT_EQ(t.output.replies, c.replies);
+        });
+    }
+}
+
+TEST(Vt100Utf8, LongLinesWrap) {
+    struct WrapCase {
+        const char* name;
+        std::string input;
+        int row;
+        int column;
+        std::string row2;  // the start of row 2
+    } const cases[] = {
+        {"100 characters wrap", std::string(80, 'x') + std::string(20, 'y'), 2, 21, "yyy"},
+        {"exactly a line waits for the next character", std::string(80, 'x'), 1, 80, "   "},
+        {"a line ended by CR LF leaves no empty line", std::string(80, 'x') + "\r\nz", 2, 2, "z  "},
+        {"without wrap the last column is overwritten", "\x1b[?7l" + std::string(80, 'x') + "yz", 1, 80, "   "},
+        {"wrap on again", "\x1b[?7l\x1b[?7h" + std::string(81, 'x'), 2, 2, "x  "},
+        {"a wide character at the last column goes to the next line",
+         std::string(79, 'x') + "\xe4\xb8\xad", 2, 3, "\x3f  "},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        feedEveryWay<Utf8Terminal>(c.input, [&](Utf8Terminal& t) {
+            EXPECT_EQ(t.model.cursorRow() + 1, c.row);
+            EXPECT_EQ(t.model.cursorColumn() + 1, c.column);
+            EXPECT_EQ(rowText(t.model, 1, 0, static_cast<int>(c.row2.size())), c.row2);
+        });
+    }
+}
+
+TEST(Vt100Utf8, WrapOnTheLastRowScrolls) {
+    Utf8Terminal t;
+    t.feed("top\x1b[25;1H" + std::string(85, 'w'));
+    EXPECT_EQ(t.model.cursorRow() + 1, 25);
+    EXPECT_EQ(t.model.cursorColumn() + 1, 6);
+    EXPECT_EQ(rowText(t.model, 23, 0, 3), "www");
+    EXPECT_NE(rowText(t.model, 0, 0, 3), "top");
+}
+
+TEST(Vt100Utf8, ScreenFollowsTheWindowsGrid) {
+    Utf8Terminal t;
+    t.model.setScreenSize(30, 132);
+    t.feed("\x1b[99;999H\x1b[6n");
+    EXPECT_EQ(t.output.replies, "\x1b[30;132R");
+    t.feed("\r\n");
+    EXPECT_EQ(t.model.cursorRow() + 1, 30);
+}
+
+TEST(Vt100Utf8, Renditions) {
+    struct RenditionCase {
+        const char* name;
+        const char* input;
+        int attribute;  // the interpreter's colours
+        int shown;      // what the model draws with (reverse swaps)
+    } const cases[] = {
+        {"reverse swaps the colours", "\x1b[31;44;7m", 0x14, 0x41},
+        {"reverse off", "\x1b[31;44;7m\x1b[27m", 0x14, 0x14},
+        {"bright foreground", "\x1b[93m", 0x0e, 0x0e},
+        {"bright background", "\x1b[104m", 0x97, 0x97},
+        {"default colours", "\x1b[31;44m\x1b[39;49m", 0x07, 0x07},
+        {"no parameters resets", "\x1b[1;4;7m\x1b[m", 0x07, 0x07},
+    };
+    for (const RenditionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8Terminal t;
+        t.feed(c.input);
+        EXPECT_EQ(t.interpreter.attribute(), c.attribute);
+        EXPECT_EQ(t.model.attribute(), c.shown);
+    }
+}
+
+TEST(Vt100Utf8, LinesInsertedAndDeletedInsideTheRegion) {
+    Utf8Terminal t;
+    for (char label = 'A'; label <= 'F'; ++label) t.feed(std::string(1, label) + "\r\n");
+    t.feed("\x1b[1;5r\x1b[2;3H\x1b[L");
+    std::string column;
+    for (int row = 0; row < 6; ++row) column += static_cast<char>(t.model.lineAtRow(row).chars[0]);
+    EXPECT_EQ(column, "A BCDF");
+    EXPECT_EQ(t.model.cursorColumn(), 0);
+    t.feed("\x1b[2M");
+    column.clear();
+    for (int row = 0; row < 6; ++row) column += static_cast<char>(t.model.lineAtRow(row).chars[0]);
+    EXPECT_EQ(column, "ACD  F");
+}
+
+TEST(Vt100Utf8, ModesTheKeyboardFollows) {
+    Utf8Terminal t;
+    EXPECT_FALSE(t.interpreter.keypadApplication());
+    t.feed("\x1b[?1h\x1b=\x1b[?2004h");
+    EXPECT_TRUE(t.interpreter.cursorKeysApplication());
+    EXPECT_TRUE(t.interpreter.keypadApplication());
+    EXPECT_TRUE(t.interpreter.bracketedPaste());
+    t.feed("\x1b[?1;2004l\x1b>");
+    EXPECT_FALSE(t.interpreter.cursorKeysApplication());
+    EXPECT_FALSE(t.interpreter.keypadApplication());
+    EXPECT_FALSE(t.interpreter.bracketedPaste());
+    // A Kov-32 host's keypad is in application mode, as its VT100 has it.
+    testing::TestTerminal<Vt100Interpreter> kov32;
+    EXPECT_TRUE(kov32.interpreter.keypadApplication());
+}
+
+}  // namespace
+}  // namespace kov::gc

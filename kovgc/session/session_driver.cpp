@@ -179,7 +179,7 @@ void SessionDriver::connect(const ConnectRequest& request) {
     dataPath_.sender().setMode(request.telnet ? SessionMode::Telnet : SessionMode::KovTerm);
     const gc::HostProfile profile = request.telnet ? request.profile : gc::HostProfile::Kov32;
     dataPath_.setProfile(profile);
-    viewer_.setEncoding(profile == gc::HostProfile::Utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437);
+    viewer_.setGlyphText(profile == gc::HostProfile::Utf8 ? gc::unicodeText : gc::cp437Text);
     dataPath_.windowSizeChanged(model_.columns(), model_.rows());
     followHostProfile(profile == gc::HostProfile::Utf8);
     lastRequest_ = request;

@@ -11,8 +11,12 @@ set(KOV_FUZZ_BIN_DIR "" CACHE PATH "Folder of a fuzz tree whose fuzzers the test
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # g++ 12 reports false -Wrestrict overlaps inside libstdc++'s string
-  # concatenation at -O2/-O3 (fixed in g++ 13).
-  add_compile_options(-Wno-restrict)
+  # concatenation at -O2/-O3 (fixed in g++ 13), and false -Warray-bounds and
+  # -Wstringop-overflow/-overread reports inside vector::insert after a few bytes were
+  # pushed (the optimised tree failed on correct code three times). Real
+  # overruns are still caught where they happen, by the sanitizer tree and
+  # clang's fuzz tree.
+  add_compile_options(-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
 if(KOV_SANITIZE STREQUAL "address")

@@ -47,8 +47,9 @@ constexpr ByteClasses classifyUtf8Bytes() {
 }
 constexpr ByteClasses kUtf8ByteClass = classifyUtf8Bytes();
 
-bool startsSequence(std::uint8_t byte) {
-    const ByteClass c = kByteClass[byte];
+// By the table in force: for a UTF-8 host 0x9B is text, not a sequence.
+bool startsSequence(const ByteClasses& classes, std::uint8_t byte) {
+    const ByteClass c = classes[byte];
     return c == ByteClass::Escape || c == ByteClass::Introducer;
 }
 
@@ -149,7 +150,7 @@ std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
         }
         if (printerController_) {
             const std::size_t from = at;
-            while (at < bytes.size() && !startsSequence(bytes[at])) ++at;
+            while (at < bytes.size() && !startsSequence(classes, bytes[at])) ++at;
             const std::size_t printed = output_.print(bytes.subspan(from, at - from));
             // The printer ring is full: the rest waits for the printer.
             if (printed < at - from) return from + printed;

@@ -1,6 +1,6 @@
 // The current directory and file names in the text: change directory
 // ("Directory:"), show the current directory, and insert the names of the
-// files a specification finds ("Names of:").
+// files a typed name or wildcard finds ("Names of:").
 #include <cerrno>
 #include <string>
 
@@ -25,7 +25,7 @@ const kov::DriveTable& drives() {
     return table;
 }
 
-// A specification as the directory search takes it: drive form for an
+// A typed name as the directory search takes it: drive form for an
 // absolute host path, "\" for the separators of a relative one.
 std::string searchForm(const std::string& typed) {
     if (typed.starts_with('/')) {

@@ -229,7 +229,8 @@ void Vt100Interpreter::startCollecting(bool withBracket) {
 
 void Vt100Interpreter::collect(std::uint8_t byte) {
     const char character = static_cast<char>(byte & 0x7F);
-    const bool kept = collectedLength_ < collected_.size();
+    const std::size_t limit = profile_ == HostProfile::Utf8 ? kXtermCollectorLimit : kCollectorLimit;
+    const bool kept = collectedLength_ < limit;
     if (kept) collected_[collectedLength_++] = character;
     if (!endsSequence(character, collected_[0])) return;
     collecting_ = false;

@@ -150,7 +150,7 @@ private:
     int runLength_ = 0;
 
     bool collecting_ = false;
-    std::array<char, kCollectorLimit> collected_{};
+    std::array<char, kXtermCollectorLimit> collected_{};
     std::size_t collectedLength_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "kovgc/emulation/host_screen.h"
 #include "kovgc/emulation/vt100_interpreter.h"
 #include "kovgc/emulation/vt100_parameters.h"
+#include "kovgc/emulation/xterm_palette.h"
 
 namespace kov::gc {
 
@@ -233,7 +234,34 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
 
 // --- renditions: the colours as a Kov-32 host has them, plus underline,
 // reverse video that swaps the two colours, the default colours and the
-// bright ones; 38 and 48 (extended colours) are skipped with their values.
+// bright ones; 38 and 48 (256 and 24-bit colours) as the nearest basic
+// colour, and skipped whole when their values are missing or out of range.
+
+namespace {
+
+// The colour after 38 or 48: 5;index or 2;red;green;blue.
+std::optional<BasicColour> extendedColour(ParameterReader& reader) {
+    const int form = reader.nextOrZero();
+    if (form == 5) {
+        const std::optional<int> index = reader.next();
+        return index ? basicColourOfIndex(*index) : std::nullopt;
+    }
+    if (form != 2) return std::nullopt;
+    const std::optional<int> red = reader.next();
+    const std::optional<int> green = reader.next();
+    const std::optional<int> blue = reader.next();
+    if (!red || !green || !blue) return std::nullopt;
+    return nearestBasicColour(*red, *green, *blue);
+}
+
+// The plain rendition that gives the same colour: 30-37/90-97 for the
+// foreground, 40-47/100-107 for the background.
+int basicRendition(bool foreground, BasicColour colour) {
+    const int normal = foreground ? 30 : 40;
+    return colour < 8 ? normal + colour : normal + 60 + colour - 8;
+}
+
+}  // namespace
 
 void Vt100Interpreter::xtermRendition(std::string_view parameters) {
     int attribute = attribute_;
@@ -241,7 +269,12 @@ void Vt100Interpreter::xtermRendition(std::string_view parameters) {
     std::optional<int> parameter = reader.next();
     if (!parameter) parameter = 0;
     for (; parameter; parameter = reader.next()) {
-        const int p = *parameter;
+        int p = *parameter;
+        if (p == 38 || p == 48) {
+            const std::optional<BasicColour> colour = extendedColour(reader);
+            if (!colour) continue;
+            p = basicRendition(p == 38, *colour);
+        }
         if (p == 0) {
             attribute = kInitialAttribute;
             underline_ = false;
@@ -274,10 +307,6 @@ void Vt100Interpreter::xtermRendition(std::string_view parameters) {
             attribute = (attribute & ~0x07) | kAnsiColours[p - 90] | kBrightForeground;
         } else if (p >= 100 && p <= 107) {
             attribute = (attribute & ~0x70) | kAnsiColours[p - 100] << 4 | kBrightBackground;
-        } else if (p == 38 || p == 48) {
-            // 5;n or 2;r;g;b follow.
-            const int form = reader.nextOrZero();
-            for (int skip = form == 5 ? 1 : form == 2 ? 3 : 0; skip > 0; --skip) reader.next();
         }
     }
     attribute_ = static_cast<std::uint8_t>(attribute);

@@ -79,6 +79,8 @@ const Utf8Case kCases[] = {
     {"operating system command skipped", "\x1b]0;user@host: ~\x07" "A", 1, 2, "A "},
     {"control string ended by ESC \\", "\x1bPq#0;2\x1b\\B", 1, 2, "B "},
     {"extended colours skipped whole", "\x1b[38;5;4mA", 1, 2, "A "},
+    {"a sequence longer than the collector ends at its final",
+     "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1mA", 1, 2, "A "},
 };
 
 TEST(Vt100Utf8, Cases) {
@@ -153,6 +155,17 @@ TEST(Vt100Utf8, Renditions) {
         {"bright background", "\x1b[104m", 0x97, 0x97},
         {"default colours", "\x1b[31;44m\x1b[39;49m", 0x07, 0x07},
         {"no parameters resets", "\x1b[1;4;7m\x1b[m", 0x07, 0x07},
+        // 256 and 24-bit colours as the nearest of the sixteen.
+        {"palette index of a basic colour", "\x1b[38;5;1m", 0x04, 0x04},
+        {"palette index of a bright colour", "\x1b[48;5;12m", 0x97, 0x97},
+        {"colour cube", "\x1b[38;5;196m", 0x0c, 0x0c},
+        {"grey ramp", "\x1b[38;5;244m", 0x08, 0x08},
+        {"24-bit colour", "\x1b[48;2;10;20;230m", 0x17, 0x17},
+        {"colons as separators", "\x1b[38:5:2m", 0x02, 0x02},
+        {"index out of range skipped", "\x1b[38;5;300;4m", 0x07, 0x07},
+        {"missing values skipped", "\x1b[31m\x1b[38;2;1;2m", 0x04, 0x04},
+        {"the renditions after it still count", "\x1b[38;5;0;44m", 0x10, 0x10},
+        {"both planes in 24-bit colour", "\x1b[38;2;255;0;0;48;2;0;0;238m", 0x1c, 0x1c},
     };
     for (const RenditionCase& c : cases) {
         SCOPED_TRACE(c.name);

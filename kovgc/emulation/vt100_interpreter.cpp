@@ -78,8 +78,7 @@ constexpr std::size_t kTranslateChunk = 256;
 }  // namespace
 
 Vt100Interpreter::Vt100Interpreter(ScreenModel& model, EmulatorOutput& output) : model_(model), output_(output) {
-    clearTabStop(3);
-    for (int column = kTabInterval; column < kLineCells; column += kTabInterval) tabStops_.set(column);
+    resetTabStops();
 }
 
 void Vt100Interpreter::setProfile(HostProfile profile) {
@@ -92,6 +91,7 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     cursorKeysApplication_ = false;
     keypadApplication_ = false;
     bracketedPaste_ = false;
+    insertMode_ = false;
     skippingString_ = false;
     runLength_ = 0;
     screenRowsSeen_ = 0;
@@ -212,6 +212,11 @@ void Vt100Interpreter::tab() {
     int column = model_.cursorColumn() + 1;
     while (column < last && !tabStops_.test(static_cast<std::size_t>(column))) ++column;
     model_.moveCursor(model_.cursorRow(), std::min(column, last));
+}
+
+void Vt100Interpreter::resetTabStops() {
+    clearTabStop(3);
+    for (int column = kTabInterval; column < kLineCells; column += kTabInterval) tabStops_.set(column);
 }
 
 void Vt100Interpreter::clearTabStop(int mode) {
@@ -343,7 +348,8 @@ void Vt100Interpreter::eraseInDisplay(int mode) {
     }
     case 2: model_.clearScreen(); break;
     case 3:
-        if (profile_ == HostProfile::Utf8) model_.clearScreen();
+        // A UTF-8 host's "erase saved lines" (sent by clear): the scrollback.
+        if (profile_ == HostProfile::Utf8) model_.forgetScrolledOffLines();
         break;
     default: break;
     }

@@ -90,6 +90,7 @@ private:
     void moveTo(int row, int column);
     void tab();
     void clearTabStop(int mode);
+    void resetTabStops();
 
     // --- a UTF-8 host's screen (vt100_xterm.cpp)
     // Decodes and writes text; stops after a character whose wrap scrolled
@@ -101,6 +102,11 @@ private:
     void xtermRendition(std::string_view parameters);
     void showAttribute();
     void scrollLines(int count, bool up);
+    // ESC [ ... h/l: the ANSI modes this screen follows (insert mode).
+    void setModes(std::string_view parameters, bool on);
+    void tabBackward(int count);
+    // ESC c: the screen, the modes, the colours and the tab stops as at the start.
+    void fullReset();
     // Skips a control string's text; returns how many bytes it took.
     std::size_t skipString(std::span<const std::uint8_t> bytes);
 
@@ -141,6 +147,8 @@ private:
     bool cursorKeysApplication_ = false;
     bool keypadApplication_ = false;
     bool bracketedPaste_ = false;
+    // Text pushes the rest of the line right instead of writing over it.
+    bool insertMode_ = false;
     bool skippingString_ = false;
     char32_t lastCharacter_ = ' ';
     int screenRowsSeen_ = 0;

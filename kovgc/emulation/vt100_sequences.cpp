@@ -111,6 +111,13 @@ constexpr SequenceEntry kXtermSequences[] = {
     {"X", ControlString},
     {"^", ControlString},
     {"_", ControlString},
+    {"[h", SetModes},
+    {"[l", ResetModes},
+    {"[I", ForwardTabs},
+    {"[Z", BackwardTabs},
+    {"[s", SaveCursor},
+    {"[u", RestoreCursor},
+    {"c", FullReset},
 };
 
 constexpr bool isParameterCharacter(char c) { return c >= '0' && c <= '>'; }

@@ -63,6 +63,11 @@ enum class Vt100Action : std::uint8_t {
     KeypadNumeric,
     PositionReport,
     ControlString,  // OSC, DCS, PM, APC: the text up to its end is skipped
+    SetModes,       // ESC [ ... h: insert mode (4)
+    ResetModes,     // ESC [ ... l
+    ForwardTabs,    // ESC [ n I
+    BackwardTabs,   // ESC [ n Z
+    FullReset,      // ESC c
 };
 
 struct SequenceEntry {

@@ -27,6 +27,8 @@ constexpr int kModeCursorShown = 25;
 constexpr int kModeAlternateScreen = 47;
 constexpr int kModeAlternateScreenClear = 1047;
 constexpr int kModeAlternateScreenCursor = 1049;
+// The ANSI mode this screen acts on.
+constexpr int kModeInsert = 4;
 
 constexpr std::uint8_t kBell = 0x07;
 constexpr std::uint8_t kEscape = 0x1B;
@@ -126,6 +128,7 @@ void Vt100Interpreter::flushText() {
     if (runLength_ == 0) return;
     const auto count = static_cast<std::size_t>(runLength_);
     runLength_ = 0;
+    if (insertMode_) model_.insertBlanks(static_cast<int>(count));
     model_.writeText(std::span(runGlyphs_).first(count), std::span(runText_).first(count));
 }
 
@@ -195,6 +198,13 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
         break;
     }
     case Vt100Action::ControlString: skippingString_ = true; break;
+    case Vt100Action::SetModes: setModes(parameters, true); break;
+    case Vt100Action::ResetModes: setModes(parameters, false); break;
+    case Vt100Action::ForwardTabs:
+        for (int n = std::min(countOrOne(parameters), screenColumns()); n > 0; --n) tab();
+        break;
+    case Vt100Action::BackwardTabs: tabBackward(countOrOne(parameters)); break;
+    case Vt100Action::FullReset: fullReset(); break;
     default: run(entry, parameters); break;
     }
 }
@@ -204,6 +214,36 @@ void Vt100Interpreter::scrollLines(int count, bool up) {
         if (up) model_.scrollUp(regionTop_ - 1, regionBottom_ - 1);
         else model_.scrollDown(regionTop_ - 1, regionBottom_ - 1);
     }
+}
+
+void Vt100Interpreter::setModes(std::string_view parameters, bool on) {
+    ParameterReader reader(parameters);
+    while (const std::optional<int> mode = reader.next())
+        if (*mode == kModeInsert) insertMode_ = on;
+}
+
+void Vt100Interpreter::tabBackward(int count) {
+    int column = model_.cursorColumn();
+    for (; count > 0 && column > 0; --count) {
+        --column;
+        while (column > 0 && !tabStops_.test(static_cast<std::size_t>(column))) --column;
+    }
+    model_.moveCursor(model_.cursorRow(), column);
+}
+
+void Vt100Interpreter::fullReset() {
+    flushText();
+    setProfile(profile_);
+    sets_ = {};
+    attribute_ = kInitialAttribute;
+    showAttribute();
+    saved_ = {};
+    resetTabStops();
+    regionTop_ = 1;
+    regionBottom_ = screenRows();
+    model_.setCursorShown(true);
+    model_.clearScreen();
+    moveTo(1, 1);
 }
 
 // Both profiles follow bracketed paste; a Kov-32 host's other modes are

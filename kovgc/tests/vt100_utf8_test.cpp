@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator_test_output.h"
+#include "kovgc/emulation/scrollback.h"
 #include "kovgc/emulation/vt100_interpreter.h"
 #include "screen_test_fakes.h"
 
@@ -76,6 +77,12 @@ const Utf8Case kCases[] = {
     {"erase characters", "abcd\x1b[1;2H\x1b[2X", 1, 2, "a     d "},
     {"erase to line start", "abcd\x1b[1;2H\x1b[1K", 1, 2, "    c d "},
     {"repeat the last character", "ab\x1b[3b", 1, 6, "a b b b b "},
+    {"insert mode pushes the line right", "abc\x1b[1G\x1b[4hXY\x1b[4lZ", 1, 4, "X Y Z b c   "},
+    {"tabs forward", "\x1b[2I", 1, 17, ""},
+    {"tabs backward", "\x1b[30G\x1b[2Z", 1, 17, ""},
+    {"tab backward from the first stop", "\x1b[5G\x1b[Z", 1, 1, ""},
+    {"cursor saved and restored", "\x1b[3;5H\x1b[s\x1b[10;10H\x1b[u", 3, 5, ""},
+    {"full reset", "\x1b[4h\x1b[?7l\x1b[3gab\x1b[5;9H\x1b" "cA\tB", 1, 10, "A               B "},
     {"operating system command skipped", "\x1b]0;user@host: ~\x07" "A", 1, 2, "A "},
     {"control string ended by ESC \\", "\x1bPq#0;2\x1b\\B", 1, 2, "B "},
     {"extended colours skipped whole", "\x1b[38;5;4mA", 1, 2, "A "},
@@ -140,6 +147,35 @@ TEST(Vt100Utf8, ScreenFollowsTheWindowsGrid) {
     EXPECT_EQ(t.output.replies, "\x1b[30;132R");
     t.feed("\r\n");
     EXPECT_EQ(t.model.cursorRow() + 1, 30);
+}
+
+// "clear" ends with ESC [ 3 J: the lines kept above the screen go, the
+// screen stays.
+TEST(Vt100Utf8, EraseSavedLinesForgetsTheScrollbackOnly) {
+    Utf8Terminal t;
+    Scrollback kept;
+    t.model.setScrolledOffLines(&kept);
+    for (int line = 0; line <= t.model.rows(); ++line) t.feed("old\r\n");
+    t.feed("new");
+    ASSERT_GT(kept.size(), 0);
+    t.feed("\x1b[3J");
+    EXPECT_EQ(kept.size(), 0);
+    EXPECT_EQ(cellsOf(t.model, t.model.rows() - 1, 0, 3), "n e w ");
+}
+
+TEST(Vt100Utf8, FullResetRestoresTheStartingState) {
+    Utf8Terminal t;
+    t.feed("\x1b[31;4;7m\x1b[?1h\x1b[?2004h\x1b=\x1b[5;9r\x1b)0\x0e\x1b" "c");
+    EXPECT_EQ(t.interpreter.attribute(), kInitialAttribute);
+    EXPECT_EQ(t.model.attribute(), kInitialAttribute);
+    EXPECT_FALSE(t.interpreter.cursorKeysApplication());
+    EXPECT_FALSE(t.interpreter.keypadApplication());
+    EXPECT_FALSE(t.interpreter.bracketedPaste());
+    EXPECT_TRUE(t.interpreter.autowrap());
+    EXPECT_EQ(t.interpreter.regionTop(), 1);
+    EXPECT_EQ(t.interpreter.regionBottom(), t.model.rows());
+    t.feed("q");
+    EXPECT_EQ(cellsOf(t.model, 0, 0, 2), "q   ");
 }
 
 TEST(Vt100Utf8, Renditions) {

@@ -93,6 +93,7 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     bracketedPaste_ = false;
     insertMode_ = false;
     skippingString_ = false;
+    keepingString_ = false;
     runLength_ = 0;
     screenRowsSeen_ = 0;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "kovgc/emulation/character_sets.h"
@@ -27,6 +28,9 @@ inline constexpr std::string_view kDeviceAttributes = "\x1b[?1;2c";
 // Cursor movement clamps: the host's VT100 screen is 25 x 80.
 inline constexpr int kVt100Rows = 25;
 inline constexpr int kVt100Columns = 80;
+
+// A window title longer than this is cut.
+inline constexpr std::size_t kTitleLimit = 256;
 
 // ESC [ ? 2004 h: the host wants pasted text between ESC [ 200 ~ and ESC [ 201 ~.
 inline constexpr int kBracketedPasteMode = 2004;
@@ -107,8 +111,10 @@ private:
     void tabBackward(int count);
     // ESC c: the screen, the modes, the colours and the tab stops as at the start.
     void fullReset();
-    // Skips a control string's text; returns how many bytes it took.
+    // Skips a control string's text, keeping an operating system command's
+    // for the window title; returns how many bytes it took.
     std::size_t skipString(std::span<const std::uint8_t> bytes);
+    void endString(bool complete);
 
     void cursorUp(int count);
     void cursorDown(int count);
@@ -150,6 +156,10 @@ private:
     // Text pushes the rest of the line right instead of writing over it.
     bool insertMode_ = false;
     bool skippingString_ = false;
+    // The text of the operating system command being skipped, held to
+    // kTitleLimit bytes; only commands are kept, other strings are not.
+    bool keepingString_ = false;
+    std::string stringText_;
     char32_t lastCharacter_ = ' ';
     int screenRowsSeen_ = 0;
     // Cells decoded but not yet written, from the cursor on.

@@ -4,6 +4,7 @@
 // for bracketed paste.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/cell_widget/cp437.h"
 #include "kovgc/emulation/host_screen.h"
@@ -138,16 +139,28 @@ std::size_t Vt100Interpreter::skipString(std::span<const std::uint8_t> bytes) {
         const std::uint8_t byte = bytes[at];
         if (byte == kEscape) {
             // ESC \ ends it; the byte handler collects the ESC.
-            skippingString_ = false;
+            endString(true);
             return at;
         }
         ++at;
         if (byte == kBell || byte == kCancel || byte == kSubstitute) {
-            skippingString_ = false;
+            // CAN and SUB cancel the string.
+            endString(byte == kBell);
             return at;
         }
+        if (keepingString_ && stringText_.size() < kTitleLimit && byte >= 0x20 && byte != 0x7F)
+            stringText_.push_back(static_cast<char>(byte));
     }
     return at;
+}
+
+// "0;text" and "2;text" name the window; the other commands (colours, the
+// icon's name, the clipboard) are left alone.
+void Vt100Interpreter::endString(bool complete) {
+    skippingString_ = false;
+    if (!std::exchange(keepingString_, false) || !complete) return;
+    const std::string_view text = stringText_;
+    if (text.starts_with("0;") || text.starts_with("2;")) output_.hostTitle(text.substr(2));
 }
 
 // --- sequences
@@ -197,7 +210,11 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
         }
         break;
     }
-    case Vt100Action::ControlString: skippingString_ = true; break;
+    case Vt100Action::ControlString:
+        skippingString_ = true;
+        keepingString_ = entry.key == "]";
+        stringText_.clear();
+        break;
     case Vt100Action::SetModes: setModes(parameters, true); break;
     case Vt100Action::ResetModes: setModes(parameters, false); break;
     case Vt100Action::ForwardTabs:

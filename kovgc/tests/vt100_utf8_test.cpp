@@ -149,6 +149,26 @@ TEST(Vt100Utf8, ScreenFollowsTheWindowsGrid) {
     EXPECT_EQ(t.model.cursorRow() + 1, 30);
 }
 
+TEST(Vt100Utf8, TheHostNamesTheWindow) {
+    struct TitleCase {
+        const char* name;
+        std::string input;
+        std::vector<std::string> titles;
+    } const cases[] = {
+        {"ended by BEL", "\x1b]0;user@host: ~\x07", {"user@host: ~"}},
+        {"ended by ESC \\", "\x1b]2;caf\xc3\xa9\x1b\\", {"caf\xc3\xa9"}},
+        {"controls left out", "\x1b]2;a\tb\x7f" "c\x07", {"abc"}},
+        {"cut at its limit", "\x1b]2;" + std::string(300, 'x') + "\x07", {std::string(kTitleLimit - 2, 'x')}},
+        {"the icon's name is not the window's", "\x1b]1;icon\x07", {}},
+        {"cancelled", "\x1b]2;gone\x18", {}},
+        {"other strings name nothing", "\x1bP2;no\x1b\\", {}},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        feedEveryWay<Utf8Terminal>(c.input, [&](Utf8Terminal& t) { EXPECT_EQ(t.output.titles, c.titles); });
+    }
+}
+
 // "clear" ends with ESC [ 3 J: the lines kept above the screen go, the
 // screen stays.
 TEST(Vt100Utf8, EraseSavedLinesForgetsTheScrollbackOnly) {

@@ -92,6 +92,8 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     keypadApplication_ = false;
     bracketedPaste_ = false;
     insertMode_ = false;
+    mouseTracking_ = MouseTracking::Off;
+    mouseDecimal_ = false;
     skippingString_ = false;
     keepingString_ = false;
     runLength_ = 0;

@@ -15,6 +15,7 @@
 #include "kovgc/emulation/character_sets.h"
 #include "kovgc/emulation/emulator_output.h"
 #include "kovgc/emulation/host_profile.h"
+#include "kovgc/emulation/mouse_report.h"
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/utf8_text.h"
 #include "kovgc/emulation/vt100_sequences.h"
@@ -63,6 +64,9 @@ public:
     bool cursorKeysApplication() const { return cursorKeysApplication_; }
     bool keypadApplication() const { return profile_ == HostProfile::Kov32 || keypadApplication_; }
     bool autowrap() const { return profile_ == HostProfile::Utf8 && autowrap_; }
+    // What a UTF-8 host asked to hear of the mouse, and in which form.
+    MouseTracking mouseTracking() const { return mouseTracking_; }
+    bool mouseDecimal() const { return mouseDecimal_; }
     // Tab stops, by 0-based column.
     const std::bitset<kLineCells>& tabStops() const { return tabStops_; }
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
@@ -155,6 +159,8 @@ private:
     bool bracketedPaste_ = false;
     // Text pushes the rest of the line right instead of writing over it.
     bool insertMode_ = false;
+    MouseTracking mouseTracking_ = MouseTracking::Off;
+    bool mouseDecimal_ = false;
     bool skippingString_ = false;
     // The text of the operating system command being skipped, held to
     // kTitleLimit bytes; only commands are kept, other strings are not.

@@ -28,6 +28,10 @@ constexpr int kModeCursorShown = 25;
 constexpr int kModeAlternateScreen = 47;
 constexpr int kModeAlternateScreenClear = 1047;
 constexpr int kModeAlternateScreenCursor = 1049;
+constexpr int kModeMouseClicks = 1000;
+constexpr int kModeMouseDrags = 1002;
+constexpr int kModeMouseMoves = 1003;
+constexpr int kModeMouseDecimal = 1006;
 // The ANSI mode this screen acts on.
 constexpr int kModeInsert = 4;
 
@@ -274,6 +278,10 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
         case kModeCursorKeys: cursorKeysApplication_ = on; break;
         case kModeAutowrap: autowrap_ = on; break;
         case kModeCursorShown: model_.setCursorShown(on); break;
+        case kModeMouseClicks: mouseTracking_ = on ? MouseTracking::Clicks : MouseTracking::Off; break;
+        case kModeMouseDrags: mouseTracking_ = on ? MouseTracking::Drags : MouseTracking::Off; break;
+        case kModeMouseMoves: mouseTracking_ = on ? MouseTracking::Moves : MouseTracking::Off; break;
+        case kModeMouseDecimal: mouseDecimal_ = on; break;
         case kModeAlternateScreen:
         case kModeAlternateScreenClear:
         case kModeAlternateScreenCursor:

@@ -289,6 +289,27 @@ void SessionDriver::paste(std::u32string_view text) {
     sendPaste();
 }
 
+bool SessionDriver::hostHearsMouse() const {
+    return connected_ && dataPath_.sender().mode() == SessionMode::Telnet &&
+           dataPath_.screenLanguages().vt100().mouseTracking() != gc::MouseTracking::Off;
+}
+
+void SessionDriver::mouse(const gc::MouseEvent& event) {
+    if (!hostHearsMouse()) return;
+    const gc::Vt100Interpreter& vt100 = dataPath_.screenLanguages().vt100();
+    const std::string report = gc::mouseReport(event, vt100.mouseTracking(), vt100.mouseDecimal());
+    if (report.empty()) return;
+    viewer_.returnToLive();
+    std::vector<std::uint8_t> bytes;
+    for (char c : report) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+        // The byte form's last column is 255, which the Telnet stream doubles.
+        if (bytes.back() == telnet::kIac) bytes.push_back(telnet::kIac);
+    }
+    // Whole or not at all, behind the keys typed before it; the tick sends it.
+    characterSink_.put(bytes);
+}
+
 void SessionDriver::sendPaste() {
     if (pasteSent_ == paste_.size()) return;
     const std::size_t room = dataPath_.sender().upstreamRoom();

@@ -108,6 +108,10 @@ public:
     void followHostProfile(bool utf8);
     // Text the user pasted, sent as if typed (Telnet mode, connected).
     void paste(std::u32string_view text);
+    // The host asked to hear of the mouse (a UTF-8 host, connected): the
+    // window then reports the mouse instead of selecting with it.
+    bool hostHearsMouse() const;
+    void mouse(const gc::MouseEvent& event);
     // Cancel in the connecting window.
     void cancelConnect();
     // From the network threads, delivered on the GUI thread.

@@ -183,6 +183,24 @@ TEST(Vt100Utf8, EraseSavedLinesForgetsTheScrollbackOnly) {
     EXPECT_EQ(cellsOf(t.model, t.model.rows() - 1, 0, 3), "n e w ");
 }
 
+TEST(Vt100Utf8, MouseModes) {
+    Utf8Terminal t;
+    t.feed("\x1b[?1002h\x1b[?1006h");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Drags);
+    EXPECT_TRUE(t.interpreter.mouseDecimal());
+    t.feed("\x1b[?1003h");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Moves);
+    t.feed("\x1b[?1000l");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Off);
+    t.feed("\x1b[?1000h\x1b" "c");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Off);
+
+    // A Kov-32 host's VT100 has no mouse.
+    testing::TestTerminal<Vt100Interpreter> kov32;
+    kov32.feed("\x1b[?1000h");
+    EXPECT_EQ(kov32.interpreter.mouseTracking(), MouseTracking::Off);
+}
+
 TEST(Vt100Utf8, FullResetRestoresTheStartingState) {
     Utf8Terminal t;
     t.feed("\x1b[31;4;7m\x1b[?1h\x1b[?2004h\x1b=\x1b[5;9r\x1b)0\x0e\x1b" "c");

@@ -248,6 +248,11 @@ void Vt100Interpreter::collect(std::uint8_t byte) {
 void Vt100Interpreter::dispatch(std::string_view collected, char droppedFinal) {
     const SequenceKey key(collected, droppedFinal);
     if (profile_ == HostProfile::Utf8) {
+        // xterm's sequences with a private marker (ESC [ > 4 ; 2 m sets its
+        // key modifiers, ESC [ > c asks for its version) are not the plain
+        // ones of the same final: none is acted on here.
+        if (collected.size() > 1 && collected[0] == '[' && (collected[1] == '<' || collected[1] == '=' || collected[1] == '>'))
+            return;
         if (const SequenceEntry* entry = findXtermSequence(key.text())) {
             runXterm(*entry, collected.substr(1));
             return;

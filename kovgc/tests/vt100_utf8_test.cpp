@@ -82,6 +82,8 @@ const Utf8Case kCases[] = {
     {"tabs backward", "\x1b[30G\x1b[2Z", 1, 17, ""},
     {"tab backward from the first stop", "\x1b[5G\x1b[Z", 1, 1, ""},
     {"cursor saved and restored", "\x1b[3;5H\x1b[s\x1b[10;10H\x1b[u", 3, 5, ""},
+    {"a private marker is no rendition", "\x1b[>4;2mA\x1b[>4;m", 1, 2, "A "},
+    {"nor a device attributes request", "\x1b[>c\x1b[=c", 1, 1, "", ""},
     {"full reset", "\x1b[4h\x1b[?7l\x1b[3gab\x1b[5;9H\x1b" "cA\tB", 1, 10, "A               B "},
     {"operating system command skipped", "\x1b]0;user@host: ~\x07" "A", 1, 2, "A "},
     {"control string ended by ESC \\", "\x1bPq#0;2\x1b\\B", 1, 2, "B "},

@@ -80,14 +80,23 @@ std::u32string Selection::text(const NumberedLines& lines, GlyphText text) const
     if (!covered) return out;
     // Lines dropped from the scrollback since the selection was made are gone.
     const std::int64_t from = std::max(covered->first.line, lines.oldestLine());
+    bool continued = false;
+    std::size_t lineStart = 0;  // where the text of the line, wrapped or not, starts
     for (std::int64_t number = from; number <= covered->last.line; ++number) {
-        if (number != from) out += U'\n';
+        // A line the automatic wrap continued joins the next without a break.
+        if (!continued) {
+            if (number != from) out += U'\n';
+            lineStart = out.size();
+        }
         const RowCells row = lines.lineNumbered(number);
+        continued = number != covered->last.line && row.continuedAfter > 0;
         const int first = number == covered->first.line ? covered->first.column : 0;
-        const int last = number == covered->last.line ? std::min(covered->last.column, row.size() - 1) : row.size() - 1;
-        const std::size_t lineStart = out.size();
+        const int last = number == covered->last.line ? std::min(covered->last.column, row.size() - 1)
+                         : continued                  ? row.continuedAfter - 1
+                                                      : row.size() - 1;
         for (int column = std::max(first, 0); column <= last; ++column)
             if (const char32_t character = row.character(column, text); character != 0) out += character;
+        if (continued) continue;
         // Blanks after the last character are the screen's, not the text's.
         const std::size_t kept = out.find_last_not_of(U' ');
         out.resize(kept == std::u32string::npos || kept < lineStart ? lineStart : kept + 1);

@@ -3,7 +3,7 @@
 // click). Points name lines by their numbers (scrollback_view.h), so the
 // selection holds the same text while lines scroll off. Its text is what the
 // clipboard gets: each line's cells as Unicode, trailing blanks left off,
-// lines joined by "\n".
+// lines joined by "\n" except where the automatic wrap continued a line.
 #pragma once
 
 #include <cstdint>

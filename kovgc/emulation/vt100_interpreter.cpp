@@ -95,6 +95,8 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     skippingString_ = false;
     runLength_ = 0;
     screenRowsSeen_ = 0;
+    // Every session starts on the main screen.
+    model_.showAlternateScreen(false);
 }
 
 int Vt100Interpreter::screenRows() const { return profile_ == HostProfile::Utf8 ? model_.rows() : kVt100Rows; }

@@ -118,6 +118,8 @@ private:
     void scrollRegion(std::string_view parameters);
     // The private modes this terminal follows; others are consumed.
     void setPrivateModes(std::string_view parameters, bool on);
+    // A UTF-8 host's alternate screen modes (47, 1047, 1049).
+    void switchScreen(int mode, bool alternate);
     void reply(std::string_view text);
 
     ScreenModel& model_;

@@ -220,9 +220,11 @@ void ScreenModel::insertBlanks(int count) {
     const int last = columns_ - 1;
     if (cursorColumn_ > last || count <= 0) return;
     count = std::min(count, last - cursorColumn_ + 1);
-    // The row is cut at the cursor and where cells start to fall off the end.
+    // The row is cut at the cursor, where cells start to fall off the end,
+    // and at the end (the cells beyond the screen stay where they are).
     splitWideCharacterAt(cursorRow_, cursorColumn_);
     splitWideCharacterAt(cursorRow_, last + 1 - count);
+    splitWideCharacterAt(cursorRow_, last + 1);
     LineBuffer& line = lineOfRow(cursorRow_);
     const int moved = last + 1 - cursorColumn_ - count;
     auto shift = [&](auto& cells) {
@@ -242,6 +244,7 @@ void ScreenModel::deleteCells(int count) {
     if (cursorColumn_ > last || count <= 0) return;
     count = std::min(count, last - cursorColumn_ + 1);
     splitWideCharactersAround(cursorRow_, cursorColumn_, cursorColumn_ + count - 1);
+    splitWideCharacterAt(cursorRow_, last + 1);
     LineBuffer& line = lineOfRow(cursorRow_);
     auto shift = [&](auto& cells) {
         std::copy(cells.begin() + cursorColumn_ + count, cells.begin() + last + 1, cells.begin() + cursorColumn_);

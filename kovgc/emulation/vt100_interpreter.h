@@ -101,6 +101,8 @@ private:
     void xtermRendition(std::string_view parameters);
     void showAttribute();
     void scrollLines(int count, bool up);
+    // After the window's grid shrank, the cursor moves onto what is left.
+    void keepCursorOnScreen();
     // Skips a control string's text; returns how many bytes it took.
     std::size_t skipString(std::span<const std::uint8_t> bytes);
 

@@ -207,6 +207,14 @@ void Vt100Interpreter::scrollLines(int count, bool up) {
     }
 }
 
+void Vt100Interpreter::keepCursorOnScreen() {
+    const int row = model_.cursorRow();
+    const int column = model_.cursorColumn();
+    if (row < model_.rows() && column < model_.columns()) return;
+    wrapPending_ = false;
+    model_.moveCursor(std::min(row, model_.rows() - 1), std::min(column, model_.columns() - 1));
+}
+
 // Both profiles follow bracketed paste; a Kov-32 host's other modes are
 // consumed without effect.
 void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {

@@ -2,7 +2,9 @@
 // that the tick runs (receive ring, demultiplexer, Telnet filter, the screen
 // language in force), arriving in pieces whose size the first byte chooses
 // (its low 6 bits). In Telnet mode its top bit makes the host a UTF-8 one,
-// and the next bit gives that host's screen 30 x 132 cells.
+// and the next bit gives that host's screen 30 x 132 cells to start with and
+// lets the grid change as a window the user drags: a piece that starts with
+// NUL (which the screen ignores) first sets the size from its next byte.
 // After every round the cursor is on the screen, the window was only asked
 // about cells inside the buffers, caret hide and show alternate, the row map
 // is a permutation, no half of a wide character stands alone on a UTF-8
@@ -73,7 +75,8 @@ inline void fuzzScreenLanguage(const std::uint8_t* data, std::size_t size, Scree
     const bool utf8 = language == ScreenLanguage::Telnet && (data[0] & 0x80) != 0;
     CheckingView view{kHostRows};
     ScreenModel model(ColourTables{}, &view);
-    if (utf8 && (data[0] & 0x40) != 0) model.setScreenSize(kLineBuffers, 132);
+    const bool resizing = utf8 && (data[0] & 0x40) != 0;
+    if (resizing) model.setScreenSize(kLineBuffers, 132);
     if (utf8) view.caretRows = model.rows();
     CheckingScrolledOffLines scrolledOff;
     scrolledOff.model = &model;
@@ -90,6 +93,10 @@ inline void fuzzScreenLanguage(const std::uint8_t* data, std::size_t size, Scree
     for (std::span<const std::uint8_t> rest(data + 1, size - 1); !rest.empty();) {
         std::span<const std::uint8_t> read = rest.first(std::min(piece, rest.size()));
         rest = rest.subspan(read.size());
+        if (resizing && read.size() > 1 && read[0] == 0) {
+            model.setScreenSize(1 + read[1] % kLineBuffers, 1 + read[1] * 37 % kLineCells);
+            view.caretRows = model.rows();
+        }
         while (!read.empty()) read = read.subspan(stage.take(read));
         path.pump(clock, clock.now() + std::chrono::seconds(1));
         require(path.receivePath().ring.empty());

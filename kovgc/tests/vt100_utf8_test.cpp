@@ -292,6 +292,17 @@ TEST(Vt100Utf8, AlternateScreenThroughAResize) {
     EXPECT_EQ(t.output.replies, "\x1b[10;40R");
 }
 
+TEST(Vt100Utf8, AfterTheGridShrankTheCursorIsOnIt) {
+    Utf8Terminal t;
+    t.feed("\x1b[25;70Hx");
+    t.model.setScreenSize(10, 40);
+    t.feed("y\r\nz");
+    // "y" at the last column of the last row, then a scroll.
+    EXPECT_EQ(rowText(t.model, 8, 39, 1), "y");
+    EXPECT_EQ(t.model.cursorRow() + 1, 10);
+    EXPECT_EQ(t.model.cursorColumn() + 1, 2);
+}
+
 TEST(Vt100Utf8, WrappedLinesCopyAsOneLine) {
     const std::string hundred = std::string(40, 'a') + std::string(40, 'b') + std::string(20, 'c');
     struct CopyCase {

@@ -123,7 +123,7 @@ std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
         regionTop_ = 1;
         regionBottom_ = screenRowsSeen_;
     }
-    if (utf8) keepCursorOnScreen();
+    keepCursorOnScreen();
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::uint8_t byte = bytes[at];

@@ -62,6 +62,9 @@ public:
     // Tab stops, by 0-based column.
     const std::bitset<kLineCells>& tabStops() const { return tabStops_; }
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
+    // A UTF-8 host's screen is the window's grid: after the grid shrank,
+    // the cursor moves onto what is left of it.
+    void keepCursorOnScreen();
 
     // A sequence is being collected: every byte goes to the collector.
     bool collecting() const { return collecting_; }
@@ -101,8 +104,6 @@ private:
     void xtermRendition(std::string_view parameters);
     void showAttribute();
     void scrollLines(int count, bool up);
-    // After the window's grid shrank, the cursor moves onto what is left.
-    void keepCursorOnScreen();
     // Skips a control string's text; returns how many bytes it took.
     std::size_t skipString(std::span<const std::uint8_t> bytes);
 

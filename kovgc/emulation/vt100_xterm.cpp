@@ -208,6 +208,7 @@ void Vt100Interpreter::scrollLines(int count, bool up) {
 }
 
 void Vt100Interpreter::keepCursorOnScreen() {
+    if (profile_ != HostProfile::Utf8) return;
     const int row = model_.cursorRow();
     const int column = model_.cursorColumn();
     if (row < model_.rows() && column < model_.columns()) return;

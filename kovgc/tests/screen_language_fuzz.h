@@ -96,6 +96,8 @@ inline void fuzzScreenLanguage(const std::uint8_t* data, std::size_t size, Scree
         if (resizing && read.size() > 1 && read[0] == 0) {
             model.setScreenSize(1 + read[1] % kLineBuffers, 1 + read[1] * 37 % kLineCells);
             view.caretRows = model.rows();
+            // As the tick does after every change of the grid.
+            path.windowSizeChanged(model.columns(), model.rows());
         }
         while (!read.empty()) read = read.subspan(stage.take(read));
         path.pump(clock, clock.now() + std::chrono::seconds(1));

@@ -147,6 +147,8 @@ private:
     bool keypadApplication_ = false;
     bool bracketedPaste_ = false;
     bool skippingString_ = false;
+    // The main screen's cursor, saved on entering the alternate screen by 1049.
+    SavedCursor mainScreenCursor_;
     char32_t lastCharacter_ = ' ';
     int screenRowsSeen_ = 0;
     // Cells decoded but not yet written, from the cursor on.

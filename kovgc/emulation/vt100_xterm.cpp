@@ -237,12 +237,14 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
 
 // 47 only switches. 1047 also clears the alternate screen on leaving it, so
 // the next program starts on a clean one. 1049 saves the cursor as ESC 7
-// does and enters a cleared alternate screen; leaving restores the cursor
-// as ESC 8 does, on the main screen as it was.
+// does and enters a cleared alternate screen; leaving restores that cursor
+// as ESC 8 does, on the main screen as it was, whatever the program saved
+// with ESC 7 meanwhile.
 void Vt100Interpreter::switchScreen(int mode, bool alternate) {
     wrapPending_ = false;
     if (alternate) {
-        if (mode == kModeAlternateScreenCursor) saved_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
+        if (mode == kModeAlternateScreenCursor)
+            saved_ = mainScreenCursor_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
         model_.showAlternateScreen(true);
         if (mode == kModeAlternateScreenCursor) model_.clearScreen();
         return;
@@ -250,6 +252,7 @@ void Vt100Interpreter::switchScreen(int mode, bool alternate) {
     if (mode == kModeAlternateScreenClear && model_.alternateScreenShown()) model_.clearScreen();
     model_.showAlternateScreen(false);
     if (mode == kModeAlternateScreenCursor) {
+        saved_ = mainScreenCursor_;
         attribute_ = saved_.attribute;
         showAttribute();
         moveTo(saved_.row, saved_.column);

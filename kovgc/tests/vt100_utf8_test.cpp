@@ -258,7 +258,8 @@ TEST(Vt100Utf8, AlternateScreenLeavesTheMainScreenAsItWas) {
         {"1047 leaves the cursor and a clean screen", "\x1b[?1047h", "\x1b[?1047l", 10, 4, " "},
         {"47 only switches", "\x1b[?47h", "\x1b[?47l", 10, 4, "x"},
     };
-    std::string fullScreen = "\x1b[H\x1b[2J";
+    // The program saves a cursor of its own too.
+    std::string fullScreen = "\x1b[H\x1b[2J\x1b[5;5H\x1b" "7";
     for (int line = 0; line < 30; ++line) fullScreen += "hidden\r\n";
     fullScreen += "\x1b[10;3Hx";
     for (const ScreenCase& c : cases) {

@@ -21,6 +21,22 @@ std::pair<int, int> wordAround(const RowCells& row, int column, GlyphText text) 
     return {first, last};
 }
 
+// A triple click takes a line the automatic wrap continued whole, up to this
+// many rows each way: the selection is measured at every paint.
+constexpr int kMaxWrappedRows = 1000;
+
+std::int64_t wrappedLineStart(const NumberedLines& lines, std::int64_t number) {
+    for (int rows = 0; rows < kMaxWrappedRows && number > lines.oldestLine(); ++rows, --number)
+        if (lines.lineNumbered(number - 1).continuedAfter == 0) break;
+    return number;
+}
+
+std::int64_t wrappedLineEnd(const NumberedLines& lines, std::int64_t number) {
+    for (int rows = 0; rows < kMaxWrappedRows; ++rows, ++number)
+        if (lines.lineNumbered(number).continuedAfter == 0) break;
+    return number;
+}
+
 }  // namespace
 
 char32_t cp437Text(Glyph glyph) {
@@ -58,6 +74,8 @@ std::optional<SelectedSpan> Selection::span(const NumberedLines& lines, GlyphTex
         span.last.column = wordAround(lines.lineNumbered(span.last.line), span.last.column, text).second;
         break;
     case SelectBy::Line:
+        span.first.line = wrappedLineStart(lines, span.first.line);
+        span.last.line = wrappedLineEnd(lines, span.last.line);
         span.first.column = 0;
         span.last.column = std::max(widest, lines.lineNumbered(span.last.line).size() - 1);
         break;

@@ -330,5 +330,17 @@ TEST(Vt100Utf8, WrappedLinesCopyAsOneLine) {
     }
 }
 
+TEST(Vt100Utf8, ATripleClickTakesAWrappedLineWhole) {
+    KeepingTerminal t;
+    const std::string line = std::string(100, 'w') + " " + std::string(100, 'v');
+    t.feed("before\r\n" + line + "\r\nafter");
+    for (int row : {1, 2, 3}) {
+        Selection selection;
+        selection.begin({t.view.numberAtRow(row), 5}, SelectBy::Line);
+        const std::u32string text = selection.text(t.view, unicodeText);
+        EXPECT_EQ(std::string(text.begin(), text.end()), line) << "row " << row;
+    }
+}
+
 }  // namespace
 }  // namespace kov::gc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/messages.h"
 #include "kovgc/emulation/colour_commands.h"
@@ -167,6 +168,12 @@ void SessionDriver::designColours(gc::AttributeSet set) {
 
 void SessionDriver::setTitle(std::string_view title) { window_.setTitle(title.empty() ? kProgramTitle : title); }
 
+void SessionDriver::hostTitleChanged(std::string_view title) {
+    if (!connected_) return;
+    hostTitled_ = true;
+    setTitle(title);
+}
+
 void SessionDriver::enableSessionMenus(bool connected) {
     for (const SessionMenuRule& rule : kSessionMenuRules)
         window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected, lastRequest_.has_value()));
@@ -219,6 +226,7 @@ void SessionDriver::connectEnded(const ConnectOutcome& outcome) {
 void SessionDriver::serverDisconnected() {
     if (!connected_) return;
     connected_ = false;
+    if (std::exchange(hostTitled_, false)) setTitle("");
     paste_.clear();
     pasteSent_ = 0;
     // The receiver thread has ended; reap it.

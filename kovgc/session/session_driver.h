@@ -148,6 +148,7 @@ private:
     void packetLineArrived(std::span<const std::uint8_t> line) override { transfer_.packetLine(line); }
     void commandLineArrived(std::string_view line) override { transfer_.commandLine(line); }
     void encodingLevelChanged(int level) override { transfer_.encodingLevel(level); }
+    void hostTitleChanged(std::string_view title) override;
     void packetSelfAcknowledged() override { transfer_.selfAcknowledged(); }
     // KeyboardSession
     bool capsLockOn() const override { return capsLock_; }
@@ -202,6 +203,8 @@ private:
     bool shown_ = false;
     bool connecting_ = false;
     bool connected_ = false;
+    // The host named the window: the name goes when the session ends.
+    bool hostTitled_ = false;
     bool shutDown_ = false;
     int secondOfDay_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driver_fakes.h"
 #include "kovgc/session/link_status.h"
 
@@ -57,6 +59,19 @@ TEST_F(ConnectionTest, DisconnectGivesTheNoteAndSitesAgain) {
     EXPECT_EQ(rig.window.menuEnabled, menus(true, false, true));
     chooseSite();
     EXPECT_EQ(rig.connector.requests.size(), 2u);
+}
+
+TEST(HostTitle, AUtf8HostNamesTheWindowUntilTheSessionEnds) {
+    DriverRig rig;
+    ConnectRequest request{"host", "127.0.0.1:1", true, gc::HostProfile::Utf8};
+    rig.start(request);
+    rig.driver->connectEnded({kSuccess, 0});
+    rig.hostSends("\x1b]0;user@host: ~\x07$ ");
+    rig.driver->tick();
+    EXPECT_EQ(rig.window.events.back(), "title user@host: ~");
+    rig.driver->serverDisconnected();
+    const auto& events = rig.window.events;
+    EXPECT_NE(std::find(events.end() - 2, events.end(), "title Kov-Term"), events.end());
 }
 
 TEST_F(ConnectionTest, SitesWhileConnectedDoesNothing) {

@@ -50,6 +50,7 @@ struct CheckingScrolledOffLines : ScrolledOffLines {
         require(!model->alternateScreenShown());
         require(0 <= line.continuedAfter && line.continuedAfter <= kLineCells && columns <= kLineCells);
     }
+    void clear() override {}
 };
 
 inline void checkScreen(const ScreenModel& model, bool utf8) {

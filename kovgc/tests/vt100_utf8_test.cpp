@@ -348,6 +348,12 @@ TEST(Vt100Utf8, AlternateScreenLeavesTheMainScreenAsItWas) {
     }
 }
 
+TEST(Vt100Utf8, AFullResetShowsTheMainScreen) {
+    Utf8Terminal t;
+    t.feed("\x1b[?1049h\x1b" "c");
+    EXPECT_FALSE(t.model.alternateScreenShown());
+}
+
 TEST(Vt100Utf8, AlternateScreenThroughAResize) {
     KeepingTerminal t;
     t.feed("main\x1b[20;70H\x1b[?1049h\x1b[25;80Halt");

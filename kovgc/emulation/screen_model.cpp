@@ -47,9 +47,14 @@ ScreenModel::ScreenModel(const ColourTables& tables, ScreenView* view)
     : tables_(tables), view_(view ? view : &noView()) {
     foreground_ = tables_.foreground[attribute_ & 0x0F];
     background_ = tables_.background[attribute_ >> 4];
+    blankScreen(lines_, rowMap_);
+}
+
+void ScreenModel::blankScreen(std::array<LineBuffer, kLineBuffers>& lines,
+                              std::array<std::uint8_t, kLineBuffers>& rowMap) const {
     for (int i = 0; i < kLineBuffers; ++i) {
-        rowMap_[i] = static_cast<std::uint8_t>(i);
-        LineBuffer& line = lines_[i];
+        rowMap[i] = static_cast<std::uint8_t>(i);
+        LineBuffer& line = lines[i];
         line.chars.fill(kBlank);
         line.text.fill(0);
         line.foreground.fill(foreground_);
@@ -190,6 +195,7 @@ void ScreenModel::write(std::span<const std::uint8_t> text) {
     if (text.empty()) return;
     const int column = cursorColumn_;
     const int stored = static_cast<int>(std::min<std::size_t>(text.size(), kLineCells - column));
+    splitWideCharactersAround(cursorRow_, column, column + stored - 1);
     LineBuffer& line = lineOfRow(cursorRow_);
     std::memcpy(line.chars.data() + column, text.data(), stored);
     std::fill_n(line.text.data() + column, stored, char32_t{0});
@@ -204,6 +210,7 @@ void ScreenModel::writeText(std::span<const std::uint8_t> glyphs, std::span<cons
     if (glyphs.empty()) return;
     const int column = cursorColumn_;
     const int stored = static_cast<int>(std::min({glyphs.size(), text.size(), std::size_t(kLineCells - column)}));
+    splitWideCharactersAround(cursorRow_, column, column + stored - 1);
     LineBuffer& line = lineOfRow(cursorRow_);
     std::memcpy(line.chars.data() + column, glyphs.data(), stored);
     std::copy_n(text.data(), stored, line.text.data() + column);
@@ -218,6 +225,11 @@ void ScreenModel::insertBlanks(int count) {
     const int last = columns_ - 1;
     if (cursorColumn_ > last || count <= 0) return;
     count = std::min(count, last - cursorColumn_ + 1);
+    // The row is cut at the cursor, where cells start to fall off the end,
+    // and at the end (the cells beyond the screen stay where they are).
+    splitWideCharacterAt(cursorRow_, cursorColumn_);
+    splitWideCharacterAt(cursorRow_, last + 1 - count);
+    splitWideCharacterAt(cursorRow_, last + 1);
     LineBuffer& line = lineOfRow(cursorRow_);
     const int moved = last + 1 - cursorColumn_ - count;
     auto shift = [&](auto& cells) {
@@ -236,6 +248,8 @@ void ScreenModel::deleteCells(int count) {
     const int last = columns_ - 1;
     if (cursorColumn_ > last || count <= 0) return;
     count = std::min(count, last - cursorColumn_ + 1);
+    splitWideCharactersAround(cursorRow_, cursorColumn_, cursorColumn_ + count - 1);
+    splitWideCharacterAt(cursorRow_, last + 1);
     LineBuffer& line = lineOfRow(cursorRow_);
     auto shift = [&](auto& cells) {
         std::copy(cells.begin() + cursorColumn_ + count, cells.begin() + last + 1, cells.begin() + cursorColumn_);
@@ -257,19 +271,38 @@ void ScreenModel::blankCells(LineBuffer& line, int firstColumn, int lastColumn, 
     if (background) std::fill_n(line.background.data() + firstColumn, count, background_);
 }
 
+void ScreenModel::splitWideCharacterAt(int row, int column) {
+    if (column <= 0 || column >= kLineCells) return;
+    LineBuffer& line = lineOfRow(row);
+    if ((line.text[column] & cell_text::kWideRight) == 0) return;
+    blankCells(line, column - 1, column, false);
+    touch({row, row, column - 1, column});
+}
+
+void ScreenModel::splitWideCharactersAround(int row, int firstColumn, int lastColumn) {
+    splitWideCharacterAt(row, firstColumn);
+    splitWideCharacterAt(row, lastColumn + 1);
+}
+
 void ScreenModel::clear(int firstRow, int lastRow, int firstColumn, int lastColumn) {
     CellRect cells{firstRow, lastRow, firstColumn, lastColumn};
     if (!clampRect(cells)) return;
-    for (int row = cells.firstRow; row <= cells.lastRow; ++row)
-        blankCells(lineOfRow(row), cells.firstColumn, cells.lastColumn, true);
+    for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
+        splitWideCharactersAround(row, cells.firstColumn, cells.lastColumn);
+        LineBuffer& line = lineOfRow(row);
+        blankCells(line, cells.firstColumn, cells.lastColumn, true);
+        if (cells.lastColumn >= columns_ - 1) line.continuedAfter = 0;
+    }
     touch(cells);
 }
 
 void ScreenModel::clearToEndOfLine() {
     const int last = columns_ - 1;
     if (cursorColumn_ > last) return;
+    splitWideCharactersAround(cursorRow_, cursorColumn_, last);
     LineBuffer& line = lineOfRow(cursorRow_);
     blankCells(line, cursorColumn_, last, true);
+    line.continuedAfter = 0;
     std::fill(line.foreground.begin() + cursorColumn_, line.foreground.begin() + last + 1, foreground_);
     touch({cursorRow_, cursorRow_, cursorColumn_, last});
 }
@@ -294,11 +327,12 @@ void ScreenModel::scrolled(const CellRect& band, ScrollDirection direction, cons
 void ScreenModel::scrollUp(int firstRow, int lastRow) {
     CellRect band{firstRow, lastRow, 0, kLineCells - 1};
     if (!clampRect(band)) return;
-    if (scrolledOff_ != nullptr && band.firstRow == 0 && band.lastRow >= rows_ - 1)
+    if (scrolledOff_ != nullptr && !alternateShown_ && band.firstRow == 0 && band.lastRow >= rows_ - 1)
         scrolledOff_->keep(lineOfRow(0), columns_);
     auto first = rowMap_.begin() + band.firstRow;
     std::rotate(first, first + 1, rowMap_.begin() + band.lastRow + 1);
     blankCells(lineOfRow(band.lastRow), 0, kLineCells - 1, true);
+    lineOfRow(band.lastRow).continuedAfter = 0;
     scrolled(band, ScrollDirection::Up, {band.lastRow, band.lastRow, 0, kLineCells - 1});
 }
 
@@ -308,6 +342,7 @@ void ScreenModel::scrollDown(int firstRow, int lastRow) {
     auto last = rowMap_.begin() + band.lastRow;
     std::rotate(rowMap_.begin() + band.firstRow, last, last + 1);
     blankCells(lineOfRow(band.firstRow), 0, kLineCells - 1, true);
+    lineOfRow(band.firstRow).continuedAfter = 0;
     scrolled(band, ScrollDirection::Down, {band.firstRow, band.firstRow, 0, kLineCells - 1});
 }
 
@@ -345,6 +380,28 @@ void ScreenModel::scrollRectangleDown(int firstRow, int lastRow, int firstColumn
     scrolled(band, ScrollDirection::Down, band);
 }
 
+// --- the alternate screen
+
+void ScreenModel::showAlternateScreen(bool shown) {
+    if (shown == alternateShown_) return;
+    if (!hidden_) {
+        // The alternate screen starts blank in the colours of the moment.
+        hidden_ = std::make_unique<Screen>();
+        blankScreen(hidden_->lines, hidden_->rowMap);
+    }
+    std::swap(lines_, hidden_->lines);
+    std::swap(rowMap_, hidden_->rowMap);
+    alternateShown_ = shown;
+    // The spans of the screen put away were never drawn and need not be:
+    // the one shown now is drawn whole.
+    for (LineBuffer& line : hidden_->lines) line.dirty = DirtySpan{};
+    touch({0, kLineBuffers - 1, 0, kLineCells - 1});
+}
+
+void ScreenModel::markRowContinued(int cells) {
+    lineOfRow(cursorRow_).continuedAfter = std::clamp(cells, 0, kLineCells);
+}
+
 // --- colours
 
 void ScreenModel::setAttribute(std::uint8_t attribute) {
@@ -356,10 +413,15 @@ void ScreenModel::setAttribute(std::uint8_t attribute) {
 void ScreenModel::replaceColourTables(const ColourTables& tables) {
     const ColourChanges foreground(tables_.foreground, tables.foreground);
     const ColourChanges background(tables_.background, tables.background);
-    for (LineBuffer& line : lines_) {
-        foreground.apply(line.foreground);
-        background.apply(line.background);
-    }
+    auto recolour = [&](std::array<LineBuffer, kLineBuffers>& lines) {
+        for (LineBuffer& line : lines) {
+            foreground.apply(line.foreground);
+            background.apply(line.background);
+        }
+    };
+    recolour(lines_);
+    // The screen not shown shows the new colours when it comes back.
+    if (hidden_) recolour(hidden_->lines);
     foreground_ = foreground.map(foreground_);
     background_ = background.map(background_);
     tables_ = tables;

@@ -1,6 +1,8 @@
 // The terminal's screen: 30 line buffers of 300 cells, a row map that says
 // which buffer each screen row shows, the cursor, the current drawing colours
-// and the dirty bookkeeping that tells the window what to redraw.
+// and the dirty bookkeeping that tells the window what to redraw. A UTF-8
+// host's full-screen programs get a second set of buffers, the alternate
+// screen, shown in place of the main one.
 //
 // Scrolling rotates row-map entries; no text moves. Every position handed in
 // is held inside the buffers (rows 0-29, columns 0-299), whatever the screen
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "kovgc/emulation/colour_tables.h"
@@ -57,6 +60,10 @@ struct LineBuffer {
     std::array<Rgb, kLineCells> foreground;
     std::array<Rgb, kLineCells> background;
     DirtySpan dirty;
+    // 0: the row's text ends on it. Otherwise the automatic wrap carried its
+    // text on to the next row after this many cells, so copying joins the
+    // two rows without a line break. Erasing to the row's end drops it.
+    int continuedAfter = 0;
 };
 
 // Where lines that scroll off the top of the whole screen go (the
@@ -110,6 +117,9 @@ public:
     // at the cursor with blanks coming in at the end.
     void insertBlanks(int count);
     void deleteCells(int count);
+    // The automatic wrap carries the cursor row's text on to the next row
+    // after its first `cells` cells (see LineBuffer::continuedAfter).
+    void markRowContinued(int cells);
 
     // --- clearing: blanks with the current background; foreground stays.
     void clear(int firstRow, int lastRow, int firstColumn, int lastColumn);
@@ -133,6 +143,13 @@ public:
     // become blanks.
     void scrollRectangleUp(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void scrollRectangleDown(int firstRow, int lastRow, int firstColumn, int lastColumn);
+
+    // --- the alternate screen, for a UTF-8 host's full-screen programs: a
+    // second set of line buffers shown in place of the main one, whose cells
+    // wait unchanged until it is shown again. Lines scrolled off the top of
+    // the alternate screen are not kept. Every switch redraws the window.
+    void showAlternateScreen(bool shown);
+    bool alternateScreenShown() const { return alternateShown_; }
 
     // --- colours
     // Foreground = foreground table[attribute & 0x0F], background =
@@ -184,17 +201,31 @@ private:
     enum class Batch : std::uint8_t { Off, On, Changed };
 
     LineBuffer& lineOfRow(int row) { return lines_[rowMap_[row]]; }
+    // Blank cells in the current colours, each row showing its own buffer.
+    void blankScreen(std::array<LineBuffer, kLineBuffers>& lines, std::array<std::uint8_t, kLineBuffers>& rowMap) const;
     // Records that cells changed: widens spans in a batch, else invalidates.
     void touch(const CellRect& cells);
     void cursorMoved();
     void blankCells(LineBuffer& line, int firstColumn, int lastColumn, bool background);
+    // Cells are about to change from `column` on, or up to just before it:
+    // a wide character standing across that edge loses both halves.
+    void splitWideCharacterAt(int row, int column);
+    void splitWideCharactersAround(int row, int firstColumn, int lastColumn);
     // Shifts the band's pixels, then marks `redraw` dirty.
     void scrolled(const CellRect& band, ScrollDirection direction, const CellRect& redraw);
     // Clamps a rectangle into the buffers; false when it is empty.
     static bool clampRect(CellRect& cells);
 
+    struct Screen {
+        std::array<LineBuffer, kLineBuffers> lines;
+        std::array<std::uint8_t, kLineBuffers> rowMap;
+    };
+
     std::array<LineBuffer, kLineBuffers> lines_;
     std::array<std::uint8_t, kLineBuffers> rowMap_;
+    // The screen not shown (main or alternate), made at the first switch.
+    std::unique_ptr<Screen> hidden_;
+    bool alternateShown_ = false;
     ColourTables tables_;
     std::uint8_t attribute_ = kInitialAttribute;
     Rgb foreground_ = 0;

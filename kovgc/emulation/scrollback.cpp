@@ -8,7 +8,8 @@ namespace kov::gc {
 RowCells rowCells(const LineBuffer& line, int columns) {
     const auto count = static_cast<std::size_t>(std::clamp(columns, 0, kLineCells));
     return {std::span<const Glyph>(line.chars).first(count), std::span<const Rgb>(line.foreground).first(count),
-            std::span<const Rgb>(line.background).first(count), std::span<const char32_t>(line.text).first(count)};
+            std::span<const Rgb>(line.background).first(count), std::span<const char32_t>(line.text).first(count),
+            std::min(line.continuedAfter, static_cast<int>(count))};
 }
 
 Scrollback::Scrollback(int capacity) : capacity_(std::clamp(capacity, 0, kMaxScrollbackLines)) {}
@@ -50,12 +51,13 @@ void Scrollback::keep(const LineBuffer& line, int columns) {
         into->text.clear();
     into->foreground.assign(cells.foreground.begin(), cells.foreground.end());
     into->background.assign(cells.background.begin(), cells.background.end());
+    into->continuedAfter = cells.continuedAfter;
 }
 
 RowCells Scrollback::line(int index) const {
     if (index < 0 || index >= count_) return {};
     const Line& line = lines_[static_cast<std::size_t>((first_ + index) % capacity_)];
-    return {line.chars, line.foreground, line.background, line.text};
+    return {line.chars, line.foreground, line.background, line.text, line.continuedAfter};
 }
 
 void Scrollback::clear() {

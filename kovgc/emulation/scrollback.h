@@ -30,6 +30,9 @@ struct RowCells {
     std::span<const Rgb> foreground;
     std::span<const Rgb> background;
     std::span<const char32_t> text;
+    // The automatic wrap continued the text on the next line after this many
+    // cells; 0 when the text ends on this line (see LineBuffer).
+    int continuedAfter = 0;
 
     // The cell's character: its Unicode text where it has one, else its
     // glyph as `glyphText` reads it; 0 for the right half of a wide one.
@@ -70,6 +73,7 @@ private:
         std::vector<char32_t> text;
         std::vector<Rgb> foreground;
         std::vector<Rgb> background;
+        int continuedAfter = 0;
     };
 
     int capacity_;

@@ -21,6 +21,22 @@ std::pair<int, int> wordAround(const RowCells& row, int column, GlyphText text) 
     return {first, last};
 }
 
+// A triple click takes a line the automatic wrap continued whole, up to this
+// many rows each way: the selection is measured at every paint.
+constexpr int kMaxWrappedRows = 1000;
+
+std::int64_t wrappedLineStart(const NumberedLines& lines, std::int64_t number) {
+    for (int rows = 0; rows < kMaxWrappedRows && number > lines.oldestLine(); ++rows, --number)
+        if (lines.lineNumbered(number - 1).continuedAfter == 0) break;
+    return number;
+}
+
+std::int64_t wrappedLineEnd(const NumberedLines& lines, std::int64_t number) {
+    for (int rows = 0; rows < kMaxWrappedRows; ++rows, ++number)
+        if (lines.lineNumbered(number).continuedAfter == 0) break;
+    return number;
+}
+
 }  // namespace
 
 char32_t cp437Text(Glyph glyph) {
@@ -58,6 +74,8 @@ std::optional<SelectedSpan> Selection::span(const NumberedLines& lines, GlyphTex
         span.last.column = wordAround(lines.lineNumbered(span.last.line), span.last.column, text).second;
         break;
     case SelectBy::Line:
+        span.first.line = wrappedLineStart(lines, span.first.line);
+        span.last.line = wrappedLineEnd(lines, span.last.line);
         span.first.column = 0;
         span.last.column = std::max(widest, lines.lineNumbered(span.last.line).size() - 1);
         break;
@@ -80,14 +98,23 @@ std::u32string Selection::text(const NumberedLines& lines, GlyphText text) const
     if (!covered) return out;
     // Lines dropped from the scrollback since the selection was made are gone.
     const std::int64_t from = std::max(covered->first.line, lines.oldestLine());
+    bool continued = false;
+    std::size_t lineStart = 0;  // where the text of the line, wrapped or not, starts
     for (std::int64_t number = from; number <= covered->last.line; ++number) {
-        if (number != from) out += U'\n';
+        // A line the automatic wrap continued joins the next without a break.
+        if (!continued) {
+            if (number != from) out += U'\n';
+            lineStart = out.size();
+        }
         const RowCells row = lines.lineNumbered(number);
+        continued = number != covered->last.line && row.continuedAfter > 0;
         const int first = number == covered->first.line ? covered->first.column : 0;
-        const int last = number == covered->last.line ? std::min(covered->last.column, row.size() - 1) : row.size() - 1;
-        const std::size_t lineStart = out.size();
+        const int last = number == covered->last.line ? std::min(covered->last.column, row.size() - 1)
+                         : continued                  ? row.continuedAfter - 1
+                                                      : row.size() - 1;
         for (int column = std::max(first, 0); column <= last; ++column)
             if (const char32_t character = row.character(column, text); character != 0) out += character;
+        if (continued) continue;
         // Blanks after the last character are the screen's, not the text's.
         const std::size_t kept = out.find_last_not_of(U' ');
         out.resize(kept == std::u32string::npos || kept < lineStart ? lineStart : kept + 1);

@@ -1,9 +1,9 @@
 // The mouse selection over the lines the window shows, live or kept: by
 // character (press and drag), by word (double click) or by line (triple
-// click). Points name lines by their numbers (scrollback_view.h), so the
+// click; a line the automatic wrap continued is taken whole). Points name lines by their numbers (scrollback_view.h), so the
 // selection holds the same text while lines scroll off. Its text is what the
 // clipboard gets: each line's cells as Unicode, trailing blanks left off,
-// lines joined by "\n".
+// lines joined by "\n" except where the automatic wrap continued a line.
 #pragma once
 
 #include <cstdint>

@@ -98,6 +98,8 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     keepingString_ = false;
     runLength_ = 0;
     screenRowsSeen_ = 0;
+    // Every session starts on the main screen.
+    model_.showAlternateScreen(false);
 }
 
 int Vt100Interpreter::screenRows() const { return profile_ == HostProfile::Utf8 ? model_.rows() : kVt100Rows; }
@@ -124,6 +126,7 @@ std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
         regionTop_ = 1;
         regionBottom_ = screenRowsSeen_;
     }
+    keepCursorOnScreen();
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::uint8_t byte = bytes[at];

@@ -70,6 +70,9 @@ public:
     // Tab stops, by 0-based column.
     const std::bitset<kLineCells>& tabStops() const { return tabStops_; }
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
+    // A UTF-8 host's screen is the window's grid: after the grid shrank,
+    // the cursor moves onto what is left of it.
+    void keepCursorOnScreen();
 
     // A sequence is being collected: every byte goes to the collector.
     bool collecting() const { return collecting_; }
@@ -134,6 +137,8 @@ private:
     void scrollRegion(std::string_view parameters);
     // The private modes this terminal follows; others are consumed.
     void setPrivateModes(std::string_view parameters, bool on);
+    // A UTF-8 host's alternate screen modes (47, 1047, 1049).
+    void switchScreen(int mode, bool alternate);
     void reply(std::string_view text);
 
     ScreenModel& model_;
@@ -166,6 +171,8 @@ private:
     // kTitleLimit bytes; only commands are kept, other strings are not.
     bool keepingString_ = false;
     std::string stringText_;
+    // The main screen's cursor, saved on entering the alternate screen by 1049.
+    SavedCursor mainScreenCursor_;
     char32_t lastCharacter_ = ' ';
     int screenRowsSeen_ = 0;
     // Cells decoded but not yet written, from the cursor on.

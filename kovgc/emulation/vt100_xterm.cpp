@@ -96,6 +96,7 @@ void Vt100Interpreter::putCharacter(char32_t codePoint) {
         flushText();
         wrapPending_ = false;
         if (autowrap_) {
+            model_.markRowContinued(model_.cursorColumn() + 1);
             model_.carriageReturn();
             lineFeed();
         }
@@ -105,6 +106,7 @@ void Vt100Interpreter::putCharacter(char32_t codePoint) {
         flushText();
         if (autowrap_ && (column >= columns || width == 2)) {
             // A wide character does not fit in the last column: it goes to the next line.
+            model_.markRowContinued(std::min(column, columns));
             model_.carriageReturn();
             lineFeed();
             column = 0;
@@ -237,6 +239,15 @@ void Vt100Interpreter::scrollLines(int count, bool up) {
     }
 }
 
+void Vt100Interpreter::keepCursorOnScreen() {
+    if (profile_ != HostProfile::Utf8) return;
+    const int row = model_.cursorRow();
+    const int column = model_.cursorColumn();
+    if (row < model_.rows() && column < model_.columns()) return;
+    wrapPending_ = false;
+    model_.moveCursor(std::min(row, model_.rows() - 1), std::min(column, model_.columns() - 1));
+}
+
 void Vt100Interpreter::setModes(std::string_view parameters, bool on) {
     ParameterReader reader(parameters);
     while (const std::optional<int> mode = reader.next())
@@ -284,16 +295,33 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
         case kModeMouseDecimal: mouseDecimal_ = on; break;
         case kModeAlternateScreen:
         case kModeAlternateScreenClear:
-        case kModeAlternateScreenCursor:
-            // One screen only: a full-screen program starts and leaves on a
-            // clean one, the cursor where it was before.
-            if (*mode == kModeAlternateScreenCursor && on)
-                saved_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
-            model_.clearScreen();
-            if (*mode == kModeAlternateScreenCursor && !on) moveTo(saved_.row, saved_.column);
-            break;
+        case kModeAlternateScreenCursor: switchScreen(*mode, on); break;
         default: break;
         }
+    }
+}
+
+// 47 only switches. 1047 also clears the alternate screen on leaving it, so
+// the next program starts on a clean one. 1049 saves the cursor as ESC 7
+// does and enters a cleared alternate screen; leaving restores that cursor
+// as ESC 8 does, on the main screen as it was, whatever the program saved
+// with ESC 7 meanwhile.
+void Vt100Interpreter::switchScreen(int mode, bool alternate) {
+    wrapPending_ = false;
+    if (alternate) {
+        if (mode == kModeAlternateScreenCursor)
+            saved_ = mainScreenCursor_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
+        model_.showAlternateScreen(true);
+        if (mode == kModeAlternateScreenCursor) model_.clearScreen();
+        return;
+    }
+    if (mode == kModeAlternateScreenClear && model_.alternateScreenShown()) model_.clearScreen();
+    model_.showAlternateScreen(false);
+    if (mode == kModeAlternateScreenCursor) {
+        saved_ = mainScreenCursor_;
+        attribute_ = saved_.attribute;
+        showAttribute();
+        moveTo(saved_.row, saved_.column);
     }
 }
 

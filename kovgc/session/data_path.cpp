@@ -50,6 +50,7 @@ void DataPath::setProfile(gc::HostProfile profile) {
 }
 
 void DataPath::windowSizeChanged(int columns, int rows) {
+    input_.vt100().keepCursorOnScreen();
     if (telnet_.setWindowSize(columns, rows)) sender_.run();
 }
 

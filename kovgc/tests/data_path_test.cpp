@@ -95,6 +95,19 @@ TEST(DataPath, Utf8HostCarriesNoLinkBytes) {
     }
 }
 
+// The window shrinks under a UTF-8 host's cursor: at the size change the
+// cursor moves onto the grid that is left, before the host says anything.
+TEST(DataPath, AShrunkGridTakesTheCursorAlong) {
+    Path p(SessionMode::Telnet);
+    p.path.setProfile(gc::HostProfile::Utf8);
+    p.stage.setLinkCoding(false);
+    p.host("\x1b[25;70H");
+    p.model.setScreenSize(10, 40);
+    p.path.windowSizeChanged(p.model.columns(), p.model.rows());
+    EXPECT_EQ(p.model.cursorRow(), 9);
+    EXPECT_EQ(p.model.cursorColumn(), 39);
+}
+
 TEST(DataPath, TelnetLayerTakesCommandsAndLeavesText) {
     const std::string input = "ab\xff\xfb\x01" "cd\xff\xff" "e";
     for (bool byteByByte : {false, true}) {

@@ -142,5 +142,19 @@ TEST_F(ColourCommandsTest, RecolouringDoesNotChainThroughEntries) {
     EXPECT_EQ(model.lineAtRow(1).foreground[1], rgb(0, 0, 200));
 }
 
+// The main screen, put away while the alternate screen is shown, comes back
+// in the new colours.
+TEST_F(ColourCommandsTest, TheScreenPutAwayIsRecolouredToo) {
+    model.moveCursor(0, 0);
+    model.setAttribute(0x01);
+    writeText(model, "a");
+    model.showAlternateScreen(true);
+    ColourTables tables = model.colourTables();
+    tables.foreground[1] = rgb(0, 0, 90);
+    model.replaceColourTables(tables);
+    model.showAlternateScreen(false);
+    EXPECT_EQ(model.lineAtRow(0).foreground[0], rgb(0, 0, 90));
+}
+
 }  // namespace
 }  // namespace kov::gc

@@ -1,7 +1,8 @@
 // The session core as a UTF-8 host's terminal against Debian's telnetd and
 // a real shell in a UTF-8 locale: the terminal type, UTF-8 text, tab stops,
 // automatic wrap, the window size as the host sees it (at start and after a
-// change), and a full-screen drawing with tput.
+// change), a full-screen drawing with tput, and the alternate screen that
+// full-screen programs use.
 #include <cstdio>
 #include <string>
 
@@ -104,6 +105,15 @@ TEST_F(Utf8PeerTest, FullScreenDrawingWithTput) {
     EXPECT_EQ(session.row(8).substr(0, 5), "KEEP ") << session.screenText();
     EXPECT_EQ(session.row(9).substr(0, 5), "     ") << session.screenText();
     EXPECT_TRUE(rowStarting("peer$ ", 11).has_value()) << session.screenText();
+}
+
+TEST_F(Utf8PeerTest, TheAlternateScreenLeavesTheShellsScreen) {
+    // The hidden word is spelt with an octal escape so the command's echo
+    // does not show it.
+    run("echo before; tput smcup; printf '\\150idden\\n'; tput rmcup");
+    EXPECT_EQ(session.row(1).substr(0, 7), "before ") << session.screenText();
+    EXPECT_EQ(session.screenText().find("hidden"), std::string::npos) << session.screenText();
+    EXPECT_FALSE(session.model().alternateScreenShown());
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 // the row map is a permutation, the window is only asked about cells inside
 // the buffers, caret hide and show alternate, every painted run lies on the
 // screen, the scrollback holds no more than its capacity and the view stays
-// within it.
+// within it, no half of a wide character stands alone on the screen, nothing
+// is kept from the alternate screen and the main screen comes back from it
+// as it was.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/screen_painter.h"
@@ -83,7 +86,66 @@ void checkInvariants(const Scrollback& scrollback, const ScrollbackView& view) {
         const RowCells line = scrollback.line(index);
         require(line.size() <= kLineCells && line.foreground.size() == line.chars.size() &&
                 line.background.size() == line.chars.size());
+        require(0 <= line.continuedAfter && line.continuedAfter <= line.size());
     }
+}
+
+// Wide characters as the script writes them: one code point block, each
+// followed by its right half.
+constexpr char32_t kWideBase = 0x4E00;
+bool wideLeft(char32_t text) {
+    return (text & cell_text::kWideRight) == 0 && text >= kWideBase && text < kWideBase + 128;
+}
+
+// Rectangle scrolls move columns without regard to wide characters (no
+// UTF-8 host uses them), so the check stops once one ran.
+void checkWideHalves(const ScreenModel& model) {
+    for (int row = 0; row < kLineBuffers; ++row) {
+        const auto& text = model.lineAtRow(row).text;
+        for (int column = 0; column < model.columns(); ++column) {
+            if (text[column] & cell_text::kWideRight) require(column > 0 && wideLeft(text[column - 1]));
+            if (wideLeft(text[column]) && column + 1 < model.columns())
+                require((text[column + 1] & cell_text::kWideRight) != 0);
+        }
+    }
+}
+
+// What a screen holds, row by row, for comparing it with itself later.
+struct ScreenCells {
+    std::vector<std::uint8_t> chars;
+    std::vector<char32_t> text;
+    std::vector<int> continuedAfter;
+    bool operator==(const ScreenCells&) const = default;
+};
+
+ScreenCells cellsOf(const ScreenModel& model) {
+    ScreenCells cells;
+    for (int row = 0; row < kLineBuffers; ++row) {
+        const LineBuffer& line = model.lineAtRow(row);
+        cells.chars.insert(cells.chars.end(), line.chars.begin(), line.chars.end());
+        cells.text.insert(cells.text.end(), line.text.begin(), line.text.end());
+        cells.continuedAfter.push_back(line.continuedAfter);
+    }
+    return cells;
+}
+
+// A run of cells from the script: plain glyphs and wide characters.
+void writeCells(ScreenModel& model, std::span<const std::uint8_t> bytes) {
+    std::array<std::uint8_t, 2 * 32> glyphs;
+    std::array<char32_t, 2 * 32> text;
+    std::size_t count = 0;
+    for (std::uint8_t byte : bytes.first(std::min<std::size_t>(bytes.size(), 32))) {
+        if (byte & 1) {
+            glyphs[count] = '?';
+            text[count++] = kWideBase + (byte >> 1);
+            glyphs[count] = kBlank;
+            text[count++] = cell_text::kWideRight;
+        } else {
+            glyphs[count] = byte;
+            text[count++] = 0;
+        }
+    }
+    model.writeText(std::span(glyphs).first(count), std::span(text).first(count));
 }
 
 void checkInvariants(const ScreenModel& model) {
@@ -99,6 +161,7 @@ void checkInvariants(const ScreenModel& model) {
     for (int row = 0; row < kLineBuffers; ++row) {
         const DirtySpan& span = model.lineAtRow(row).dirty;
         require(span.empty() || (0 <= span.first && span.last < kLineCells));
+        require(0 <= model.lineAtRow(row).continuedAfter && model.lineAtRow(row).continuedAfter <= kLineCells);
     }
 }
 
@@ -120,8 +183,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ViewCheckingPainter viewPainter;
     viewPainter.view = &shown;
     Script script(std::span(data, size));
+    ScreenCells mainScreen;  // as it was when the alternate screen came
+    std::int64_t keptBeforeAlternate = 0;
+    bool rectangleScrolled = false;
     while (!script.done()) {
-        switch (script.byte() % 33) {
+        const std::uint8_t operation = script.byte() % 39;
+        rectangleScrolled = rectangleScrolled || operation == 13 || operation == 14;
+        switch (operation) {
         case 0: model.write(script.run(script.byte())); break;
         case 1: model.write(script.byte()); break;
         case 2: {
@@ -204,7 +272,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 31: paintView(shown, selection, cp437Text, script.area(), viewPainter); break;
         case 32: scrollback.setCapacity(script.byte() % 16); break;
+        case 33:
+            if (!model.alternateScreenShown()) {
+                mainScreen = cellsOf(model);
+                keptBeforeAlternate = scrollback.kept();
+            }
+            model.showAlternateScreen(true);
+            break;
+        case 34:
+            if (model.alternateScreenShown()) {
+                model.showAlternateScreen(false);
+                require(cellsOf(model) == mainScreen);
+            }
+            break;
+        case 35: model.markRowContinued(script.position()); break;
+        case 36: writeCells(model, script.run(script.byte())); break;
+        case 37: model.insertBlanks(script.position()); break;
+        case 38: model.deleteCells(script.position()); break;
         }
+        require(!model.alternateScreenShown() || scrollback.kept() == keptBeforeAlternate);
+        if (!rectangleScrolled) checkWideHalves(model);
         checkInvariants(model);
         checkInvariants(scrollback, shown);
     }

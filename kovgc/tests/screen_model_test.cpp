@@ -373,5 +373,30 @@ TEST_F(ScreenModelTest, SetAttributeLooksUpBothTables) {
     EXPECT_EQ(model.currentBackground(), kDefaultColours[15]);
 }
 
+TEST_F(ScreenModelTest, TheAlternateScreenKeepsTheMainScreenAndIsDrawnWhole) {
+    model.setScreenSize(3, 10);
+    put(model, 0, 0, "main");
+    model.beginBatch();
+    model.showAlternateScreen(true);
+    // Every row of the screen now shown waits to be drawn.
+    EXPECT_EQ(model.lineAtRow(2).dirty, (DirtySpan{0, kLineCells - 1}));
+    EXPECT_EQ(rowText(model, 0, 0, 4), "    ");
+    put(model, 1, 0, "alt");
+    model.scrollScreenUp();
+    model.endBatch();
+    model.finishRepaint();
+    view.events.clear();
+
+    model.setScreenSize(2, 5);  // the window shrinks while the alternate screen is shown
+    model.showAlternateScreen(false);
+    EXPECT_EQ(view.drawing(), (Events{"invalidate 0-29 0-299"}));
+    EXPECT_FALSE(model.alternateScreenShown());
+    EXPECT_EQ(rowText(model, 0, 0, 4), "main");
+    EXPECT_TRUE(rowMapIsPermutation(model));
+    // Shown again, the alternate screen holds what was left on it.
+    model.showAlternateScreen(true);
+    EXPECT_EQ(rowText(model, 0, 0, 3), "alt");
+}
+
 }  // namespace
 }  // namespace kov::gc

@@ -35,6 +35,28 @@ TEST(Scrollback, KeepsOnlyWholeScreenScrolls) {
     EXPECT_EQ(terminal.scrollback.size(), 1);
 }
 
+TEST(Scrollback, KeepsNothingFromTheAlternateScreen) {
+    Terminal terminal;
+    terminal.lines({"a", "b", "c"});
+    terminal.model.showAlternateScreen(true);
+    terminal.lines({"d", "e"});
+    EXPECT_EQ(terminal.scrollback.size(), 0);
+    terminal.model.showAlternateScreen(false);
+    terminal.lines({"f"});
+    ASSERT_EQ(terminal.scrollback.size(), 1);
+    EXPECT_EQ(textOf(terminal.scrollback.line(0)), "a   ");
+}
+
+TEST(Scrollback, KeepsWhereTheAutomaticWrapContinuedALine) {
+    Terminal terminal;
+    terminal.lines({"abcd"});
+    terminal.model.markRowContinued(4);
+    terminal.lines({"e", "f", "g", "h"});
+    ASSERT_EQ(terminal.scrollback.size(), 2);
+    EXPECT_EQ(terminal.scrollback.line(0).continuedAfter, 4);
+    EXPECT_EQ(terminal.scrollback.line(1).continuedAfter, 0);
+}
+
 TEST(Scrollback, DropsTheOldestWhenFullAndWhenMadeSmaller) {
     Terminal terminal;
     terminal.lines({"1", "2", "3", "4", "5", "6", "7", "8", "9"});  // seven leave the screen

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "emulator_test_output.h"
+#include "kovgc/emulation/paste_text.h"
 #include "kovgc/emulation/scrollback.h"
+#include "kovgc/emulation/selection.h"
 #include "kovgc/emulation/vt100_interpreter.h"
 #include "screen_test_fakes.h"
 
@@ -88,6 +90,16 @@ const Utf8Case kCases[] = {
     {"operating system command skipped", "\x1b]0;user@host: ~\x07" "A", 1, 2, "A "},
     {"control string ended by ESC \\", "\x1bPq#0;2\x1b\\B", 1, 2, "B "},
     {"extended colours skipped whole", "\x1b[38;5;4mA", 1, 2, "A "},
+    // No half of a wide character is left standing alone.
+    {"text over the right half blanks the left", "\xe4\xb8\xad\x1b[1;2Hx", 1, 3, "  x "},
+    {"text over the left half blanks the right", "\xe4\xb8\xad\x1b[1;1Hx", 1, 2, "x     "},
+    {"erase in line from the right half", "a\xe4\xb8\xad" "b\x1b[1;3H\x1b[K", 1, 3, "a         "},
+    {"erase to line start up to the left half", "a\xe4\xb8\xad" "b\x1b[1;2H\x1b[1K", 1, 2, "      b "},
+    {"erase characters over the left half", "\xe4\xb8\xad" "b\x1b[1;1H\x1b[X", 1, 1, "    b "},
+    {"erase in display over the right half", "\xe4\xb8\xad" "b\x1b[1;2H\x1b[1J", 1, 2, "    b "},
+    {"insert at the right half", "a\xe4\xb8\xad" "b\x1b[1;3H\x1b[@", 1, 3, "a       b "},
+    {"delete at the left half", "a\xe4\xb8\xad" "b\x1b[1;2H\x1b[P", 1, 2, "a   b "},
+    {"delete from the middle of one", "a\xe4\xb8\xad" "bc\x1b[1;3H\x1b[P", 1, 3, "a   b c "},
     {"a sequence longer than the collector ends at its final",
      "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1mA", 1, 2, "A "},
 };
@@ -130,6 +142,27 @@ TEST(Vt100Utf8, LongLinesWrap) {
             EXPECT_EQ(t.model.cursorColumn() + 1, c.column);
             EXPECT_EQ(rowText(t.model, 1, 0, static_cast<int>(c.row2.size())), c.row2);
         });
+    }
+}
+
+TEST(Vt100Utf8, WideCharactersAtTheRightMargin) {
+    struct MarginCase {
+        const char* name;
+        std::string input;
+        std::string cells;  // columns 77-80
+    } const cases[] = {
+        {"without wrap a wide character takes the last two columns", "\x1b[?7l" + std::string(79, 'x') + "\xe4\xb8\xad",
+         "x x U+20013 + "},
+        {"without wrap the last column overwrites its right half",
+         "\x1b[?7l" + std::string(78, 'x') + "\xe4\xb8\xady", "x x   y "},
+        {"one pushed off the end by an insert goes whole",
+         std::string(78, 'x') + "\xe4\xb8\xad\x1b[1;1H\x1b[@", "x x x   "},
+    };
+    for (const MarginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8Terminal t;
+        t.feed(c.input);
+        EXPECT_EQ(cellsOf(t.model, 0, 76, 4), c.cells);
     }
 }
 
@@ -280,6 +313,128 @@ TEST(Vt100Utf8, ModesTheKeyboardFollows) {
     // A Kov-32 host's keypad is in application mode, as its VT100 has it.
     testing::TestTerminal<Vt100Interpreter> kov32;
     EXPECT_TRUE(kov32.interpreter.keypadApplication());
+}
+
+// A UTF-8 host's terminal whose scrolled-off lines are kept.
+struct KeepingTerminal : Utf8Terminal {
+    Scrollback kept{100};
+    ScrollbackView view{model, kept};
+    KeepingTerminal() { model.setScrolledOffLines(&kept); }
+
+    // Everything kept and on the screen, copied and pasted as UTF-8 (line
+    // ends CR), the empty lines at the end left off.
+    std::string copiedAll() const {
+        Selection selection;
+        selection.begin({view.oldestLine(), 0}, SelectBy::Line);
+        selection.extendTo({view.numberAtRow(model.rows() - 1), 0});
+        const std::vector<std::uint8_t> bytes = pastedBytes(selection.text(view, unicodeText), TextEncoding::Utf8, false);
+        std::string text(bytes.begin(), bytes.end());
+        text.erase(text.find_last_not_of('\r') + 1);
+        return text;
+    }
+};
+
+TEST(Vt100Utf8, AlternateScreenLeavesTheMainScreenAsItWas) {
+    struct ScreenCase {
+        const char* name;
+        const char* enter;
+        const char* leave;
+        int row;  // the cursor after leaving
+        int column;
+        const char* again;  // row 10 from column 3 when entered again
+    } const cases[] = {
+        {"1049 saves and restores the cursor", "\x1b[?1049h", "\x1b[?1049l", 2, 6, " "},
+        {"1047 leaves the cursor and a clean screen", "\x1b[?1047h", "\x1b[?1047l", 10, 4, " "},
+        {"47 only switches", "\x1b[?47h", "\x1b[?47l", 10, 4, "x"},
+    };
+    // The program saves a cursor of its own too.
+    std::string fullScreen = "\x1b[H\x1b[2J\x1b[5;5H\x1b" "7";
+    for (int line = 0; line < 30; ++line) fullScreen += "hidden\r\n";
+    fullScreen += "\x1b[10;3Hx";
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = std::string("one\r\ntwo$ ") + c.enter + fullScreen + c.leave;
+        feedEveryWay<KeepingTerminal>(input, [&](KeepingTerminal& t) {
+            EXPECT_FALSE(t.model.alternateScreenShown());
+            EXPECT_EQ(rowText(t.model, 0, 0, 4), "one ");
+            EXPECT_EQ(rowText(t.model, 1, 0, 6), "two$  ");
+            EXPECT_EQ(rowText(t.model, 9, 0, 3), "   ");
+            EXPECT_EQ(t.kept.kept(), 0);  // nothing of the full-screen program kept
+            EXPECT_EQ(t.model.cursorRow() + 1, c.row);
+            EXPECT_EQ(t.model.cursorColumn() + 1, c.column);
+            t.feed(c.enter);
+            EXPECT_EQ(rowText(t.model, 9, 2, 1), c.again);
+        });
+    }
+}
+
+TEST(Vt100Utf8, AFullResetShowsTheMainScreen) {
+    Utf8Terminal t;
+    t.feed("\x1b[?1049h\x1b" "c");
+    EXPECT_FALSE(t.model.alternateScreenShown());
+}
+
+TEST(Vt100Utf8, AlternateScreenThroughAResize) {
+    KeepingTerminal t;
+    t.feed("main\x1b[20;70H\x1b[?1049h\x1b[25;80Halt");
+    t.model.setScreenSize(10, 40);
+    t.feed("\x1b[99;99Hend\x1b[?1049l");
+    EXPECT_EQ(rowText(t.model, 0, 0, 4), "main");
+    // The cursor saved on the bigger screen comes back inside the smaller one.
+    EXPECT_EQ(t.model.cursorRow() + 1, 10);
+    EXPECT_EQ(t.model.cursorColumn() + 1, 40);
+    t.model.setScreenSize(25, 80);
+    t.feed("\x1b[?1049h\x1b[?1049l\x1b[6n");
+    EXPECT_EQ(t.output.replies, "\x1b[10;40R");
+}
+
+TEST(Vt100Utf8, AfterTheGridShrankTheCursorIsOnIt) {
+    Utf8Terminal t;
+    t.feed("\x1b[25;70Hx");
+    t.model.setScreenSize(10, 40);
+    t.feed("y\r\nz");
+    // "y" at the last column of the last row, then a scroll.
+    EXPECT_EQ(rowText(t.model, 8, 39, 1), "y");
+    EXPECT_EQ(t.model.cursorRow() + 1, 10);
+    EXPECT_EQ(t.model.cursorColumn() + 1, 2);
+}
+
+TEST(Vt100Utf8, WrappedLinesCopyAsOneLine) {
+    const std::string hundred = std::string(40, 'a') + std::string(40, 'b') + std::string(20, 'c');
+    struct CopyCase {
+        const char* name;
+        std::string input;
+        std::string copied;
+    } const cases[] = {
+        {"100 characters in 80 columns", hundred + "\r\n", hundred},
+        {"a line ended by the host keeps its break", std::string(80, 'x') + "\r\nnext", std::string(80, 'x') + "\rnext"},
+        {"blanks at the wrap are text", std::string(78, 'a') + "    b", std::string(78, 'a') + "    b"},
+        {"blanks at the end of a line are not", "ab   \r\ncd", "ab\rcd"},
+        {"a wide character moved to the next row leaves no blank", std::string(79, 'x') + "\xe4\xb8\xad",
+         std::string(79, 'x') + "\xe4\xb8\xad"},
+        {"a wrapped line in the scrollback", hundred + std::string(30, '\n') + "\rlast",
+         hundred + std::string(30, '\r') + "last"},
+        {"erasing the end of the row ends the line", hundred + "\x1b[1;50H\x1b[K",
+         hundred.substr(0, 49) + "\r" + hundred.substr(80)},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeepingTerminal t;
+        t.feed(c.input);
+        EXPECT_EQ(t.copiedAll(), c.copied);
+    }
+}
+
+TEST(Vt100Utf8, ATripleClickTakesAWrappedLineWhole) {
+    KeepingTerminal t;
+    const std::string line = std::string(100, 'w') + " " + std::string(100, 'v');
+    t.feed("before\r\n" + line + "\r\nafter");
+    for (int row : {1, 2, 3}) {
+        Selection selection;
+        selection.begin({t.view.numberAtRow(row), 5}, SelectBy::Line);
+        const std::u32string text = selection.text(t.view, unicodeText);
+        EXPECT_EQ(std::string(text.begin(), text.end()), line) << "row " << row;
+    }
 }
 
 }  // namespace

@@ -119,6 +119,16 @@ const Utf8KeyCase kUtf8Cases[] = {
     {"alt_is_an_escape_prefix", with(PcKey::LeftAlt, PcKey::X), kNumericKeypad, "\x1Bx", ""},
     {"alt_released", {down(PcKey::LeftAlt), up(PcKey::LeftAlt), down(PcKey::X)}, kNumericKeypad, "x", ""},
     {"right_alt_types_plainly", with(PcKey::RightAlt, PcKey::X), kNumericKeypad, "x", ""},
+    // Modifiers on the grey and function keys, as a parameter.
+    {"ctrl_right", with(PcKey::LeftCtrl, PcKey::Right), kNumericKeypad, "", "\x1B[1;5C"},
+    {"shift_delete", with(PcKey::LeftShift, PcKey::Delete), kNumericKeypad, "", "\x1B[3;2~"},
+    {"alt_home", with(PcKey::LeftAlt, PcKey::Home), kApplicationKeypad, "", "\x1B[1;3H"},
+    {"ctrl_f5", with(PcKey::LeftCtrl, PcKey::F5), kNumericKeypad, "", "\x1B[15;5~"},
+    {"shift_f1", with(PcKey::LeftShift, PcKey::F1), kNumericKeypad, "", "\x1B[1;2P"},
+    {"ctrl_shift_up", {down(PcKey::LeftCtrl), down(PcKey::LeftShift), down(PcKey::Up)}, kNumericKeypad, "",
+     "\x1B[1;6A"},
+    {"modifier_released", {down(PcKey::LeftCtrl), up(PcKey::LeftCtrl), down(PcKey::Right)}, kNumericKeypad, "",
+     "\x1B[C"},
 };
 
 class Utf8Keys : public ::testing::TestWithParam<Utf8KeyCase> {};

@@ -49,6 +49,22 @@ constexpr auto kApplicationCursorKeys = std::to_array<KeySequence>({
     {128, "\x1BOA"}, {129, "\x1BOB"}, {130, "\x1BOC"}, {131, "\x1BOD"},
 });
 
+// The keys that carry modifiers: ESC [ number ; modifier final.
+struct ModifiedKey {
+    std::uint8_t code;
+    int number;
+    char final;
+};
+
+constexpr auto kModifiedKeys = std::to_array<ModifiedKey>({
+    {128, 1, 'A'},  {129, 1, 'B'},  {130, 1, 'C'},  {131, 1, 'D'},
+    {181, 1, 'H'},  {182, 1, 'F'},
+    {133, 1, 'P'},  {134, 1, 'Q'},  {135, 1, 'R'},  {136, 1, 'S'},
+    {151, 2, '~'},  {152, 3, '~'},  {154, 5, '~'},  {155, 6, '~'},
+    {156, 15, '~'}, {157, 17, '~'}, {158, 18, '~'}, {159, 19, '~'},
+    {160, 20, '~'}, {161, 21, '~'}, {162, 23, '~'}, {163, 24, '~'},
+});
+
 std::string_view find(std::span<const KeySequence> table, std::uint8_t keyCode) {
     for (const KeySequence& row : table)
         if (row.code == keyCode) return row.sequence;
@@ -58,6 +74,13 @@ std::string_view find(std::span<const KeySequence> table, std::uint8_t keyCode) 
 }  // namespace
 
 std::string_view keySequence(std::uint8_t keyCode) { return find(kKeySequences, keyCode); }
+
+std::string modifiedKeySequence(std::uint8_t keyCode, int modifier) {
+    for (const ModifiedKey& key : kModifiedKeys)
+        if (key.code == keyCode)
+            return "\x1B[" + std::to_string(key.number) + ";" + std::to_string(modifier) + key.final;
+    return {};
+}
 
 std::string_view keySequence(std::uint8_t keyCode, const KeyModes& modes) {
     if (modes.utf8Host) {

@@ -54,7 +54,11 @@ void KeyTranslator::feed(std::uint8_t byte) {
     }
     const std::uint8_t chosen = ctrlDown_ ? entry.withCtrl : shiftDown_ ? entry.withShift : entry.plain;
     if (entry.special) {
-        sendKeyCode(chosen);
+        // A UTF-8 host hears the modifiers of a function key with the key,
+        // not as another key.
+        const bool modified = session_.keyModes().utf8Host && (shiftDown_ || altDown_ || ctrlDown_) &&
+                              !modifiedKeySequence(entry.plain, 1).empty();
+        sendKeyCode(modified ? entry.plain : chosen);
         return;
     }
     const bool lowerCaseLetter = chosen >= 'a' && chosen <= 'z';
@@ -64,6 +68,15 @@ void KeyTranslator::feed(std::uint8_t byte) {
 // A key code without a sequence sends nothing. A sequence the keyboard ring
 // cannot take whole is dropped whole, with a beep.
 void KeyTranslator::sendKeyCode(std::uint8_t keyCode) {
+    if (session_.keyModes().utf8Host && (shiftDown_ || altDown_ || ctrlDown_)) {
+        const int modifier = 1 + (shiftDown_ ? 1 : 0) + (altDown_ ? 2 : 0) + (ctrlDown_ ? 4 : 0);
+        const std::string modified = modifiedKeySequence(keyCode, modifier);
+        if (!modified.empty()) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(modified.data());
+            if (!keyboardRing_.put(std::span(bytes, modified.size()))) session_.beep();
+            return;
+        }
+    }
     const std::string_view sequence = keySequence(keyCode, session_.keyModes());
     if (sequence.empty()) return;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(sequence.data());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace kov::gc {
 
@@ -29,6 +30,9 @@ public:
     virtual void showCapsLock(bool on) { (void)on; }
     // The display switches to 80 or 132 columns and recomputes the screen size.
     virtual void selectColumns(int columns) { (void)columns; }
+    // A UTF-8 host named its window (ESC ] 0 or 2 ; text BEL): the text as
+    // sent, without control characters; empty for none.
+    virtual void hostTitle(std::string_view title) { (void)title; }
 
 };
 

@@ -147,6 +147,11 @@ void ScreenModel::invalidateAll() {
     showCaret();
 }
 
+void ScreenModel::forgetScrolledOffLines() {
+    if (scrolledOff_ != nullptr) scrolledOff_->clear();
+    invalidateAll();
+}
+
 // --- cursor
 
 void ScreenModel::moveCursor(int row, int column) {

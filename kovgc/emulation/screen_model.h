@@ -66,6 +66,8 @@ public:
     virtual ~ScrolledOffLines() = default;
     // The line's first `columns` cells leave the screen.
     virtual void keep(const LineBuffer& line, int columns) = 0;
+    // The host erased the lines kept so far.
+    virtual void clear() = 0;
 };
 
 class ScreenModel {
@@ -166,6 +168,9 @@ public:
     void finishRepaint();
     // Redraw everything (font or size changed).
     void invalidateAll();
+    // The lines scrolled off so far are erased (the window shows the live
+    // screen again).
+    void forgetScrolledOffLines();
 
     // --- reading, for painting and tests
     int lineIndexOfRow(int row) const { return rowMap_[clampRow(row)]; }

@@ -62,7 +62,7 @@ public:
     void keep(const LineBuffer& line, int columns) override;
     // Index 0 is the oldest line kept; outside 0..size()-1, an empty row.
     RowCells line(int index) const;
-    void clear();
+    void clear() override;
 
 private:
     struct Line {

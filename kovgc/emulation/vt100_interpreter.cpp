@@ -78,8 +78,7 @@ constexpr std::size_t kTranslateChunk = 256;
 }  // namespace
 
 Vt100Interpreter::Vt100Interpreter(ScreenModel& model, EmulatorOutput& output) : model_(model), output_(output) {
-    clearTabStop(3);
-    for (int column = kTabInterval; column < kLineCells; column += kTabInterval) tabStops_.set(column);
+    resetTabStops();
 }
 
 void Vt100Interpreter::setProfile(HostProfile profile) {
@@ -92,7 +91,11 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     cursorKeysApplication_ = false;
     keypadApplication_ = false;
     bracketedPaste_ = false;
+    insertMode_ = false;
+    mouseTracking_ = MouseTracking::Off;
+    mouseDecimal_ = false;
     skippingString_ = false;
+    keepingString_ = false;
     runLength_ = 0;
     screenRowsSeen_ = 0;
 }
@@ -214,6 +217,11 @@ void Vt100Interpreter::tab() {
     model_.moveCursor(model_.cursorRow(), std::min(column, last));
 }
 
+void Vt100Interpreter::resetTabStops() {
+    clearTabStop(3);
+    for (int column = kTabInterval; column < kLineCells; column += kTabInterval) tabStops_.set(column);
+}
+
 void Vt100Interpreter::clearTabStop(int mode) {
     if (mode == 3) tabStops_.reset();
     else if (mode == 0) tabStops_.reset(static_cast<std::size_t>(model_.cursorColumn()));
@@ -229,7 +237,8 @@ void Vt100Interpreter::startCollecting(bool withBracket) {
 
 void Vt100Interpreter::collect(std::uint8_t byte) {
     const char character = static_cast<char>(byte & 0x7F);
-    const bool kept = collectedLength_ < collected_.size();
+    const std::size_t limit = profile_ == HostProfile::Utf8 ? kXtermCollectorLimit : kCollectorLimit;
+    const bool kept = collectedLength_ < limit;
     if (kept) collected_[collectedLength_++] = character;
     if (!endsSequence(character, collected_[0])) return;
     collecting_ = false;
@@ -342,7 +351,8 @@ void Vt100Interpreter::eraseInDisplay(int mode) {
     }
     case 2: model_.clearScreen(); break;
     case 3:
-        if (profile_ == HostProfile::Utf8) model_.clearScreen();
+        // A UTF-8 host's "erase saved lines" (sent by clear): the scrollback.
+        if (profile_ == HostProfile::Utf8) model_.forgetScrolledOffLines();
         break;
     default: break;
     }

@@ -9,11 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "kovgc/emulation/character_sets.h"
 #include "kovgc/emulation/emulator_output.h"
 #include "kovgc/emulation/host_profile.h"
+#include "kovgc/emulation/mouse_report.h"
 #include "kovgc/emulation/screen_model.h"
 #include "kovgc/emulation/utf8_text.h"
 #include "kovgc/emulation/vt100_sequences.h"
@@ -27,6 +29,9 @@ inline constexpr std::string_view kDeviceAttributes = "\x1b[?1;2c";
 // Cursor movement clamps: the host's VT100 screen is 25 x 80.
 inline constexpr int kVt100Rows = 25;
 inline constexpr int kVt100Columns = 80;
+
+// A window title longer than this is cut.
+inline constexpr std::size_t kTitleLimit = 256;
 
 // ESC [ ? 2004 h: the host wants pasted text between ESC [ 200 ~ and ESC [ 201 ~.
 inline constexpr int kBracketedPasteMode = 2004;
@@ -59,6 +64,9 @@ public:
     bool cursorKeysApplication() const { return cursorKeysApplication_; }
     bool keypadApplication() const { return profile_ == HostProfile::Kov32 || keypadApplication_; }
     bool autowrap() const { return profile_ == HostProfile::Utf8 && autowrap_; }
+    // What a UTF-8 host asked to hear of the mouse, and in which form.
+    MouseTracking mouseTracking() const { return mouseTracking_; }
+    bool mouseDecimal() const { return mouseDecimal_; }
     // Tab stops, by 0-based column.
     const std::bitset<kLineCells>& tabStops() const { return tabStops_; }
     void feed(std::uint8_t byte) { feed(std::span<const std::uint8_t>(&byte, 1)); }
@@ -90,6 +98,7 @@ private:
     void moveTo(int row, int column);
     void tab();
     void clearTabStop(int mode);
+    void resetTabStops();
 
     // --- a UTF-8 host's screen (vt100_xterm.cpp)
     // Decodes and writes text up to the next control byte; stops after a
@@ -105,8 +114,15 @@ private:
     void xtermRendition(std::string_view parameters);
     void showAttribute();
     void scrollLines(int count, bool up);
-    // Skips a control string's text; returns how many bytes it took.
+    // ESC [ ... h/l: the ANSI modes this screen follows (insert mode).
+    void setModes(std::string_view parameters, bool on);
+    void tabBackward(int count);
+    // ESC c: the screen, the modes, the colours and the tab stops as at the start.
+    void fullReset();
+    // Skips a control string's text, keeping an operating system command's
+    // for the window title; returns how many bytes it took.
     std::size_t skipString(std::span<const std::uint8_t> bytes);
+    void endString(bool complete);
 
     void cursorUp(int count);
     void cursorDown(int count);
@@ -145,7 +161,15 @@ private:
     bool cursorKeysApplication_ = false;
     bool keypadApplication_ = false;
     bool bracketedPaste_ = false;
+    // Text pushes the rest of the line right instead of writing over it.
+    bool insertMode_ = false;
+    MouseTracking mouseTracking_ = MouseTracking::Off;
+    bool mouseDecimal_ = false;
     bool skippingString_ = false;
+    // The text of the operating system command being skipped, held to
+    // kTitleLimit bytes; only commands are kept, other strings are not.
+    bool keepingString_ = false;
+    std::string stringText_;
     char32_t lastCharacter_ = ' ';
     int screenRowsSeen_ = 0;
     // Cells decoded but not yet written, from the cursor on.
@@ -154,7 +178,7 @@ private:
     int runLength_ = 0;
 
     bool collecting_ = false;
-    std::array<char, kCollectorLimit> collected_{};
+    std::array<char, kXtermCollectorLimit> collected_{};
     std::size_t collectedLength_ = 0;
 };
 

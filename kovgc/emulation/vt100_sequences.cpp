@@ -111,6 +111,13 @@ constexpr SequenceEntry kXtermSequences[] = {
     {"X", ControlString},
     {"^", ControlString},
     {"_", ControlString},
+    {"[h", SetModes},
+    {"[l", ResetModes},
+    {"[I", ForwardTabs},
+    {"[Z", BackwardTabs},
+    {"[s", SaveCursor},
+    {"[u", RestoreCursor},
+    {"c", FullReset},
 };
 
 constexpr bool isParameterCharacter(char c) { return c >= '0' && c <= '>'; }
@@ -125,7 +132,7 @@ const SequenceEntry* findIn(std::span<const SequenceEntry> table, std::string_vi
 
 SequenceKey::SequenceKey(std::string_view collected, char droppedFinal) {
     const bool control = !collected.empty() && collected.front() == '[';
-    for (char c : collected.substr(0, kCollectorLimit)) {
+    for (char c : collected.substr(0, kXtermCollectorLimit)) {
         if (control && isParameterCharacter(c)) continue;
         chars_[size_++] = c;
     }

@@ -15,6 +15,9 @@ namespace kov::gc {
 
 // The collector keeps this many characters of a sequence (after ESC).
 inline constexpr std::size_t kCollectorLimit = 11;
+// A UTF-8 host's sequences run longer: 24-bit colours for both planes in
+// one rendition take 36 characters.
+inline constexpr std::size_t kXtermCollectorLimit = 64;
 
 enum class Vt100Action : std::uint8_t {
     CursorUp,
@@ -60,6 +63,11 @@ enum class Vt100Action : std::uint8_t {
     KeypadNumeric,
     PositionReport,
     ControlString,  // OSC, DCS, PM, APC: the text up to its end is skipped
+    SetModes,       // ESC [ ... h: insert mode (4)
+    ResetModes,     // ESC [ ... l
+    ForwardTabs,    // ESC [ n I
+    BackwardTabs,   // ESC [ n Z
+    FullReset,      // ESC c
 };
 
 struct SequenceEntry {
@@ -70,7 +78,7 @@ struct SequenceEntry {
 };
 
 // The longest key: the kept characters and the final one.
-inline constexpr std::size_t kKeyLimit = kCollectorLimit + 1;
+inline constexpr std::size_t kKeyLimit = kXtermCollectorLimit + 1;
 
 // A key built from a collected sequence.
 class SequenceKey {

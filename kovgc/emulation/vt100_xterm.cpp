@@ -4,11 +4,13 @@
 // for bracketed paste.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/cell_widget/cp437.h"
 #include "kovgc/emulation/host_screen.h"
 #include "kovgc/emulation/vt100_interpreter.h"
 #include "kovgc/emulation/vt100_parameters.h"
+#include "kovgc/emulation/xterm_palette.h"
 
 namespace kov::gc {
 
@@ -26,6 +28,12 @@ constexpr int kModeCursorShown = 25;
 constexpr int kModeAlternateScreen = 47;
 constexpr int kModeAlternateScreenClear = 1047;
 constexpr int kModeAlternateScreenCursor = 1049;
+constexpr int kModeMouseClicks = 1000;
+constexpr int kModeMouseDrags = 1002;
+constexpr int kModeMouseMoves = 1003;
+constexpr int kModeMouseDecimal = 1006;
+// The ANSI mode this screen acts on.
+constexpr int kModeInsert = 4;
 
 // For a UTF-8 host every byte from here up is text.
 constexpr std::uint8_t kFirstText = 0x20;
@@ -164,6 +172,7 @@ void Vt100Interpreter::flushText() {
     if (runLength_ == 0) return;
     const auto count = static_cast<std::size_t>(runLength_);
     runLength_ = 0;
+    if (insertMode_) model_.insertBlanks(static_cast<int>(count));
     model_.writeText(std::span(runGlyphs_).first(count), std::span(runText_).first(count));
 }
 
@@ -173,16 +182,28 @@ std::size_t Vt100Interpreter::skipString(std::span<const std::uint8_t> bytes) {
         const std::uint8_t byte = bytes[at];
         if (byte == kEscape) {
             // ESC \ ends it; the byte handler collects the ESC.
-            skippingString_ = false;
+            endString(true);
             return at;
         }
         ++at;
         if (byte == kBell || byte == kCancel || byte == kSubstitute) {
-            skippingString_ = false;
+            // CAN and SUB cancel the string.
+            endString(byte == kBell);
             return at;
         }
+        if (keepingString_ && stringText_.size() < kTitleLimit && byte >= 0x20 && byte != 0x7F)
+            stringText_.push_back(static_cast<char>(byte));
     }
     return at;
+}
+
+// "0;text" and "2;text" name the window; the other commands (colours, the
+// icon's name, the clipboard) are left alone.
+void Vt100Interpreter::endString(bool complete) {
+    skippingString_ = false;
+    if (!std::exchange(keepingString_, false) || !complete) return;
+    const std::string_view text = stringText_;
+    if (text.starts_with("0;") || text.starts_with("2;")) output_.hostTitle(text.substr(2));
 }
 
 // --- sequences
@@ -232,7 +253,18 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
         }
         break;
     }
-    case Vt100Action::ControlString: skippingString_ = true; break;
+    case Vt100Action::ControlString:
+        skippingString_ = true;
+        keepingString_ = entry.key == "]";
+        stringText_.clear();
+        break;
+    case Vt100Action::SetModes: setModes(parameters, true); break;
+    case Vt100Action::ResetModes: setModes(parameters, false); break;
+    case Vt100Action::ForwardTabs:
+        for (int n = std::min(countOrOne(parameters), screenColumns()); n > 0; --n) tab();
+        break;
+    case Vt100Action::BackwardTabs: tabBackward(countOrOne(parameters)); break;
+    case Vt100Action::FullReset: fullReset(); break;
     default: run(entry, parameters); break;
     }
 }
@@ -242,6 +274,36 @@ void Vt100Interpreter::scrollLines(int count, bool up) {
         if (up) model_.scrollUp(regionTop_ - 1, regionBottom_ - 1);
         else model_.scrollDown(regionTop_ - 1, regionBottom_ - 1);
     }
+}
+
+void Vt100Interpreter::setModes(std::string_view parameters, bool on) {
+    ParameterReader reader(parameters);
+    while (const std::optional<int> mode = reader.next())
+        if (*mode == kModeInsert) insertMode_ = on;
+}
+
+void Vt100Interpreter::tabBackward(int count) {
+    int column = model_.cursorColumn();
+    for (; count > 0 && column > 0; --count) {
+        --column;
+        while (column > 0 && !tabStops_.test(static_cast<std::size_t>(column))) --column;
+    }
+    model_.moveCursor(model_.cursorRow(), column);
+}
+
+void Vt100Interpreter::fullReset() {
+    flushText();
+    setProfile(profile_);
+    sets_ = {};
+    attribute_ = kInitialAttribute;
+    showAttribute();
+    saved_ = {};
+    resetTabStops();
+    regionTop_ = 1;
+    regionBottom_ = screenRows();
+    model_.setCursorShown(true);
+    model_.clearScreen();
+    moveTo(1, 1);
 }
 
 // Both profiles follow bracketed paste; a Kov-32 host's other modes are
@@ -255,6 +317,10 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
         case kModeCursorKeys: cursorKeysApplication_ = on; break;
         case kModeAutowrap: autowrap_ = on; break;
         case kModeCursorShown: model_.setCursorShown(on); break;
+        case kModeMouseClicks: mouseTracking_ = on ? MouseTracking::Clicks : MouseTracking::Off; break;
+        case kModeMouseDrags: mouseTracking_ = on ? MouseTracking::Drags : MouseTracking::Off; break;
+        case kModeMouseMoves: mouseTracking_ = on ? MouseTracking::Moves : MouseTracking::Off; break;
+        case kModeMouseDecimal: mouseDecimal_ = on; break;
         case kModeAlternateScreen:
         case kModeAlternateScreenClear:
         case kModeAlternateScreenCursor:
@@ -272,7 +338,34 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
 
 // --- renditions: the colours as a Kov-32 host has them, plus underline,
 // reverse video that swaps the two colours, the default colours and the
-// bright ones; 38 and 48 (extended colours) are skipped with their values.
+// bright ones; 38 and 48 (256 and 24-bit colours) as the nearest basic
+// colour, and skipped whole when their values are missing or out of range.
+
+namespace {
+
+// The colour after 38 or 48: 5;index or 2;red;green;blue.
+std::optional<BasicColour> extendedColour(ParameterReader& reader) {
+    const int form = reader.nextOrZero();
+    if (form == 5) {
+        const std::optional<int> index = reader.next();
+        return index ? basicColourOfIndex(*index) : std::nullopt;
+    }
+    if (form != 2) return std::nullopt;
+    const std::optional<int> red = reader.next();
+    const std::optional<int> green = reader.next();
+    const std::optional<int> blue = reader.next();
+    if (!red || !green || !blue) return std::nullopt;
+    return nearestBasicColour(*red, *green, *blue);
+}
+
+// The plain rendition that gives the same colour: 30-37/90-97 for the
+// foreground, 40-47/100-107 for the background.
+int basicRendition(bool foreground, BasicColour colour) {
+    const int normal = foreground ? 30 : 40;
+    return colour < 8 ? normal + colour : normal + 60 + colour - 8;
+}
+
+}  // namespace
 
 void Vt100Interpreter::xtermRendition(std::string_view parameters) {
     int attribute = attribute_;
@@ -280,7 +373,12 @@ void Vt100Interpreter::xtermRendition(std::string_view parameters) {
     std::optional<int> parameter = reader.next();
     if (!parameter) parameter = 0;
     for (; parameter; parameter = reader.next()) {
-        const int p = *parameter;
+        int p = *parameter;
+        if (p == 38 || p == 48) {
+            const std::optional<BasicColour> colour = extendedColour(reader);
+            if (!colour) continue;
+            p = basicRendition(p == 38, *colour);
+        }
         if (p == 0) {
             attribute = kInitialAttribute;
             underline_ = false;
@@ -313,10 +411,6 @@ void Vt100Interpreter::xtermRendition(std::string_view parameters) {
             attribute = (attribute & ~0x07) | kAnsiColours[p - 90] | kBrightForeground;
         } else if (p >= 100 && p <= 107) {
             attribute = (attribute & ~0x70) | kAnsiColours[p - 100] << 4 | kBrightBackground;
-        } else if (p == 38 || p == 48) {
-            // 5;n or 2;r;g;b follow.
-            const int form = reader.nextOrZero();
-            for (int skip = form == 5 ? 1 : form == 2 ? 3 : 0; skip > 0; --skip) reader.next();
         }
     }
     attribute_ = static_cast<std::uint8_t>(attribute);

@@ -18,6 +18,7 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/cell_widget/qt_key_map.h"
 #include "kovgc/emulation/display_geometry.h"
@@ -86,6 +87,8 @@ void TerminalWindow::attach(SessionDriver& driver) {
         if (driver_ != nullptr) driver_->clientResized(width, height);
     };
     cellWidget_->onMouse = [this](QMouseEvent* event) { mouse(event); };
+    // Moves with no button down come too, for a host that asks for every move.
+    cellWidget_->setMouseTracking(true);
     cellWidget_->onWheel = [this](QWheelEvent* event) { wheel(event); };
     cellWidget_->onKey = [this](QKeyEvent* event) {
         if (windowKey(event)) return true;
@@ -292,10 +295,67 @@ bool TerminalWindow::windowKey(QKeyEvent* event) {
     return true;
 }
 
+namespace {
+
+int hostButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 0;
+    case Qt::MiddleButton: return 1;
+    case Qt::RightButton: return 2;
+    default: return gc::kNoButton;
+    }
+}
+
+// A button held during a move, the host's lowest first.
+int heldButton(Qt::MouseButtons buttons) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton})
+        if (buttons & button) return hostButton(button);
+    return gc::kNoButton;
+}
+
+}  // namespace
+
+gc::MouseEvent TerminalWindow::mouseAt(QPoint cell, Qt::KeyboardModifiers modifiers) const {
+    // The cell is (row, column); beyond the grid (a drag out of the window,
+    // the margin below the last row) the edge is reported.
+    gc::MouseEvent event;
+    event.row = std::min(cell.x(), driver_->model().rows() - 1);
+    event.column = std::min(cell.y(), driver_->model().columns() - 1);
+    event.alt = (modifiers & Qt::AltModifier) != 0;
+    event.control = (modifiers & Qt::ControlModifier) != 0;
+    return event;
+}
+
+bool TerminalWindow::reportMouse(QMouseEvent* event, QPoint cell) {
+    if (selecting_ || (event->modifiers() & Qt::ShiftModifier) || !driver_->hostHearsMouse()) return false;
+    gc::MouseEvent reported = mouseAt(cell, event->modifiers());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        reported.action = gc::MouseAction::Press;
+        reported.button = hostButton(event->button());
+        break;
+    case QEvent::MouseButtonRelease:
+        reported.action = gc::MouseAction::Release;
+        reported.button = hostButton(event->button());
+        break;
+    default:
+        if (cell == lastReportedCell_) return true;
+        reported.action = gc::MouseAction::Move;
+        reported.button = heldButton(event->buttons());
+        break;
+    }
+    lastReportedCell_ = cell;
+    if (reported.action != gc::MouseAction::Move && reported.button == gc::kNoButton) return true;
+    driver_->mouse(reported);
+    return true;
+}
+
 void TerminalWindow::mouse(QMouseEvent* event) {
     if (driver_ == nullptr) return;
     ScreenViewer& viewer = driver_->viewer();
     const QPoint cell = cellWidget_->cellAt(event->position());
+    if (reportMouse(event, cell)) return;
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         if (event->button() == Qt::MiddleButton) {
@@ -326,9 +386,17 @@ void TerminalWindow::mouse(QMouseEvent* event) {
 
 void TerminalWindow::wheel(QWheelEvent* event) {
     if (driver_ == nullptr) return;
-    const int notches = event->angleDelta().y() / 120;
-    if (notches != 0) driver_->viewer().scrollBack(notches * kWheelLines);
     event->accept();
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0) return;
+    // A host that hears the mouse gets the wheel too; Shift keeps it for the scrollback.
+    if (!(event->modifiers() & Qt::ShiftModifier) && driver_->hostHearsMouse()) {
+        gc::MouseEvent reported = mouseAt(cellWidget_->cellAt(event->position()), event->modifiers());
+        reported.action = notches > 0 ? gc::MouseAction::WheelUp : gc::MouseAction::WheelDown;
+        for (int n = std::abs(notches); n > 0; --n) driver_->mouse(reported);
+        return;
+    }
+    driver_->viewer().scrollBack(notches * kWheelLines);
 }
 
 void TerminalWindow::showScrollback(int offset, int lines) {

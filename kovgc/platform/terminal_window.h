@@ -16,6 +16,7 @@
 
 #include "common/cell_widget/cell_widget.h"
 #include "kovgc/emulation/display.h"
+#include "kovgc/emulation/mouse_report.h"
 #include "kovgc/platform/connecting_window.h"
 #include "kovgc/platform/terminal_cells.h"
 #include "kovgc/session/window_seam.h"
@@ -104,6 +105,10 @@ private:
     // (its release then goes nowhere either).
     bool windowKey(QKeyEvent* event);
     void mouse(QMouseEvent* event);
+    // The mouse as the host hears it, when it asked to; false when the
+    // event is the window's own (Shift held, or a selection going on).
+    bool reportMouse(QMouseEvent* event, QPoint cell);
+    gc::MouseEvent mouseAt(QPoint cell, Qt::KeyboardModifiers modifiers) const;
     void wheel(QWheelEvent* event);
     void showScrollback(int offset, int lines);
     // The selection's text to the clipboard (Ctrl+Shift+C) or the primary selection.
@@ -122,6 +127,8 @@ private:
     QPoint lastClickCell_;
     int clicks_ = 0;
     bool selecting_ = false;
+    // The cell of the last move the host heard of: moves within a cell are not repeated.
+    QPoint lastReportedCell_{-1, -1};
     ConnectingWindow* connecting_;
     QMessageBox* passingNote_ = nullptr;
     QTimer tick_;

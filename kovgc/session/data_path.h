@@ -75,6 +75,7 @@ private:
     void selectDownstreamChannel(int channel) override;
     void showCapsLock(bool on) override { capsLockShown_ = on; }
     void selectColumns(int columns) override;
+    void hostTitle(std::string_view title) override { events_.hostTitleChanged(title); }
 
     // The printer's turn; true when it made room.
     bool servicePrinter();

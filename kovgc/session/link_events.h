@@ -41,6 +41,8 @@ public:
     virtual void commandLineArrived(std::string_view line) { (void)line; }
     // Channel 6: the host set the transfer encoding level.
     virtual void encodingLevelChanged(int level) { (void)level; }
+    // A UTF-8 host named the window; empty: it took its name back.
+    virtual void hostTitleChanged(std::string_view title) { (void)title; }
     // The printer ring holds the receive gate or is full: the printer
     // service takes its turn between the data path's rounds.
     virtual void servicePrinter() {}

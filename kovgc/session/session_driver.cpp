@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/messages.h"
 #include "kovgc/emulation/colour_commands.h"
@@ -167,6 +168,12 @@ void SessionDriver::designColours(gc::AttributeSet set) {
 
 void SessionDriver::setTitle(std::string_view title) { window_.setTitle(title.empty() ? kProgramTitle : title); }
 
+void SessionDriver::hostTitleChanged(std::string_view title) {
+    if (!connected_) return;
+    hostTitled_ = true;
+    setTitle(title);
+}
+
 void SessionDriver::enableSessionMenus(bool connected) {
     for (const SessionMenuRule& rule : kSessionMenuRules)
         window_.enableMenuPosition(rule.position, menuEnabled(rule.when, connected, lastRequest_.has_value()));
@@ -219,6 +226,7 @@ void SessionDriver::connectEnded(const ConnectOutcome& outcome) {
 void SessionDriver::serverDisconnected() {
     if (!connected_) return;
     connected_ = false;
+    if (std::exchange(hostTitled_, false)) setTitle("");
     paste_.clear();
     pasteSent_ = 0;
     // The receiver thread has ended; reap it.
@@ -279,6 +287,27 @@ void SessionDriver::paste(std::u32string_view text) {
         if (byte == telnet::kIac) paste_.push_back(byte);
     }
     sendPaste();
+}
+
+bool SessionDriver::hostHearsMouse() const {
+    return connected_ && dataPath_.sender().mode() == SessionMode::Telnet &&
+           dataPath_.screenLanguages().vt100().mouseTracking() != gc::MouseTracking::Off;
+}
+
+void SessionDriver::mouse(const gc::MouseEvent& event) {
+    if (!hostHearsMouse()) return;
+    const gc::Vt100Interpreter& vt100 = dataPath_.screenLanguages().vt100();
+    const std::string report = gc::mouseReport(event, vt100.mouseTracking(), vt100.mouseDecimal());
+    if (report.empty()) return;
+    viewer_.returnToLive();
+    std::vector<std::uint8_t> bytes;
+    for (char c : report) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+        // The byte form's last column is 255, which the Telnet stream doubles.
+        if (bytes.back() == telnet::kIac) bytes.push_back(telnet::kIac);
+    }
+    // Whole or not at all, behind the keys typed before it; the tick sends it.
+    characterSink_.put(bytes);
 }
 
 void SessionDriver::sendPaste() {

@@ -108,6 +108,10 @@ public:
     void followHostProfile(bool utf8);
     // Text the user pasted, sent as if typed (Telnet mode, connected).
     void paste(std::u32string_view text);
+    // The host asked to hear of the mouse (a UTF-8 host, connected): the
+    // window then reports the mouse instead of selecting with it.
+    bool hostHearsMouse() const;
+    void mouse(const gc::MouseEvent& event);
     // Cancel in the connecting window.
     void cancelConnect();
     // From the network threads, delivered on the GUI thread.
@@ -148,6 +152,7 @@ private:
     void packetLineArrived(std::span<const std::uint8_t> line) override { transfer_.packetLine(line); }
     void commandLineArrived(std::string_view line) override { transfer_.commandLine(line); }
     void encodingLevelChanged(int level) override { transfer_.encodingLevel(level); }
+    void hostTitleChanged(std::string_view title) override;
     void packetSelfAcknowledged() override { transfer_.selfAcknowledged(); }
     // KeyboardSession
     bool capsLockOn() const override { return capsLock_; }
@@ -202,6 +207,8 @@ private:
     bool shown_ = false;
     bool connecting_ = false;
     bool connected_ = false;
+    // The host named the window: the name goes when the session ends.
+    bool hostTitled_ = false;
     bool shutDown_ = false;
     int secondOfDay_ = 0;
 };

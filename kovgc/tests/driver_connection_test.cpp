@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driver_fakes.h"
 #include "kovgc/session/link_status.h"
 
@@ -57,6 +59,49 @@ TEST_F(ConnectionTest, DisconnectGivesTheNoteAndSitesAgain) {
     EXPECT_EQ(rig.window.menuEnabled, menus(true, false, true));
     chooseSite();
     EXPECT_EQ(rig.connector.requests.size(), 2u);
+}
+
+TEST(HostTitle, AUtf8HostNamesTheWindowUntilTheSessionEnds) {
+    DriverRig rig;
+    ConnectRequest request{"host", "127.0.0.1:1", true, gc::HostProfile::Utf8};
+    rig.start(request);
+    rig.driver->connectEnded({kSuccess, 0});
+    rig.hostSends("\x1b]0;user@host: ~\x07$ ");
+    rig.driver->tick();
+    EXPECT_EQ(rig.window.events.back(), "title user@host: ~");
+    rig.driver->serverDisconnected();
+    const auto& events = rig.window.events;
+    EXPECT_NE(std::find(events.end() - 2, events.end(), "title Kov-Term"), events.end());
+}
+
+TEST(HostMouse, AUtf8HostThatAskedHearsTheMouse) {
+    DriverRig rig;
+    rig.start(ConnectRequest{"host", "127.0.0.1:1", true, gc::HostProfile::Utf8});
+    rig.driver->connectEnded({kSuccess, 0});
+    gc::MouseEvent press;
+    press.button = 0;
+    press.row = 2;
+    press.column = 4;
+    EXPECT_FALSE(rig.driver->hostHearsMouse());
+    rig.driver->mouse(press);
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent, "");
+
+    rig.hostSends("\x1b[?1000h\x1b[?1006h");
+    rig.driver->tick();
+    EXPECT_TRUE(rig.driver->hostHearsMouse());
+    rig.driver->mouse(press);
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent, "\x1b[<0;5;3M");
+
+    // In the byte form the last column it can name is 255, doubled on the way.
+    rig.hostSends("\x1b[?1006l");
+    rig.driver->tick();
+    press.row = 0;
+    press.column = 222;
+    rig.driver->mouse(press);
+    rig.driver->tick();
+    EXPECT_EQ(rig.connector.sent.substr(9), "\x1b[M \xff\xff!");
 }
 
 TEST_F(ConnectionTest, SitesWhileConnectedDoesNothing) {

@@ -24,6 +24,7 @@ public:
     std::vector<int> channels;
     std::vector<bool> capsLock;
     std::vector<int> columns;
+    std::vector<std::string> titles;
 
     void reply(std::span<const std::uint8_t> bytes) override { replies.append(bytes.begin(), bytes.end()); }
     std::size_t printerRoom = SIZE_MAX;  // bytes the printer ring still takes
@@ -36,6 +37,7 @@ public:
     void selectDownstreamChannel(int channel) override { channels.push_back(channel); }
     void showCapsLock(bool on) override { capsLock.push_back(on); }
     void selectColumns(int count) override { columns.push_back(count); }
+    void hostTitle(std::string_view title) override { titles.emplace_back(title); }
 };
 
 inline std::span<const std::uint8_t> bytesOf(std::string_view text) {

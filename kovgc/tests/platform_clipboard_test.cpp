@@ -18,7 +18,8 @@ namespace {
 
 class ClipboardTest : public ::testing::Test, protected testing::WindowRig {
 protected:
-    ClipboardTest() : WindowRig(ConnectRequest{"lab", "127.0.0.1:1", true}) {
+    explicit ClipboardTest(gc::HostProfile profile = gc::HostProfile::Kov32)
+        : WindowRig(ConnectRequest{"lab", "127.0.0.1:1", true, profile}) {
         driver.connectEnded({kSuccess, 0});
         QGuiApplication::clipboard()->clear();
     }
@@ -37,10 +38,11 @@ protected:
         QKeyEvent event(type, key, modifiers, text);
         QApplication::sendEvent(&window.cellWidget(), &event);
     }
-    void click(QEvent::Type type, int row, int column, Qt::MouseButton button = Qt::LeftButton) {
+    void click(QEvent::Type type, int row, int column, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const QPointF at = window.cellWidget().cellGeometry().cellRect(row, column).center();
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, window.cellWidget().mapToGlobal(at), button, held, Qt::NoModifier);
+        QMouseEvent event(type, at, window.cellWidget().mapToGlobal(at), button, held, modifiers);
         QApplication::sendEvent(&window.cellWidget(), &event);
     }
     std::string sentAfterTick() {
@@ -135,6 +137,35 @@ TEST_F(ClipboardTest, TheScrollBarAndTheWheelMoveOverTheScrollback) {
     EXPECT_EQ(driver.viewer().view().offset(), 5);
     type(Qt::Key_X, Qt::NoModifier, "x");
     EXPECT_EQ(bar.value(), 5);
+}
+
+// A UTF-8 host that asked for the mouse hears it; with Shift held the mouse
+// selects as before.
+class HostMouseTest : public ClipboardTest {
+protected:
+    HostMouseTest() : ClipboardTest(gc::HostProfile::Utf8) {}
+};
+
+TEST_F(HostMouseTest, AHostThatAskedGetsTheMouseAndShiftKeepsTheSelection) {
+    hostShows("word here\x1b[?1002h\x1b[?1006h");
+    click(QEvent::MouseButtonPress, 0, 5);
+    click(QEvent::MouseMove, 0, 5);  // within the cell: nothing new
+    click(QEvent::MouseMove, 0, 6);
+    click(QEvent::MouseButtonRelease, 0, 6);
+    EXPECT_EQ(sentAfterTick(), "\x1b[<0;6;1M\x1b[<32;7;1M\x1b[<0;7;1m");
+
+    const QPointF at = window.cellWidget().cellGeometry().cellRect(2, 3).center();
+    QWheelEvent down(at, window.cellWidget().mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window.cellWidget(), &down);
+    EXPECT_EQ(sentAfterTick(), "\x1b[<65;4;3M");
+
+    click(QEvent::MouseButtonPress, 0, 0, Qt::LeftButton, Qt::ShiftModifier);
+    click(QEvent::MouseMove, 0, 3, Qt::LeftButton, Qt::ShiftModifier);
+    click(QEvent::MouseButtonRelease, 0, 3, Qt::LeftButton, Qt::ShiftModifier);
+    type(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "word");
+    EXPECT_EQ(sentAfterTick(), "");
 }
 
 }  // namespace

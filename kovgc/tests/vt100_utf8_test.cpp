@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "emulator_test_output.h"
+#include "kovgc/emulation/scrollback.h"
 #include "kovgc/emulation/vt100_interpreter.h"
 #include "screen_test_fakes.h"
 
@@ -80,9 +81,17 @@ const Utf8Case kCases[] = {
     {"erase characters", "abcd\x1b[1;2H\x1b[2X", 1, 2, "a     d "},
     {"erase to line start", "abcd\x1b[1;2H\x1b[1K", 1, 2, "    c d "},
     {"repeat the last character", "ab\x1b[3b", 1, 6, "a b b b b "},
+    {"insert mode pushes the line right", "abc\x1b[1G\x1b[4hXY\x1b[4lZ", 1, 4, "X Y Z b c   "},
+    {"tabs forward", "\x1b[2I", 1, 17, ""},
+    {"tabs backward", "\x1b[30G\x1b[2Z", 1, 17, ""},
+    {"tab backward from the first stop", "\x1b[5G\x1b[Z", 1, 1, ""},
+    {"cursor saved and restored", "\x1b[3;5H\x1b[s\x1b[10;10H\x1b[u", 3, 5, ""},
+    {"full reset", "\x1b[4h\x1b[?7l\x1b[3gab\x1b[5;9H\x1b" "cA\tB", 1, 10, "A               B "},
     {"operating system command skipped", "\x1b]0;user@host: ~\x07" "A", 1, 2, "A "},
     {"control string ended by ESC \\", "\x1bPq#0;2\x1b\\B", 1, 2, "B "},
     {"extended colours skipped whole", "\x1b[38;5;4mA", 1, 2, "A "},
+    {"a sequence longer than the collector ends at its final",
+     "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1mA", 1, 2, "A "},
 };
 
 TEST(Vt100Utf8, Cases) {
@@ -204,6 +213,73 @@ TEST(Vt100Utf8, ScreenFollowsTheWindowsGrid) {
     EXPECT_EQ(t.model.cursorRow() + 1, 30);
 }
 
+TEST(Vt100Utf8, TheHostNamesTheWindow) {
+    struct TitleCase {
+        const char* name;
+        std::string input;
+        std::vector<std::string> titles;
+    } const cases[] = {
+        {"ended by BEL", "\x1b]0;user@host: ~\x07", {"user@host: ~"}},
+        {"ended by ESC \\", "\x1b]2;caf\xc3\xa9\x1b\\", {"caf\xc3\xa9"}},
+        {"controls left out", "\x1b]2;a\tb\x7f" "c\x07", {"abc"}},
+        {"cut at its limit", "\x1b]2;" + std::string(300, 'x') + "\x07", {std::string(kTitleLimit - 2, 'x')}},
+        {"the icon's name is not the window's", "\x1b]1;icon\x07", {}},
+        {"cancelled", "\x1b]2;gone\x18", {}},
+        {"other strings name nothing", "\x1bP2;no\x1b\\", {}},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        feedEveryWay<Utf8Terminal>(c.input, [&](Utf8Terminal& t) { EXPECT_EQ(t.output.titles, c.titles); });
+    }
+}
+
+// "clear" ends with ESC [ 3 J: the lines kept above the screen go, the
+// screen stays.
+TEST(Vt100Utf8, EraseSavedLinesForgetsTheScrollbackOnly) {
+    Utf8Terminal t;
+    Scrollback kept;
+    t.model.setScrolledOffLines(&kept);
+    for (int line = 0; line <= t.model.rows(); ++line) t.feed("old\r\n");
+    t.feed("new");
+    ASSERT_GT(kept.size(), 0);
+    t.feed("\x1b[3J");
+    EXPECT_EQ(kept.size(), 0);
+    EXPECT_EQ(cellsOf(t.model, t.model.rows() - 1, 0, 3), "n e w ");
+}
+
+TEST(Vt100Utf8, MouseModes) {
+    Utf8Terminal t;
+    t.feed("\x1b[?1002h\x1b[?1006h");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Drags);
+    EXPECT_TRUE(t.interpreter.mouseDecimal());
+    t.feed("\x1b[?1003h");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Moves);
+    t.feed("\x1b[?1000l");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Off);
+    t.feed("\x1b[?1000h\x1b" "c");
+    EXPECT_EQ(t.interpreter.mouseTracking(), MouseTracking::Off);
+
+    // A Kov-32 host's VT100 has no mouse.
+    testing::TestTerminal<Vt100Interpreter> kov32;
+    kov32.feed("\x1b[?1000h");
+    EXPECT_EQ(kov32.interpreter.mouseTracking(), MouseTracking::Off);
+}
+
+TEST(Vt100Utf8, FullResetRestoresTheStartingState) {
+    Utf8Terminal t;
+    t.feed("\x1b[31;4;7m\x1b[?1h\x1b[?2004h\x1b=\x1b[5;9r\x1b)0\x0e\x1b" "c");
+    EXPECT_EQ(t.interpreter.attribute(), kInitialAttribute);
+    EXPECT_EQ(t.model.attribute(), kInitialAttribute);
+    EXPECT_FALSE(t.interpreter.cursorKeysApplication());
+    EXPECT_FALSE(t.interpreter.keypadApplication());
+    EXPECT_FALSE(t.interpreter.bracketedPaste());
+    EXPECT_TRUE(t.interpreter.autowrap());
+    EXPECT_EQ(t.interpreter.regionTop(), 1);
+    EXPECT_EQ(t.interpreter.regionBottom(), t.model.rows());
+    t.feed("q");
+    EXPECT_EQ(cellsOf(t.model, 0, 0, 2), "q   ");
+}
+
 TEST(Vt100Utf8, Renditions) {
     struct RenditionCase {
         const char* name;
@@ -217,6 +293,17 @@ TEST(Vt100Utf8, Renditions) {
         {"bright background", "\x1b[104m", 0x97, 0x97},
         {"default colours", "\x1b[31;44m\x1b[39;49m", 0x07, 0x07},
         {"no parameters resets", "\x1b[1;4;7m\x1b[m", 0x07, 0x07},
+        // 256 and 24-bit colours as the nearest of the sixteen.
+        {"palette index of a basic colour", "\x1b[38;5;1m", 0x04, 0x04},
+        {"palette index of a bright colour", "\x1b[48;5;12m", 0x97, 0x97},
+        {"colour cube", "\x1b[38;5;196m", 0x0c, 0x0c},
+        {"grey ramp", "\x1b[38;5;244m", 0x08, 0x08},
+        {"24-bit colour", "\x1b[48;2;10;20;230m", 0x17, 0x17},
+        {"colons as separators", "\x1b[38:5:2m", 0x02, 0x02},
+        {"index out of range skipped", "\x1b[38;5;300;4m", 0x07, 0x07},
+        {"missing values skipped", "\x1b[31m\x1b[38;2;1;2m", 0x04, 0x04},
+        {"the renditions after it still count", "\x1b[38;5;0;44m", 0x10, 0x10},
+        {"both planes in 24-bit colour", "\x1b[38;2;255;0;0;48;2;0;0;238m", 0x1c, 0x1c},
     };
     for (const RenditionCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,21 +10,21 @@ constexpr std::size_t kPiece = 4096;
 }
 
 DirectCore::DirectCore(gc::HostProfile profile) {
-    path_.sender().setMode(SessionMode::Telnet);
-    path_.setProfile(profile);
+    driver_.attachConnector(*this);
+    driver_.start(connectingStart("127.0.0.1:23", true, profile));
+    driver_.connectEnded(ConnectOutcome{});
     stage_.setLinkCoding(profile == gc::HostProfile::Kov32);
-    display_.create(kDesktop, ports_.font, gc::PartialPercent{});
-    collector_.flush(model_);
 }
 
 void DirectCore::feed(std::span<const std::uint8_t> stream) {
+    DataPath& path = driver_.dataPath();
     for (std::size_t at = 0; at < stream.size(); at += kPiece) {
         std::span<const std::uint8_t> read = stream.subspan(at, std::min(kPiece, stream.size() - at));
         while (!read.empty()) read = read.subspan(stage_.take(read));
-        path_.pump(clock_, clock_.now() + std::chrono::hours(1));
+        path.pump(ports_.clock, ports_.clock.now() + std::chrono::hours(1));
     }
-    // Nothing is drawn: one repaint at the end, as after a tick.
-    collector_.flush(model_);
+    // Nothing is drawn: one tick at the end, with its repaint.
+    driver_.tick();
 }
 
 }  // namespace kov::bench

@@ -15,6 +15,7 @@
 #include "kovgc/session/window_seam.h"
 #include "kovgc/session/printer_outputs.h"
 #include "kovgc/session/repaint_collector.h"
+#include "kovgc/session/session_driver.h"
 #include "kovgc/session/tick_clock.h"
 
 namespace kov::bench {
@@ -61,6 +62,20 @@ struct HeadlessPorts {
     TickClock clock;  // the real steady clock
     NoOutputs outputs;
     ServiceWindow serviceWindow;
+
+    SessionPorts sessionPorts() {
+        return {settings, window, surface, displayWindow, font, clock, outputs, serviceWindow};
+    }
 };
+
+// The start of a client on the desktop above that connects at once, in
+// Telnet mode (or Kov-Term mode), to a host of the profile.
+inline StartConfig connectingStart(const std::string& address, bool telnet, gc::HostProfile profile) {
+    StartConfig config;
+    config.fallbackInstallDirectory = "/nonexistent/kovgc-bench/";
+    config.environment = kDesktop;
+    config.connectAtStart = ConnectRequest{"bench", address, telnet, profile};
+    return config;
+}
 
 }  // namespace kov::bench

@@ -6,20 +6,16 @@
 namespace kov::bench {
 
 HeadlessSession::HeadlessSession()
-    : driver_(SessionPorts{ports_.settings, ports_.window, ports_.surface, ports_.displayWindow, ports_.font,
-                           ports_.clock, ports_.outputs, ports_.serviceWindow}),
+    : driver_(ports_.sessionPorts()),
       connection_(driver_.dataPath().receivePath(), *this) {
     driver_.attachConnector(*this);
 }
 
 HeadlessSession::~HeadlessSession() { stop(); }
 
-bool HeadlessSession::start(std::uint16_t port, std::chrono::milliseconds limit, bool telnet) {
-    StartConfig config;
-    config.fallbackInstallDirectory = "/nonexistent/kovgc-bench/";
-    config.environment = kDesktop;
-    config.connectAtStart = ConnectRequest{"bench", "127.0.0.1:" + std::to_string(port), telnet};
-    driver_.start(config);
+bool HeadlessSession::start(std::uint16_t port, std::chrono::milliseconds limit, bool telnet,
+                            gc::HostProfile profile) {
+    driver_.start(connectingStart("127.0.0.1:" + std::to_string(port), telnet, profile));
     nextTick_ = Clock::now();
     tickUntil([this] { return !driver_.connecting(); }, limit);
     return driver_.connected();

@@ -37,9 +37,10 @@ public:
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
     // Starts the client with a connect to 127.0.0.1:port in Telnet mode (or
-    // Kov-Term mode) and ticks until the connect ended; false when it failed
-    // or took longer.
-    bool start(std::uint16_t port, std::chrono::milliseconds limit, bool telnet = true);
+    // Kov-Term mode), to a host of the profile, and ticks until the connect
+    // ended; false when it failed or took longer.
+    bool start(std::uint16_t port, std::chrono::milliseconds limit, bool telnet = true,
+               gc::HostProfile profile = gc::HostProfile::Kov32);
 
     // The settings the client reads at start.
     SettingsStore& settings() { return ports_.settings; }

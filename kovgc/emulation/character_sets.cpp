@@ -1,5 +1,7 @@
 #include "kovgc/emulation/character_sets.h"
 
+#include <algorithm>
+
 namespace kov::gc {
 
 namespace {
@@ -74,6 +76,7 @@ void CharacterSets::selectionChanged() {
     const GlyphMap& eight = eightBitTakesGR() ? glyphMapOf(designators_[gr_]) : seven;
     for (int byte = 0; byte < 0x80; ++byte) current_[byte] = seven[byte];
     for (int byte = 0x80; byte < 0x100; ++byte) current_[byte] = eight[byte];
+    printableAsciiUnchanged_ = std::equal(current_.begin() + 0x20, current_.begin() + 0x7F, kIdentity.begin() + 0x20);
 }
 
 std::uint8_t CharacterSets::translate(std::uint8_t character) {

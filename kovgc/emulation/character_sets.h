@@ -73,6 +73,9 @@ public:
     void singleShift(int designator);
 
     bool translationActive() const { return translationActive_; }
+    // Printable ASCII (0x20-0x7E) shows itself: GL holds a set that leaves
+    // it as it is, and no single shift waits for the next character.
+    bool printableAsciiShowsItself() const { return !singleShiftPending_ && printableAsciiUnchanged_; }
     bool singleShiftPending() const { return singleShiftPending_; }
     CharacterSet designated(int designator) const { return designators_[designator & 3]; }
 
@@ -93,6 +96,7 @@ private:
     int ss_ = 0;
     bool singleShiftPending_ = false;
     bool translationActive_ = false;
+    bool printableAsciiUnchanged_ = true;
     // Glyph of every byte under the current GL/GR choice.
     GlyphMap current_{};
 };

@@ -162,17 +162,17 @@ std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
             if (printed < at - from) return from + printed;
             continue;
         }
+        if (kind == ByteClass::Text && utf8) {
+            // The text runs up to the next control byte, which the writer finds.
+            at += writeUtf8(bytes.subspan(at));
+            // It stopped inside the text: a wrap scrolled.
+            if (at < bytes.size() && classes[bytes[at]] == ByteClass::Text) break;
+            continue;
+        }
         if (kind == ByteClass::Text) {
             const std::size_t from = at;
             while (at < bytes.size() && classes[bytes[at]] == ByteClass::Text) ++at;
-            if (!utf8) {
-                writeText(bytes.subspan(from, at - from));
-                continue;
-            }
-            const std::size_t run = at - from;
-            const std::size_t took = writeUtf8(bytes.subspan(from, run));
-            at = from + took;
-            if (took < run) break;
+            writeText(bytes.subspan(from, at - from));
             continue;
         }
         ++at;

@@ -104,9 +104,13 @@ private:
     void resetTabStops();
 
     // --- a UTF-8 host's screen (vt100_xterm.cpp)
-    // Decodes and writes text; stops after a character whose wrap scrolled
-    // the screen inside a batch. Returns how many bytes it took.
+    // Decodes and writes text up to the next control byte; stops after a
+    // character whose wrap scrolled the screen inside a batch. Returns how
+    // many bytes it took.
     std::size_t writeUtf8(std::span<const std::uint8_t> bytes);
+    // Adds the whole characters that fit before the last column to the run
+    // of cells, as putCharacter would; returns how many bytes it took.
+    std::size_t takeWholeCharacters(std::span<const std::uint8_t> bytes);
     void putCharacter(char32_t codePoint);
     void flushText();
     void runXterm(const SequenceEntry& entry, std::string_view parameters);

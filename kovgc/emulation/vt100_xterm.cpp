@@ -35,6 +35,9 @@ constexpr int kModeMouseDecimal = 1006;
 // The ANSI mode this screen acts on.
 constexpr int kModeInsert = 4;
 
+// For a UTF-8 host every byte from here up is text.
+constexpr std::uint8_t kFirstText = 0x20;
+
 constexpr std::uint8_t kBell = 0x07;
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kCancel = 0x18;
@@ -55,23 +58,14 @@ int countOrOne(std::string_view parameters) {
 std::size_t Vt100Interpreter::writeUtf8(std::span<const std::uint8_t> bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
-        // Plain ASCII short of the last column, where wrapping is decided,
-        // is copied as it stands.
-        if (!decoder_.pending() && !wrapPending_ && !underline_ && !sets_.translationActive()) {
-            const int room = screenColumns() - 1 - (model_.cursorColumn() + runLength_);
-            int count = 0;
-            while (count < room && at < bytes.size() && bytes[at] >= 0x20 && bytes[at] < 0x7F) {
-                runGlyphs_[static_cast<std::size_t>(runLength_ + count)] = bytes[at];
-                runText_[static_cast<std::size_t>(runLength_ + count)] = 0;
-                ++count;
-                ++at;
-            }
-            if (count > 0) {
-                runLength_ += count;
-                lastCharacter_ = bytes[at - 1];
-                continue;
-            }
+        // Characters the character sets leave as they are (ASCII through an
+        // ASCII set, and all the rest) go in runs.
+        if (!decoder_.pending() && !wrapPending_ && sets_.printableAsciiShowsItself()) {
+            at += takeWholeCharacters(bytes.subspan(at));
+            if (at == bytes.size()) break;
         }
+        if (bytes[at] < kFirstText) break;
+        // What a run cannot take goes through the decoder a byte at a time.
         char32_t decoded[2];
         const int count = decoder_.feed(bytes[at++], decoded);
         for (int i = 0; i < count; ++i) putCharacter(decoded[i]);
@@ -79,6 +73,51 @@ std::size_t Vt100Interpreter::writeUtf8(std::span<const std::uint8_t> bytes) {
         if (model_.scrolledInBatch()) break;
     }
     flushText();
+    return at;
+}
+
+std::size_t Vt100Interpreter::takeWholeCharacters(std::span<const std::uint8_t> bytes) {
+    // Whole characters short of the last column, where wrapping is decided,
+    // join the run as putCharacter would add them one by one. The run's
+    // length and the last character are kept in locals while it grows.
+    const int room = screenColumns() - 1 - model_.cursorColumn();
+    const char32_t underline = underline_ ? cell_text::kUnderline : 0;
+    int length = runLength_;
+    char32_t last = lastCharacter_;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::uint8_t byte = bytes[at];
+        if (byte >= 0x20 && byte < 0x7F) {
+            if (length >= room) break;
+            runGlyphs_[static_cast<std::size_t>(length)] = byte;
+            runText_[static_cast<std::size_t>(length)] = underline ? byte | underline : 0;
+            ++length;
+            last = byte;
+            ++at;
+            continue;
+        }
+        // A control byte ends the text; DEL and what is not a whole
+        // character are left to the decoder.
+        if (byte < 0x80) break;
+        char32_t codePoint;
+        const int taken = decodeWhole(bytes.subspan(at), codePoint);
+        if (taken == 0) break;
+        const int width = cellWidth(codePoint);
+        if (width > 0) {
+            if (length + width > room) break;
+            runGlyphs_[static_cast<std::size_t>(length)] = nearestGlyph(codePoint);
+            runText_[static_cast<std::size_t>(length)] = codePoint | underline;
+            if (width == 2) {
+                runGlyphs_[static_cast<std::size_t>(length + 1)] = kBlank;
+                runText_[static_cast<std::size_t>(length + 1)] = cell_text::kWideRight;
+            }
+            length += width;
+            last = codePoint;
+        }
+        at += static_cast<std::size_t>(taken);
+    }
+    runLength_ = length;
+    lastCharacter_ = last;
     return at;
 }
 

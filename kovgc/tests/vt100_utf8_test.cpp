@@ -4,6 +4,10 @@
 // report, control strings skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,8 @@ TEST(Vt100Utf8, LongLinesWrap) {
     } const cases[] = {
         {"100 characters wrap", std::string(80, 'x') + std::string(20, 'y'), 2, 21, "yyy"},
         {"exactly a line waits for the next character", std::string(80, 'x'), 1, 80, "   "},
+        {"so does a line ended by a multi-byte character", std::string(79, 'x') + "\xc3\xa9", 1, 80, "   "},
+        {"a multi-byte character after a full line wraps", std::string(80, 'x') + "\xc3\xa9", 2, 2, "\x82  "},
         {"a line ended by CR LF leaves no empty line", std::string(80, 'x') + "\r\nz", 2, 2, "z  "},
         {"without wrap the last column is overwritten", "\x1b[?7l" + std::string(80, 'x') + "yz", 1, 80, "   "},
         {"wrap on again", "\x1b[?7l\x1b[?7h" + std::string(81, 'x'), 2, 2, "x  "},
@@ -173,6 +179,64 @@ TEST(Vt100Utf8, WrapOnTheLastRowScrolls) {
     EXPECT_EQ(t.model.cursorColumn() + 1, 6);
     EXPECT_EQ(rowText(t.model, 23, 0, 3), "www");
     EXPECT_NE(rowText(t.model, 0, 0, 3), "top");
+}
+
+// Text whose characters end at and cross the last column, split between
+// reads in every way, in batches that end at each scroll as the data path
+// runs them: every cell, the cursor and the colours come out the same.
+TEST(Vt100Utf8, TextComesOutTheSameHoweverItIsRead) {
+    static const char* const kText[] = {
+        "word ", "x", "caf\xc3\xa9", "\xe2\x86\x92", "\xe4\xb8\xad", "\xf0\x9f\x98\x80", "e\xcc\x81",
+        "\xef\xbc\xa1",  // full-width A
+        "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff", "\x80", "\xe2\x86", "\xc3", "\x7f", "\xc2\x9b",
+    };
+    static const char* const kControls[] = {
+        "\r\n", "\t", "\b", "\x1b[4m", "\x1b[24m", "\x1b(0", "\x1b(B", "\x1b[?7l", "\x1b[?7h", "\x1b[2b",
+        "\x1b[33;44m", "\x1b[1;77H", "\x1b[25;79H", "\x1b[7;80H",
+    };
+    std::mt19937 random(7);
+    std::string input;
+    while (input.size() < 20000) {
+        if (random() % 8 == 0) input += kControls[random() % std::size(kControls)];
+        else input += kText[random() % std::size(kText)];
+    }
+
+    struct Shown {
+        std::vector<std::uint8_t> chars;
+        std::vector<char32_t> text;
+        std::vector<Rgb> colours;
+        int row, column;
+        bool operator==(const Shown&) const = default;
+    };
+    auto feedInPieces = [&](auto pieceSize) {
+        Utf8Terminal t;
+        const std::span<const std::uint8_t> bytes = testing::bytesOf(input);
+        t.model.beginBatch();
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::span<const std::uint8_t> read = bytes.subspan(at, std::min(pieceSize(), bytes.size() - at));
+            for (std::size_t taken = 0; taken < read.size();) {
+                taken += t.interpreter.feed(read.subspan(taken));
+                if (!t.model.scrolledInBatch()) continue;
+                t.model.endBatch();
+                t.model.beginBatch();
+            }
+            at += read.size();
+        }
+        t.model.endBatch();
+        Shown shown{{}, {}, {}, t.model.cursorRow(), t.model.cursorColumn()};
+        for (int row = 0; row < t.model.rows(); ++row) {
+            const LineBuffer& line = t.model.lineAtRow(row);
+            shown.chars.insert(shown.chars.end(), line.chars.begin(), line.chars.end());
+            shown.text.insert(shown.text.end(), line.text.begin(), line.text.end());
+            shown.colours.insert(shown.colours.end(), line.foreground.begin(), line.foreground.end());
+            shown.colours.insert(shown.colours.end(), line.background.begin(), line.background.end());
+        }
+        return shown;
+    };
+    const Shown whole = feedInPieces([] { return std::size_t{1} << 20; });
+    EXPECT_EQ(feedInPieces([] { return std::size_t{1}; }), whole) << "a byte at a time";
+    std::mt19937 sizes(11);
+    EXPECT_EQ(feedInPieces([&] { return std::size_t{1} + sizes() % 300; }), whole) << "in pieces";
 }
 
 TEST(Vt100Utf8, ScreenFollowsTheWindowsGrid) {

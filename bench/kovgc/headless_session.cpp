@@ -42,6 +42,12 @@ void HeadlessSession::tickOnce() {
     deliverEvents();
     const Clock::time_point began = Clock::now();
     driver_.tick();
+    // The window's zero timer: with no events of its own to handle, a flood
+    // goes on at once until it is taken or the next tick is due.
+    while (driver_.floodGoesOn() && Clock::now() < nextTick_ + kTickPeriod) {
+        deliverEvents();
+        driver_.drainFlood();
+    }
     const Clock::duration worked = Clock::now() - began;
     ++counts_.ticks;
     counts_.working += worked;

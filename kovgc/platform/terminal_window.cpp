@@ -68,11 +68,25 @@ TerminalWindow::TerminalWindow()
     buildMenuBar();
     tick_.setTimerType(Qt::PreciseTimer);
     connect(&tick_, &QTimer::timeout, this, [this] {
-        if (driver_ != nullptr) driver_->tick();
+        if (driver_ == nullptr) return;
+        driver_->tick();
+        if (driver_->floodGoesOn()) flood_.start();
+    });
+    // A flood goes on between the ticks as soon as the window's own events
+    // (painting, keys) are handled: a zero timer fires once the event queue is empty.
+    flood_.setSingleShot(true);
+    flood_.setInterval(0);
+    connect(&flood_, &QTimer::timeout, this, [this] {
+        if (driver_ == nullptr) return;
+        driver_->drainFlood();
+        if (driver_->floodGoesOn()) flood_.start();
     });
 }
 
-TerminalWindow::~TerminalWindow() { tick_.stop(); }
+TerminalWindow::~TerminalWindow() {
+    tick_.stop();
+    flood_.stop();
+}
 
 void TerminalWindow::attach(SessionDriver& driver) {
     driver_ = &driver;
@@ -226,7 +240,10 @@ void TerminalWindow::postCommand(CommandId id) {
 
 void TerminalWindow::startTick() { tick_.start(kTickPeriod); }
 
-void TerminalWindow::stopTick() { tick_.stop(); }
+void TerminalWindow::stopTick() {
+    tick_.stop();
+    flood_.stop();
+}
 
 void TerminalWindow::quit(int exitCode) {
     QTimer::singleShot(0, qApp, [exitCode] { QCoreApplication::exit(exitCode); });

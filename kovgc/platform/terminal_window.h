@@ -132,6 +132,7 @@ private:
     ConnectingWindow* connecting_;
     QMessageBox* passingNote_ = nullptr;
     QTimer tick_;
+    QTimer flood_;
     std::map<CommandId, QAction*> commandActions_;
     std::array<QAction*, std::size(kMenuBar)> positionActions_{};
 };

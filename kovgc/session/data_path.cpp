@@ -13,8 +13,9 @@ DataPath::DataPath(gc::ScreenModel& model, LinkEvents& events, gc::Display* disp
     : model_(model), events_(events), display_(display), input_(model, *this),
       demux_(receive_, printer_, sender_, *this, events) {}
 
-void DataPath::pump(const TickClock& clock, std::chrono::steady_clock::time_point deadline) {
+bool DataPath::pump(const TickClock& clock, std::chrono::steady_clock::time_point deadline) {
     model_.beginBatch();
+    bool floodGoesOn = false;
     for (;;) {
         const bool waiting = !receive_.ring.empty();
         const std::size_t taken = demux_.run();
@@ -24,7 +25,10 @@ void DataPath::pump(const TickClock& clock, std::chrono::steady_clock::time_poin
             model_.beginBatch();
         }
         const bool printed = servicePrinter();
-        if (clock.now() >= deadline) break;
+        if (clock.now() >= deadline) {
+            floodGoesOn = !receive_.ring.empty() || receive_.receiverDelivering();
+            break;
+        }
         if (taken > 0 || printed) continue;
         // Nothing moved though bytes waited: a later stage is stuck until
         // the next tick.
@@ -38,6 +42,7 @@ void DataPath::pump(const TickClock& clock, std::chrono::steady_clock::time_poin
         std::this_thread::yield();
     }
     model_.endBatch();
+    return floodGoesOn;
 }
 
 void DataPath::setProfile(gc::HostProfile profile) {

@@ -38,7 +38,9 @@ public:
     // receive ring is empty and the receiver brings nothing more, or the
     // deadline has passed. The screen model's invalidations are batched; a
     // scroll ends a batch.
-    void pump(const TickClock& clock, std::chrono::steady_clock::time_point deadline);
+    // Returns whether the flood goes on: the deadline came while bytes
+    // still waited or the receiver was still bringing them.
+    bool pump(const TickClock& clock, std::chrono::steady_clock::time_point deadline);
 
     // The host's profile, set before connecting: a UTF-8 host's stream
     // carries no link bytes either way, and its screen is the UTF-8 one.

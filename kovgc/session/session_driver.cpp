@@ -89,22 +89,35 @@ void SessionDriver::start(const StartConfig& config) {
 // --- the tick, in order
 
 void SessionDriver::tick() {
-    Sender& sender = dataPath_.sender();
-    sender.countDownTypingActivity();
+    dataPath_.sender().countDownTypingActivity();
     secondOfDay_ = clock_.secondOfDay();
-    gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
-    sendPaste();
-    sender.run();
     // Reception and the transfer's packets share one work budget.
     const auto deadline = clock_.now() + kTickWorkBudget;
-    dataPath_.pump(clock_, deadline);
-    // New output brings the view back to the live screen.
-    if (collector_.damaged()) viewer_.returnToLive();
+    receive(deadline);
     // Whatever changed the grid (a resize, the columns switch), a host that
     // asked for the window size hears of it.
     dataPath_.windowSizeChanged(model_.columns(), model_.rows());
     transfer_.tick(deadline);
     printer_.service(clock_.now());
+    show();
+}
+
+void SessionDriver::drainFlood() {
+    if (!floodGoesOn_) return;
+    receive(clock_.now() + kTickWorkBudget);
+    show();
+}
+
+void SessionDriver::receive(std::chrono::steady_clock::time_point deadline) {
+    gc::moveKeysUpstream(keyboardRing_, upstreamEnd_, *this);
+    sendPaste();
+    dataPath_.sender().run();
+    floodGoesOn_ = dataPath_.pump(clock_, deadline);
+    // New output brings the view back to the live screen.
+    if (collector_.damaged()) viewer_.returnToLive();
+}
+
+void SessionDriver::show() {
     gate_.tick();
     collector_.flush(model_);
     viewer_.report();

@@ -79,6 +79,12 @@ public:
     // --- entry points
     void start(const StartConfig& config);
     void tick();
+    // A flood the tick's budget could not take: the window hands the rest
+    // of the time to drainFlood between its own events (painting, input),
+    // instead of leaving it until the next tick. drainFlood is the tick's
+    // reception and display without its timed duties.
+    bool floodGoesOn() const { return floodGoesOn_; }
+    void drainFlood();
     // A menu command by its identifier; carried out only while the gate is armed.
     void command(int id);
     // A press on the caption or the menu bar.
@@ -165,6 +171,11 @@ private:
     void designColours(gc::AttributeSet set);
     void connect(const ConnectRequest& request);
     void setTitle(std::string_view title);
+    // The tick's two halves that a flood's extra rounds repeat: keys and
+    // replies up, host bytes in until `deadline`; then the gate and the
+    // window brought up to date.
+    void receive(std::chrono::steady_clock::time_point deadline);
+    void show();
     // Hands the sender as much of a paste as the upstream ring takes.
     void sendPaste();
 
@@ -207,6 +218,7 @@ private:
     bool shown_ = false;
     bool connecting_ = false;
     bool connected_ = false;
+    bool floodGoesOn_ = false;
     // The host named the window: the name goes when the session ends.
     bool hostTitled_ = false;
     bool shutDown_ = false;

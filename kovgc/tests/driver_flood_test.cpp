@@ -107,6 +107,33 @@ TEST(FloodTest, WorkStopsWhenTheBudgetIsUsed) {
     EXPECT_EQ(rig.screenRow(23, 6), "line 9");
 }
 
+// The rest of a flood is taken between the ticks, in rounds of the same
+// budget, until nothing more waits or comes.
+TEST(FloodTest, AFloodGoesOnBetweenTheTicks) {
+    FloodRig rig;
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i % 10) + "\r\n";
+    rig.receiverClock.everyReading = lines;
+    rig.driver->dataPath().receivePath().hostBytesInFlight = true;
+    rig.driver->tick();
+    EXPECT_TRUE(rig.driver->floodGoesOn());
+    rig.driver->drainFlood();
+    EXPECT_TRUE(rig.driver->floodGoesOn());
+
+    rig.driver->dataPath().receivePath().hostBytesInFlight = false;
+    for (int round = 0; round < 100 && rig.driver->floodGoesOn(); ++round) rig.driver->drainFlood();
+    EXPECT_FALSE(rig.driver->floodGoesOn());
+    EXPECT_TRUE(rig.driver->dataPath().receivePath().ring.empty());
+    EXPECT_EQ(rig.screenRow(23, 6), "line 9");
+}
+
+TEST(FloodTest, NoFloodWhenTheTickTookEverything) {
+    FloodRig rig;
+    rig.receiverHolds("late");
+    rig.driver->tick();
+    EXPECT_FALSE(rig.driver->floodGoesOn());
+}
+
 TEST(FloodTest, NoWaitWhileThePrinterHoldsTheGate) {
     FloodRig rig;
     rig.driver->dataPath().receivePath().hostBytesInFlight = true;

@@ -57,6 +57,14 @@ struct FloodRig : DriverRig {
         receiverClock.deliverAtReading = receiverClock.readings + 4;
     }
 
+    // Lines "line 0" to "line 9" over and over, at every clock reading.
+    void receiverKeepsBringingLines() {
+        std::string lines;
+        for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i % 10) + "\r\n";
+        receiverClock.everyReading = lines;
+        driver->dataPath().receivePath().hostBytesInFlight = true;
+    }
+
     milliseconds tickTime() {
         const auto begin = receiverClock.current;
         driver->tick();
@@ -92,10 +100,7 @@ TEST(FloodTest, TheWaitEndsWithTheBudget) {
 // used and leaves the rest to the next ticks, which lose nothing.
 TEST(FloodTest, WorkStopsWhenTheBudgetIsUsed) {
     FloodRig rig;
-    std::string lines;
-    for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i % 10) + "\r\n";
-    rig.receiverClock.everyReading = lines;
-    rig.driver->dataPath().receivePath().hostBytesInFlight = true;
+    rig.receiverKeepsBringingLines();
     const milliseconds used = rig.tickTime();
     EXPECT_GE(used, kTickWorkBudget);
     EXPECT_LE(used, kTickWorkBudget + milliseconds(3));
@@ -111,10 +116,7 @@ TEST(FloodTest, WorkStopsWhenTheBudgetIsUsed) {
 // budget, until nothing more waits or comes.
 TEST(FloodTest, AFloodGoesOnBetweenTheTicks) {
     FloodRig rig;
-    std::string lines;
-    for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i % 10) + "\r\n";
-    rig.receiverClock.everyReading = lines;
-    rig.driver->dataPath().receivePath().hostBytesInFlight = true;
+    rig.receiverKeepsBringingLines();
     rig.driver->tick();
     EXPECT_TRUE(rig.driver->floodGoesOn());
     rig.driver->drainFlood();

@@ -403,6 +403,7 @@ void Vt100Interpreter::index() {
 
 void Vt100Interpreter::reverseIndex() {
     const int row = cursorRowOf(model_);
+    wrapPending_ = false;
     if (row == regionTop_) {
         model_.scrollDown(regionTop_ - 1, regionBottom_ - 1);
         return;

@@ -5,7 +5,7 @@
 namespace kov {
 
 ScreenViewer::ScreenViewer(gc::ScreenModel& model, TerminalSurface& surface)
-    : surface_(surface), view_(model, scrollback_) {
+    : model_(model), surface_(surface), view_(model, scrollback_) {
     model.setScrolledOffLines(&scrollback_);
 }
 
@@ -45,6 +45,12 @@ void ScreenViewer::paint(const gc::CellRect& area, gc::RunPainter& painter) cons
 }
 
 void ScreenViewer::report() {
+    // The host switched between its main and alternate screens: a selection
+    // made on one would name cells of the other.
+    if (model_.alternateScreenShown() != alternateSeen_) {
+        alternateSeen_ = model_.alternateScreenShown();
+        clearSelection();
+    }
     const int lines = scrollback_.size();
     if (view_.offset() == reportedOffset_ && lines == reportedLines_) return;
     reportedOffset_ = view_.offset();

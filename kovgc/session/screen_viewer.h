@@ -52,10 +52,12 @@ private:
     gc::CellPoint pointAt(int row, int column) const { return {view_.numberAtRow(row), column}; }
     void redraw();
 
+    const gc::ScreenModel& model_;
     TerminalSurface& surface_;
     gc::Scrollback scrollback_;
     gc::ScrollbackView view_;
     gc::Selection selection_;
+    bool alternateSeen_ = false;
     gc::GlyphText glyphText_ = gc::cp437Text;
     int reportedOffset_ = -1;
     int reportedLines_ = -1;

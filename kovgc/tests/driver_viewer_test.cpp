@@ -41,6 +41,20 @@ TEST(ViewerTest, TheLineThatScrolledOffIsShownAboveTheScreenUntilOutputOrAKey) {
     EXPECT_TRUE(viewer.view().live());
 }
 
+TEST(ViewerTest, ASwitchOfScreensEndsTheSelection) {
+    DriverRig rig;
+    rig.start(ConnectRequest{"host", "127.0.0.1:1", true, gc::HostProfile::Utf8});
+    rig.driver->connectEnded({kSuccess, 0});
+    rig.hostSends("shell text");
+    rig.driver->tick();
+    ScreenViewer& viewer = rig.driver->viewer();
+    viewer.beginSelection(0, 0, gc::SelectBy::Word);
+    ASSERT_TRUE(viewer.hasSelection());
+    rig.hostSends("\x1b[?1049hfull screen");
+    rig.driver->tick();
+    EXPECT_FALSE(viewer.hasSelection());
+}
+
 TEST(ViewerTest, TheScrollbackSizeComesFromTheSettings) {
     DriverRig rig;
     rig.settings.values[gc::kScrollbackSetting] = "2";

@@ -85,6 +85,7 @@ const Utf8Case kCases[] = {
     {"repeat the last character", "ab\x1b[3b", 1, 6, "a b b b b "},
     {"insert mode pushes the line right", "abc\x1b[1G\x1b[4hXY\x1b[4lZ", 1, 4, "X Y Z b c   "},
     {"tabs forward", "\x1b[2I", 1, 17, ""},
+    {"reverse index ends a pending wrap", "\x1b[1;1H" + std::string(80, 'x') + "\x1bMY", 1, 80, ""},
     {"tabs backward", "\x1b[30G\x1b[2Z", 1, 17, ""},
     {"tab backward from the first stop", "\x1b[5G\x1b[Z", 1, 1, ""},
     {"cursor saved and restored", "\x1b[3;5H\x1b[s\x1b[10;10H\x1b[u", 3, 5, ""},

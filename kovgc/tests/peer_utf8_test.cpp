@@ -1,8 +1,9 @@
 // The session core as a UTF-8 host's terminal against Debian's telnetd and
 // a real shell in a UTF-8 locale: the terminal type, UTF-8 text, tab stops,
 // automatic wrap, the window size as the host sees it (at start and after a
-// change), a full-screen drawing with tput, and the alternate screen that
-// full-screen programs use.
+// change), a full-screen drawing with tput, the alternate screen that
+// full-screen programs use, the scrollback, and a selection pasted back as
+// the same bytes.
 #include <cstdio>
 #include <string>
 
@@ -105,6 +106,42 @@ TEST_F(Utf8PeerTest, FullScreenDrawingWithTput) {
     EXPECT_EQ(session.row(8).substr(0, 5), "KEEP ") << session.screenText();
     EXPECT_EQ(session.row(9).substr(0, 5), "     ") << session.screenText();
     EXPECT_TRUE(rowStarting("peer$ ", 11).has_value()) << session.screenText();
+}
+
+TEST_F(Utf8PeerTest, TheScrollbackKeepsWhatScrolledOff) {
+    run("seq 1 60");
+    // Every number once and in order, over the lines kept and the screen.
+    const gc::Scrollback& kept = session.driver().viewer().scrollback();
+    ASSERT_GT(kept.size(), 0);
+    std::string shown;
+    auto addLine = [&](std::string text) { shown += text.erase(text.find_last_not_of(' ') + 1) + "\n"; };
+    for (int line = 0; line < kept.size(); ++line) addLine({kept.line(line).chars.begin(), kept.line(line).chars.end()});
+    for (int row = 0; row < session.model().rows(); ++row) addLine(session.row(row));
+    std::string numbers;
+    for (int n = 1; n <= 60; ++n) numbers += std::to_string(n) + "\n";
+    EXPECT_NE(shown.find("seq 1 60\n" + numbers + "peer$"), std::string::npos) << shown;
+}
+
+TEST_F(Utf8PeerTest, ASelectionCopiedAndPastedComesBackAsTheSameBytes) {
+    run("printf 'caf\\303\\251 \\342\\206\\222 \\344\\270\\255 x\\n'");
+    ScreenViewer& viewer = session.driver().viewer();
+    viewer.beginSelection(1, 0, gc::SelectBy::Line);
+    std::u32string selected = viewer.selectedText();
+    while (!selected.empty() && selected.back() == U'\n') selected.pop_back();
+    ASSERT_EQ(selected, U"caf\u00e9 \u2192 \u4e2d x");
+    // The paste typed into od, which shows the bytes it read.
+    session.type("clear\r");
+    ASSERT_TRUE(session.runUntil([&] { return session.row(0).rfind("peer$  ", 0) == 0; }, kPeerLimit));
+    session.type("od -An -tx1 | tr -d ' \\n'; echo\r");
+    ASSERT_TRUE(session.runUntil([&] { return session.row(0).find("echo") != std::string::npos; }, kPeerLimit));
+    session.driver().paste(selected + U"\n");
+    // Ctrl+D ends od's input.
+    for (auto [action, key] : {std::pair{KeyAction::Press, PcKey::LeftCtrl}, {KeyAction::Press, PcKey::D},
+                               {KeyAction::Release, PcKey::D}, {KeyAction::Release, PcKey::LeftCtrl}})
+        session.driver().keyEvent(action, key);
+    EXPECT_TRUE(session.runUntil([&] { return rowStarting("636166c3a920e28692", 0).has_value(); }, kPeerLimit))
+        << session.screenText();
+    EXPECT_TRUE(rowStarting("636166c3a920e2869220e4b8ad20780a", 0).has_value()) << session.screenText();
 }
 
 TEST_F(Utf8PeerTest, TheAlternateScreenLeavesTheShellsScreen) {

@@ -4,26 +4,37 @@
 # loop and the server in order, although the program blocks the signal in
 # every thread.
 # Usage: e2e_tray_program.sh KOVHUB
-# Exit 77 (skipped) when xvfb-run, trayer or xdotool is missing.
+# Exit 77 (skipped) when Xvfb, trayer or xdotool is missing.
 set -u
 program=$(realpath "$1") || exit 1
 
-for tool in xvfb-run trayer xdotool; do
+for tool in Xvfb trayer xdotool; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
-if [ -z "${KOV_TRAY_TEST_DISPLAY:-}" ]; then
-    KOV_TRAY_TEST_DISPLAY=1 exec xvfb-run -a -s '-screen 0 800x600x24' sh "$0" "$@"
-fi
 
 base=${KOV_TEST_TMP:-${TMPDIR:-/tmp}}
 mkdir -p "$base" && work=$(mktemp -d "$base/kovhub-tray.XXXXXX") || exit 1
+xvfb_pid=
 trayer_pid=
 hub_pid=
 stop_all() {
-    for pid in $hub_pid $trayer_pid; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+    for pid in $hub_pid $trayer_pid $xvfb_pid; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap stop_all EXIT
+
+# The X server names a free display itself: choosing a number first and
+# starting the server on it races with other tests' servers.
+Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+tries=100
+while [ ! -s "$work/display" ]; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || { echo "FAILED: Xvfb did not start"; exit 1; }
+    sleep 0.1
+done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 
 # Settings folders of the test's own; the real display, not a test platform.
 for name in XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_DATA_HOME XDG_RUNTIME_DIR; do

@@ -162,6 +162,14 @@ ConnectOutcome Connection::openSocket(const ConnectRequest& request, UniqueFd& s
     if (outcome.status != kSuccess) return outcome;
     if (!setBlocking(socket.get(), true)) return {link::kHostUnreachable, errno};
     ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
+    // A Telnet host sends its Synch (IAC DM, when the user interrupts) as
+    // urgent data. Read apart from the stream, one of its two bytes went
+    // missing and the other showed as text; read inline, the Telnet layer
+    // takes the whole command.
+    if (request.telnet) {
+        const int on = 1;
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+    }
 
     // The session start record goes before anything the sender produces.
     if (!request.telnet && !sendFull(socket.get(), buildSessionStart())) return {link::kHostUnreachable, errno};

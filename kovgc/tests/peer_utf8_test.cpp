@@ -70,6 +70,21 @@ TEST_F(Utf8PeerTest, Utf8TextShowsItsCharacters) {
     EXPECT_EQ(textAt(1, 4), U'\u00e9');
 }
 
+// Ctrl+C stops the command; the host's Synch that comes with it, urgent
+// data on the connection, shows nothing.
+TEST_F(Utf8PeerTest, CtrlCInterruptsTheCommand) {
+    session.type("clear\r");
+    ASSERT_TRUE(session.runUntil([&] { return session.row(0).rfind("peer$  ", 0) == 0; }, kPeerLimit));
+    session.type("sleep 30\r");
+    ASSERT_TRUE(session.runUntil([&] { return session.row(0).find("sleep 30") != std::string::npos; }, kPeerLimit));
+    for (auto [action, key] : {std::pair{KeyAction::Press, PcKey::LeftCtrl}, {KeyAction::Press, PcKey::C},
+                               {KeyAction::Release, PcKey::C}, {KeyAction::Release, PcKey::LeftCtrl}})
+        session.driver().keyEvent(action, key);
+    EXPECT_TRUE(session.runUntil([&] { return rowStarting("peer$ ", 0).has_value(); }, kPeerLimit))
+        << session.screenText();
+    EXPECT_EQ(session.row(1).substr(0, 3), "^C ") << session.screenText();
+}
+
 TEST_F(Utf8PeerTest, TabsStopEveryEightColumns) {
     run("printf 'A\\tB\\n'");
     EXPECT_EQ(session.row(1).substr(0, 10), "A       B ") << session.screenText();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/messages.h"
 #include "kovgc/emulation/colour_commands.h"
@@ -14,6 +16,14 @@
 namespace kov {
 
 namespace {
+
+// Data for the Telnet stream, which doubles a data byte 0xFF: alone it would be IAC.
+void appendTelnetData(std::vector<std::uint8_t>& to, std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t byte : bytes) {
+        to.push_back(byte);
+        if (byte == telnet::kIac) to.push_back(byte);
+    }
+}
 
 // What the user is told when a connect attempt fails: the site, the reason,
 // and the system's own words for the socket error when there is one.
@@ -294,11 +304,7 @@ void SessionDriver::paste(std::u32string_view text) {
     }
     viewer_.returnToLive();
     const bool bracketed = dataPath_.screenLanguages().vt100().bracketedPaste();
-    for (std::uint8_t byte : gc::pastedBytes(text, pasteEncoding_, bracketed)) {
-        paste_.push_back(byte);
-        // The Telnet stream doubles a data byte 0xFF, which would be IAC.
-        if (byte == telnet::kIac) paste_.push_back(byte);
-    }
+    appendTelnetData(paste_, gc::pastedBytes(text, pasteEncoding_, bracketed));
     sendPaste();
 }
 
@@ -313,12 +319,9 @@ void SessionDriver::mouse(const gc::MouseEvent& event) {
     const std::string report = gc::mouseReport(event, vt100.mouseTracking(), vt100.mouseDecimal());
     if (report.empty()) return;
     viewer_.returnToLive();
+    // The byte form's last column is 255.
     std::vector<std::uint8_t> bytes;
-    for (char c : report) {
-        bytes.push_back(static_cast<std::uint8_t>(c));
-        // The byte form's last column is 255, which the Telnet stream doubles.
-        if (bytes.back() == telnet::kIac) bytes.push_back(telnet::kIac);
-    }
+    appendTelnetData(bytes, {reinterpret_cast<const std::uint8_t*>(report.data()), report.size()});
     // Whole or not at all, behind the keys typed before it; the tick sends it.
     characterSink_.put(bytes);
 }

@@ -1,6 +1,7 @@
 #include "nib/commands/editing_helpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "nib/engine/editor_status.h"
@@ -192,5 +193,21 @@ void insertCharacter(EditorCommands& c, char ch, std::int64_t count) {
     c.view().followLocation();
 }
 
+
+std::optional<std::int64_t> countOrTypedNumber(EditorCommands& c, Count n, std::string_view promptText,
+                                               TypedNumberEnd end) {
+    if (n.given) return n.value;
+    const std::optional<std::string> typed = c.argumentOrPrompt(kCommandHistory, promptText);
+    if (!typed) return std::nullopt;
+    std::string_view text = *typed;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) return kNotANumber;
+    const std::string_view rest(stop, static_cast<std::size_t>(text.data() + text.size() - stop));
+    const bool ends = end == TypedNumberEnd::BlanksOnly ? rest.find_first_not_of(' ') == std::string_view::npos
+                                                        : rest.empty() || rest.front() == ' ';
+    return ends ? value : kNotANumber;
+}
 
 }  // namespace nib::edit

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/status.h"
 #include "nib/commands/editor_commands.h"
@@ -73,5 +76,16 @@ void insertCharacter(EditorCommands& commands, char ch, std::int64_t count);
 
 // The text of the current buffer between two positions (line ends as "\n").
 std::string textBetween(Position from, const Position& to);
+
+// How a number typed at a prompt may end: with blanks only, or with a
+// blank and then anything (the rest is not read).
+enum class TypedNumberEnd : std::uint8_t { BlanksOnly, BlankThenAnything };
+inline constexpr std::int64_t kNotANumber = std::numeric_limits<std::int64_t>::min();
+
+// The count when it was given, else a number typed at `promptText`
+// (leading blanks skipped): nullopt when the prompt was cancelled,
+// kNotANumber for a text that is none.
+std::optional<std::int64_t> countOrTypedNumber(EditorCommands& c, Count n, std::string_view promptText,
+                                               TypedNumberEnd end);
 
 }  // namespace nib::edit

@@ -3,7 +3,6 @@
 #include "nib/commands/editing_functions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "nib/engine/display/message_codes.h"
@@ -191,23 +190,10 @@ void fullPageUp(EditorCommands& c, Count n) { moveLinesBy(c, -std::int64_t{n.val
 void scrollWindow(EditorCommands& c, Count n) { c.view().scrollWindow(n.value); }
 void redrawScreen(EditorCommands& c, Count) { c.view().redrawScreen(); }
 
-namespace {
-// The count when it was given, else a number typed at `promptText`.
-std::optional<std::int64_t> countOrPrompt(EditorCommands& c, Count n, std::string_view promptText) {
-    if (n.given) return n.value;
-    const std::optional<std::string> typed = c.argumentOrPrompt(kCommandHistory, promptText);
-    if (!typed) return std::nullopt;
-    std::string_view text = *typed;
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || (end != text.data() + text.size() && *end != ' ')) return std::int64_t{-1};
-    return value;
-}
-}  // namespace
 
 void goToLine(EditorCommands& c, Count n) {
-    const std::optional<std::int64_t> line = countOrPrompt(c, n, "Go to line:");
+    const std::optional<std::int64_t> line =
+        edit::countOrTypedNumber(c, n, "Go to line:", edit::TypedNumberEnd::BlankThenAnything);
     if (!line) return;
     Position p = *line >= 1 && *line <= 0x7FFFFFFF ? edit::lineStart(static_cast<LineNumber>(*line)) : Position{};
     if (p.record == nullptr) {
@@ -218,7 +204,8 @@ void goToLine(EditorCommands& c, Count n) {
 }
 
 void goToPercent(EditorCommands& c, Count n) {
-    const std::optional<std::int64_t> percent = countOrPrompt(c, n, "Percent:");
+    const std::optional<std::int64_t> percent =
+        edit::countOrTypedNumber(c, n, "Percent:", edit::TypedNumberEnd::BlankThenAnything);
     if (!percent) return;
     if (*percent < 1 || *percent > 100) {
         c.view().showMessage(msg::kPercentOutOfRange);

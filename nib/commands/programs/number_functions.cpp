@@ -2,8 +2,6 @@
 // with the count, handing it on as a count, inserting and showing it,
 // comparing it, and the radix and field width numbers are written with.
 #include <algorithm>
-#include <charconv>
-#include <limits>
 
 #include "nib/commands/editing_helpers.h"
 #include "nib/commands/programs/number_format.h"
@@ -14,22 +12,6 @@ namespace nib {
 
 namespace {
 
-// The count when given, else a number typed at the prompt: nullopt when
-// the prompt was cancelled, kNotANumber for a text that is none.
-constexpr std::int64_t kNotANumber = std::numeric_limits<std::int64_t>::min();
-
-std::optional<std::int64_t> countOrPrompt(EditorCommands& c, Count n, std::string_view promptText) {
-    if (n.given) return n.value;
-    const std::optional<std::string> typed = c.argumentOrPrompt(kCommandHistory, promptText);
-    if (!typed) return std::nullopt;
-    std::string_view text = *typed;
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return kNotANumber;
-    return value;
-}
 
 // Number buffer n for a count n (0..10), else the selected one; null with
 // "Invalid number buffer" for a count out of range.
@@ -64,7 +46,8 @@ std::optional<bool> compared(unsigned char op, std::int32_t value, std::int32_t 
 }  // namespace
 
 void selectNumberBuffer(EditorCommands& c, Count n) {
-    const std::optional<std::int64_t> number = countOrPrompt(c, n, "Number buffer (1-10):");
+    const std::optional<std::int64_t> number =
+        edit::countOrTypedNumber(c, n, "Number buffer (1-10):", edit::TypedNumberEnd::BlanksOnly);
     if (!number) return;
     if (*number < 1 || *number >= NumberBuffers::kCount) {
         c.view().showMessage(msg::kInvalidNumberBuffer);
@@ -110,7 +93,8 @@ void compareNumberBuffer(EditorCommands& c, Count n) {
 }
 
 void setRadix(EditorCommands& c, Count n) {
-    const std::optional<std::int64_t> radix = countOrPrompt(c, n, "Radix:");
+    const std::optional<std::int64_t> radix =
+        edit::countOrTypedNumber(c, n, "Radix:", edit::TypedNumberEnd::BlanksOnly);
     if (!radix) return;
     if (*radix < kMinRadix || *radix > kMaxRadix) {
         c.view().showMessage(msg::kInvalidRadix);
@@ -120,8 +104,9 @@ void setRadix(EditorCommands& c, Count n) {
 }
 
 void setFieldWidth(EditorCommands& c, Count n) {
-    const std::optional<std::int64_t> width = countOrPrompt(c, n, "Field width:");
-    if (!width || *width == kNotANumber) return;
+    const std::optional<std::int64_t> width =
+        edit::countOrTypedNumber(c, n, "Field width:", edit::TypedNumberEnd::BlanksOnly);
+    if (!width || *width == edit::kNotANumber) return;
     c.numbers().fieldWidth = static_cast<int>(std::clamp<std::int64_t>(*width, 1, kMaxFieldWidth));
 }
 

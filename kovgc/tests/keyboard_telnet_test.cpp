@@ -73,19 +73,32 @@ const TelnetCase kCases[] = {
      {down(PcKey::LeftShift), down(PcKey::RightShift), up(PcKey::RightShift), down(PcKey::A)}, false, "a", ""},
 };
 
+// A keyboard fed `strokes` with the session's state as given: what reached
+// the upstream ring (characters) and the keyboard ring (sequences).
+struct Typed {
+    std::string characters;
+    std::string sequences;
+    int beeps;
+};
+
+Typed typeStrokes(const std::vector<Stroke>& strokes, RecordingSession& session) {
+    FakeRing keyboardRing;
+    FakeRing upstream;
+    Keyboard keyboard(keyboardRing, upstream, session);
+    for (const Stroke& stroke : strokes) keyboard.keyEvent(stroke.action, stroke.key);
+    return {upstream.drain(), keyboardRing.drain(), session.beeps};
+}
+
 class TelnetKeys : public ::testing::TestWithParam<TelnetCase> {};
 
 TEST_P(TelnetKeys, SendWhatTheKeyMeans) {
     const TelnetCase& c = GetParam();
     RecordingSession session;
     session.capsLock = c.capsLock;
-    FakeRing keyboardRing;
-    FakeRing upstream;
-    Keyboard keyboard(keyboardRing, upstream, session);
-    for (const Stroke& stroke : c.strokes) keyboard.keyEvent(stroke.action, stroke.key);
-    EXPECT_EQ(upstream.drain(), c.characters);
-    EXPECT_EQ(keyboardRing.drain(), c.sequences);
-    EXPECT_EQ(session.beeps, 0);
+    const Typed typed = typeStrokes(c.strokes, session);
+    EXPECT_EQ(typed.characters, c.characters);
+    EXPECT_EQ(typed.sequences, c.sequences);
+    EXPECT_EQ(typed.beeps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TelnetKeys, ::testing::ValuesIn(kCases),
@@ -137,12 +150,9 @@ TEST_P(Utf8Keys, SendWhatTheKeyMeans) {
     const Utf8KeyCase& c = GetParam();
     RecordingSession session;
     session.modes = c.modes;
-    FakeRing keyboardRing;
-    FakeRing upstream;
-    Keyboard keyboard(keyboardRing, upstream, session);
-    for (const Stroke& stroke : c.strokes) keyboard.keyEvent(stroke.action, stroke.key);
-    EXPECT_EQ(upstream.drain(), c.characters);
-    EXPECT_EQ(keyboardRing.drain(), c.sequences);
+    const Typed typed = typeStrokes(c.strokes, session);
+    EXPECT_EQ(typed.characters, c.characters);
+    EXPECT_EQ(typed.sequences, c.sequences);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Utf8Keys, ::testing::ValuesIn(kUtf8Cases),

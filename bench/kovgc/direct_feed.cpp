@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "kovgc/session/link_bytes.h"
+
 namespace kov::bench {
 
 namespace {
-// The receiver thread reads the socket in pieces of this size.
-constexpr std::size_t kPiece = 4096;
+// The stream goes through the receive stage in pieces of this size, half
+// the receive ring, so that the ring never fills before a pump empties it.
+constexpr std::size_t kPiece = link::kReceiveRingSize / 2;
 }
 
 DirectCore::DirectCore(gc::HostProfile profile) {

@@ -77,11 +77,17 @@ TEST_F(Utf8PeerTest, CtrlCInterruptsTheCommand) {
     ASSERT_TRUE(session.runUntil([&] { return session.row(0).rfind("peer$  ", 0) == 0; }, kPeerLimit));
     session.type("sleep 30\r");
     ASSERT_TRUE(session.runUntil([&] { return session.row(0).find("sleep 30") != std::string::npos; }, kPeerLimit));
-    for (auto [action, key] : {std::pair{KeyAction::Press, PcKey::LeftCtrl}, {KeyAction::Press, PcKey::C},
-                               {KeyAction::Release, PcKey::C}, {KeyAction::Release, PcKey::LeftCtrl}})
-        session.driver().keyEvent(action, key);
-    EXPECT_TRUE(session.runUntil([&] { return rowStarting("peer$ ", 0).has_value(); }, kPeerLimit))
-        << session.screenText();
+    // The echo comes before the shell has started sleep: a Ctrl+C that
+    // reaches the shell first stops nothing, so it is pressed again until
+    // the prompt is back.
+    bool stopped = false;
+    for (int press = 0; press < 5 && !stopped; ++press) {
+        for (auto [action, key] : {std::pair{KeyAction::Press, PcKey::LeftCtrl}, {KeyAction::Press, PcKey::C},
+                                   {KeyAction::Release, PcKey::C}, {KeyAction::Release, PcKey::LeftCtrl}})
+            session.driver().keyEvent(action, key);
+        stopped = session.runUntil([&] { return rowStarting("peer$ ", 0).has_value(); }, std::chrono::seconds(4));
+    }
+    EXPECT_TRUE(stopped) << session.screenText();
     EXPECT_EQ(session.row(1).substr(0, 3), "^C ") << session.screenText();
 }
 

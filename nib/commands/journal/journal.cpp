@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nib {
@@ -19,8 +20,11 @@ kov::Status Journal::open(const std::string& hostPath, bool keypadState, std::st
     // The lock is taken before the file is emptied: the journal of an editor
     // still running on the same file must survive a second one.
     kov::UniqueFd lock(kov::retryInterrupted(
-        [&] { return ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); }));
-    if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0 || ::ftruncate(lock.get(), 0) != 0) {
+        [&] { return ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); }));
+    // The journal holds every key typed, so it is its owner's alone, also
+    // when an older one was left readable by others.
+    if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0 || ::fchmod(lock.get(), 0600) != 0 ||
+        ::ftruncate(lock.get(), 0) != 0) {
         fail(msg::kUnableToOpenJournal);
         return msg::kUnableToOpenJournal;
     }

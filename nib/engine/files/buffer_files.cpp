@@ -157,9 +157,31 @@ kov::Status printFile(const std::string& path) {
     return status == 0 ? kov::kSuccess : msg::kOpenFailureOutput;
 }
 
-// The original's permission bits (and owner, as root) for the new file.
+// The permission bits a file created now gets: 0666 less the umask. Read
+// from the kernel's view of the process, since setting the umask to read it
+// would race with the window thread.
+mode_t bitsForNewFiles() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return 0666 & ~static_cast<mode_t>(mask);
+    }
+    return 0644;
+}
+
+// The temporary output was created readable by its owner alone; once it is
+// complete it takes the original's permission bits (and owner, as root), or
+// a new file's bits when there was no original.
 void takeOriginalAttributes(const OutputFile& output) {
-    if (!output.target.exists) return;
+    if (!output.target.exists) {
+        ::fchmod(output.handle(), bitsForNewFiles());
+        return;
+    }
     ::fchmod(output.handle(), output.target.mode & 07777);
     if (::geteuid() == 0) {
         if (::fchown(output.handle(), output.target.owner, output.target.group) != 0) {
@@ -289,12 +311,16 @@ kov::Status insertFromFile(RecordFile& file, LineNumber count) {
     }
     Record* into = current;
     if (const kov::Status status = insertText(firstText, here.offset, false, into)) show(status);
+    Record* lastRead = into;
     if (first != nullptr) {
         linkChainAfter(buffer, into, first, last, read - 1);
         // The rest of the line after the offset joins the last line read.
-        Record* joined = last;
-        if (tail != nullptr) joinWithNext(buffer, joined, startLine + read - 1);
+        lastRead = last;
+        if (tail != nullptr) joinWithNext(buffer, lastRead, startLine + read - 1);
     }
+    // A line of the file is written back even when it is empty and last: it
+    // never becomes the buffer's end line, which writing leaves out.
+    lastRead->flags &= ~Record::kEndOfBuffer;
     hooks().linesChanged(buffer, startLine);
     return kov::kSuccess;
 }

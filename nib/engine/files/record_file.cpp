@@ -124,7 +124,9 @@ kov::Status RecordFile::createOutput(std::string_view name, const std::string& h
     output_ = true;
     error = 0;
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-    const int fd = kov::retryInterrupted([&] { return ::open(hostPath.c_str(), flags, 0666); });
+    // Readable by its owner alone while it is written: the text may be a
+    // private file's. The finished file gets the original's bits.
+    const int fd = kov::retryInterrupted([&] { return ::open(hostPath.c_str(), flags, 0600); });
     if (fd < 0) {
         error = errno;
         return errorStatus(error, msg::kFileDoesNotExist);

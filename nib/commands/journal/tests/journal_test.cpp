@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +185,24 @@ TEST_F(JournalFileTest, ACarriedReplayIsOnTheDiskBeforeAnythingIsTyped) {
     const std::string carried = encodeJournal({{namedKey(0x1B7), {}}, {typedKey('q'), {}}});
     ASSERT_EQ(journal.open(path, true, carried), kov::kSuccess);
     EXPECT_EQ(contents(), bytes({0xFE, 0x01, 0xB7, 0xFE, 0x01, 0xB7, 'q'}) + "\r\n");
+}
+
+// The journal holds every key typed: under the usual umask, and over an
+// older journal that others could read, it is its owner's alone.
+TEST_F(JournalFileTest, TheJournalIsReadableByItsOwnerAlone) {
+    const mode_t previous = ::umask(022);
+    for (const bool leftBefore : {false, true}) {
+        if (leftBefore) {
+            std::ofstream(path) << "old";
+            ::chmod(path.c_str(), 0644);
+        }
+        ASSERT_EQ(journal.open(path, true), kov::kSuccess);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "left before: " << leftBefore;
+        journal.close(false);
+    }
+    ::umask(previous);
 }
 
 TEST(KeyboardJournal, WithCrlfOnALineFeedAfterAReturnIsJournalledButNotRead) {

@@ -58,6 +58,51 @@ TEST_F(BufferFilesTest, FilesOfEitherLineEndAreSavedByteForByte) {
     }
 }
 
+// Every line read is written back, whatever ends the file and wherever the
+// first window and the read blocks end: before, a last empty line read with
+// the first window took the end line's place and was left out.
+TEST_F(BufferFilesTest, TheLastLinesOfEveryFileShapeAreKeptAcrossWindowsAndBlocks) {
+    const char* const shapes[] = {
+        "x\n\n", "a\r\n\r\n\r\n", "\n", "\r\n\r\n", "x\n\n\n\n", "x\n \n", "last", "\n\nlast",
+    };
+    constexpr int kWindow = 5;
+    const auto lines = [](int count, std::size_t length, const char* lineEnd) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += std::string(length, 'f') + lineEnd;
+        return text;
+    };
+    std::vector<std::string> fillers;  // the lines before the shape
+    for (const int count : {0, kWindow - 2, kWindow - 1, kWindow, kWindow + 1, 3 * kWindow}) {
+        fillers.push_back(lines(count, 3, "\n"));
+        fillers.push_back(lines(count, 3, "\r\n"));
+    }
+    // The shape starting just before, at and just after a read block's end.
+    for (const long shift : {-2L, -1L, 0L, 1L}) {
+        std::string filler = lines(60, 1000, "\n");
+        filler += std::string(static_cast<std::size_t>(65536 + shift) - filler.size() - 1, 'g') + "\n";
+        fillers.push_back(filler);
+    }
+    for (const std::string shape : shapes) {
+        for (const std::string& filler : fillers) {
+            const std::string original = filler + shape;
+            // The first line end decides the file's; a last line without one
+            // gets it.
+            const std::size_t lf = original.find('\n');
+            const bool lfOnly = lf != std::string::npos && (lf == 0 || original[lf - 1] != '\r');
+            const std::string lineEnd = lfOnly ? "\n" : "\r\n";
+            const std::string expected = "z" + original + (original.ends_with(lineEnd) ? "" : lineEnd);
+            resetTextModel();
+            resetTemporaryCounter();
+            writeFile("shape.txt", original);
+            TextBuffer& buffer = edit("shape.txt", kWindow);
+            type("z");
+            ASSERT_EQ(writeBuffer(buffer, true), kov::kSuccess);
+            EXPECT_EQ(readFile("shape.txt"), expected)
+                << "shape " << ::testing::PrintToString(shape) << " after " << filler.size() << " bytes";
+        }
+    }
+}
+
 TEST_F(BufferFilesTest, RecordCountsAndEmptyFiles) {
     writeFile("empty.txt", "");
     TextBuffer& buffer = edit("empty.txt");
@@ -119,6 +164,43 @@ TEST_F(BufferFilesTest, PermissionBitsAndSymbolicLinksAreKept) {
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     EXPECT_EQ(readFile("run.sh"), "# echo hi\n");
     EXPECT_EQ(readFile("run.BAK"), "echo hi\n");
+}
+
+// A private file's text is never readable by others while it is edited: the
+// temporary output is its owner's alone until it is complete, then takes the
+// original's bits; the backup keeps them; a new file gets the umask's.
+TEST_F(BufferFilesTest, APrivateFileStaysPrivateWhileItIsEdited) {
+    const mode_t previous = ::umask(022);
+    const auto modeOf = [this](std::string_view name) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path(name).c_str(), &info), 0) << name;
+        return info.st_mode & 07777;
+    };
+    writeFile("SECRET", "password\n");
+    ::chmod(path("SECRET").c_str(), 0600);
+    TextBuffer& buffer = edit("SECRET");
+    ASSERT_TRUE(exists("SECRET.001"));
+    EXPECT_EQ(modeOf("SECRET.001"), 0600u);
+    type("new ");
+    ASSERT_EQ(writeBuffer(buffer), kov::kSuccess);
+    EXPECT_EQ(modeOf("SECRET"), 0600u);
+    EXPECT_EQ(modeOf("SECRET.BAK"), 0600u);
+
+    writeFile("shared.txt", "text\n");
+    ::chmod(path("shared.txt").c_str(), 0664);
+    resetTextModel();
+    resetTemporaryCounter();
+    TextBuffer& shared = edit("shared.txt");
+    EXPECT_EQ(modeOf("shared.001"), 0600u);
+    ASSERT_EQ(writeBuffer(shared), kov::kSuccess);
+    EXPECT_EQ(modeOf("shared.txt"), 0664u);
+
+    resetTextModel();
+    TextBuffer& fresh = edit("fresh.txt");
+    type("x");
+    ASSERT_EQ(writeBuffer(fresh), kov::kSuccess);
+    EXPECT_EQ(modeOf("fresh.txt"), 0644u);
+    ::umask(previous);
 }
 
 TEST_F(BufferFilesTest, CutLinesAreNeverWrittenOverTheirFile) {

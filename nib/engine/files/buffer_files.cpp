@@ -17,6 +17,7 @@
 #include "nib/engine/engine_hooks.h"
 #include "nib/engine/interrupt.h"
 #include "nib/engine/display/message_codes.h"
+#include "nib/engine/files/file_system.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/record_pool.h"
 #include "nib/engine/text_operations.h"
@@ -66,7 +67,7 @@ std::string followLinks(const std::string& path) {
 
 FileIdentity identityAt(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
+    if (fs::status(path, info) != 0) return {};
     return FileIdentity::of(info);
 }
 
@@ -139,7 +140,7 @@ kov::Status openOutputFile(TextBuffer& buffer) {
 void dropOutput(TextBuffer& buffer) {
     if (OutputFile* output = outputFileOf(buffer)) {
         output->close(true);
-        if (output->printAtClose) ::unlink(output->hostPath().c_str());
+        if (output->printAtClose) fs::remove(output->hostPath());
     }
     buffer.outputFile.reset();
     buffer.flags &= ~TextBuffer::kOutputOpen;
@@ -153,7 +154,7 @@ kov::Status printFile(const std::string& path) {
     if (::posix_spawnp(&child, "lp", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0) {
         kov::retryInterrupted([&] { return ::waitpid(child, &status, 0); });
     }
-    ::unlink(path.c_str());
+    fs::remove(path);
     return status == 0 ? kov::kSuccess : msg::kOpenFailureOutput;
 }
 
@@ -179,15 +180,46 @@ mode_t bitsForNewFiles() {
 // a new file's bits when there was no original.
 void takeOriginalAttributes(const OutputFile& output) {
     if (!output.target.exists) {
-        ::fchmod(output.handle(), bitsForNewFiles());
+        fs::changeMode(output.handle(), bitsForNewFiles());
         return;
     }
-    ::fchmod(output.handle(), output.target.mode & 07777);
-    if (::geteuid() == 0) {
-        if (::fchown(output.handle(), output.target.owner, output.target.group) != 0) {
-            // Keeping the permission bits matters more than the owner.
-        }
+    // The owner first: as root, giving the file away may clear set-id bits
+    // that the mode then sets again. A failure leaves the file its owner's
+    // alone, which is the safe side.
+    if (::geteuid() == 0) fs::changeOwner(output.handle(), output.target.owner, output.target.group);
+    fs::changeMode(output.handle(), output.target.mode & 07777);
+}
+
+// Gives the finished temporary file the name of `target`; the file there
+// becomes its ".BAK" backup. The original takes a second name first and
+// keeps it until the new file has its name, so a failure at any step leaves
+// the original under its name and the earlier backup as they were. Where a
+// file system has no second names, the original is renamed to the backup
+// and renamed back when the new file cannot take its place.
+kov::Status replaceWithBackup(const std::string& temporary, const std::string& target) {
+    std::string backup;
+    if (!identityAt(target).exists || mergeFileSpec(".BAK", target, backup) != kov::kSuccess) {
+        const int error = fs::rename(temporary, target, true);
+        return error == 0 ? kov::kSuccess : show(errorStatus(error, msg::kFileDoesNotExist));
     }
+    const std::string staging = backup + ".new";
+    int error = fs::link(target, staging);
+    if (error == EEXIST && fs::remove(staging) == 0) error = fs::link(target, staging);
+    if (error == 0) {
+        if (const int renaming = fs::rename(temporary, target, true)) {
+            fs::remove(staging);
+            return show(errorStatus(renaming, msg::kFileDoesNotExist));
+        }
+        if (const int keeping = fs::rename(staging, backup, true)) show(errorStatus(keeping, msg::kNoWriteAccess));
+        return kov::kSuccess;
+    }
+    const int moving = fs::rename(target, backup, true);
+    if (moving != 0) show(errorStatus(moving, msg::kNoWriteAccess));
+    if (const int renaming = fs::rename(temporary, target, true)) {
+        if (moving == 0) fs::rename(backup, target, false);
+        return show(errorStatus(renaming, msg::kFileDoesNotExist));
+    }
+    return kov::kSuccess;
 }
 
 // The backup rotation, after every record was written: the temporary file
@@ -199,11 +231,16 @@ kov::Status finishOutput(TextBuffer& buffer) {
     kov::Status status = output.flush();
     if (status == kov::kSuccess && output.device == DeviceName::None) {
         takeOriginalAttributes(output);
-        if (::fsync(output.handle()) != 0) status = errorStatus(errno, msg::kInsufficientDiskSpace);
+        if (const int error = fs::sync(output.handle())) status = errorStatus(error, msg::kInsufficientDiskSpace);
     }
     if (status == kov::kSuccess) status = output.close(false);
     if (status != kov::kSuccess) {
+        // A close that failed has let the file go all the same: the
+        // temporary file is removed by its name.
+        const bool closed = !output.isOpen() && output.device == DeviceName::None;
+        const std::string temporary = output.hostPath();
         dropOutput(buffer);
+        if (closed) fs::remove(temporary);
         return show(status);
     }
     const std::string temporary = output.hostPath();
@@ -213,18 +250,7 @@ kov::Status finishOutput(TextBuffer& buffer) {
     buffer.outputFile.reset();
     buffer.flags &= ~TextBuffer::kOutputOpen;
     if (device != DeviceName::None) return print ? show(printFile(temporary)) : kov::kSuccess;
-    if (identityAt(target).exists) {
-        std::string backup;
-        if (mergeFileSpec(".BAK", target, backup) == kov::kSuccess) {
-            // The original keeps its name until the new file replaces it.
-            if (::unlink(backup.c_str()) != 0 && errno != ENOENT) show(errorStatus(errno, msg::kNoWriteAccess));
-            if (::link(target.c_str(), backup.c_str()) != 0 && ::rename(target.c_str(), backup.c_str()) != 0) {
-                show(errorStatus(errno, msg::kNoWriteAccess));
-            }
-        }
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return show(errorStatus(errno, msg::kFileDoesNotExist));
-    return kov::kSuccess;
+    return replaceWithBackup(temporary, target);
 }
 
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {
@@ -241,7 +267,7 @@ kov::Status checkBeforeWriting(TextBuffer& buffer, OutputFile& output) {
         if (sameFile(now, output.source)) return msg::kRecordsTruncated;
     }
     struct stat info {};
-    const bool exists = ::stat(output.targetPath.c_str(), &info) == 0;
+    const bool exists = fs::status(output.targetPath, info) == 0;
     const bool changed = exists != output.target.exists || (exists && !output.target.sameAs(info));
     if (changed && !output.changeWarned) {
         output.changeWarned = true;
@@ -489,8 +515,8 @@ kov::Status deleteFile(std::string_view name, std::string_view defaultName) {
     std::string host;
     if (const kov::Status status = mergeFileSpec(name, defaultName, merged)) return show(status);
     if (const kov::Status status = hostPathOf(merged, host)) return show(status);
-    if (::unlink(host.c_str()) != 0) {
-        return show(errno == EACCES || errno == EPERM || errno == EISDIR ? msg::kCannotDeleteOpenFile
+    if (const int error = fs::remove(host)) {
+        return show(error == EACCES || error == EPERM || error == EISDIR ? msg::kCannotDeleteOpenFile
                                                                          : msg::kFileDoesNotExist);
     }
     return kov::kSuccess;
@@ -507,8 +533,8 @@ kov::Status renameFile(std::string_view oldName, std::string_view newName, std::
         return show(msg::kFileDoesNotExist);
     }
     // A rename never replaces a file that is already there.
-    if (::renameat2(AT_FDCWD, fromHost.c_str(), AT_FDCWD, toHost.c_str(), RENAME_NOREPLACE) != 0) {
-        return show(errno == EEXIST ? msg::kNoWriteAccess : msg::kFileDoesNotExist);
+    if (const int error = fs::rename(fromHost, toHost, false)) {
+        return show(error == EEXIST ? msg::kNoWriteAccess : msg::kFileDoesNotExist);
     }
     return kov::kSuccess;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/file_error.h"
+#include "nib/engine/files/file_system.h"
 #include "nib/engine/engine_hooks.h"
 #include "nib/engine/display/message_codes.h"
 
@@ -76,14 +77,12 @@ kov::Status RecordFile::openInput(std::string_view name, const std::string& host
     position_ = 0;
     dirty_ = false;
     output_ = false;
-    const int fd = kov::retryInterrupted([&] { return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC); });
-    if (fd < 0) {
-        const int error = errno;
+    kov::UniqueFd owned;
+    if (const int error = fs::open(hostPath, O_RDONLY | O_CLOEXEC, 0, owned)) {
         return error == ENOENT ? msg::kFileDoesNotExist : errorStatus(error, msg::kFileDoesNotExist);
     }
-    kov::UniqueFd owned(fd);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return errorStatus(errno, msg::kFileDoesNotExist);
+    if (const int error = fs::fileStatus(owned.get(), info)) return errorStatus(error, msg::kFileDoesNotExist);
     if (S_ISDIR(info.st_mode)) return msg::kDirectoryFile;
     fd_ = std::move(owned);
     identity_ = FileIdentity::of(info);
@@ -101,16 +100,16 @@ void RecordFile::detectLineEnds() {
     std::uint64_t at = 0;
     char previous = 0;
     while (at < kLineEndScanLimit) {
-        const long got = kov::readAt(fd_.get(), {reinterpret_cast<std::uint8_t*>(data_.data()), data_.size()}, at);
-        if (got <= 0) break;
-        const char* lf = static_cast<const char*>(std::memchr(data_.data(), '\n', static_cast<std::size_t>(got)));
+        std::size_t got = 0;
+        if (fs::readAt(fd_.get(), data_, at, got) != 0 || got == 0) break;
+        const char* lf = static_cast<const char*>(std::memchr(data_.data(), '\n', got));
         if (lf != nullptr) {
             const char before = lf == data_.data() ? previous : lf[-1];
             setOption(kLfInputOption, before != '\r');
             return;
         }
-        previous = data_[static_cast<std::size_t>(got) - 1];
-        at += static_cast<std::uint64_t>(got);
+        previous = data_[got - 1];
+        at += got;
     }
     setOption(kLfInputOption, 0);
 }
@@ -126,12 +125,8 @@ kov::Status RecordFile::createOutput(std::string_view name, const std::string& h
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     // Readable by its owner alone while it is written: the text may be a
     // private file's. The finished file gets the original's bits.
-    const int fd = kov::retryInterrupted([&] { return ::open(hostPath.c_str(), flags, 0600); });
-    if (fd < 0) {
-        error = errno;
-        return errorStatus(error, msg::kFileDoesNotExist);
-    }
-    fd_ = kov::UniqueFd(fd);
+    error = fs::open(hostPath, flags, 0600, fd_);
+    if (error != 0) return errorStatus(error, msg::kFileDoesNotExist);
     name_ = std::string(name);
     hostPath_ = hostPath;
     mode_ |= kOpen;
@@ -142,13 +137,13 @@ kov::Status RecordFile::refill() {
     available_ = cursor_ = 0;
     if (identity_.exists) {
         struct stat info {};
-        if (::fstat(fd_.get(), &info) != 0) return errorStatus(errno, msg::kFileDoesNotExist);
+        if (const int error = fs::fileStatus(fd_.get(), info)) return errorStatus(error, msg::kFileDoesNotExist);
         if (!identity_.sameAs(info)) return msg::kSomebodyEditing;
     }
-    const long got = kov::readAt(fd_.get(), {reinterpret_cast<std::uint8_t*>(data_.data()), data_.size()}, position_);
-    if (got < 0) return errorStatus(errno, msg::kEndOfFileHit);
-    available_ = static_cast<std::size_t>(got);
-    position_ += static_cast<std::uint64_t>(got);
+    std::size_t got = 0;
+    if (const int error = fs::readAt(fd_.get(), data_, position_, got)) return errorStatus(error, msg::kEndOfFileHit);
+    available_ = got;
+    position_ += got;
     return kov::kSuccess;
 }
 
@@ -255,8 +250,7 @@ kov::Status RecordFile::writeRecord(std::string_view text) {
 
 kov::Status RecordFile::flush() {
     if (!output_ || cursor_ == 0) return kov::kSuccess;
-    if (!kov::writeFull(fd_.get(), data_.data(), cursor_)) {
-        const int error = errno;
+    if (const int error = fs::writeAll(fd_.get(), {data_.data(), cursor_})) {
         return error == ENOSPC || error == EDQUOT ? msg::kInsufficientDiskSpace
                                                   : errorStatus(error, msg::kInsufficientDiskSpace);
     }
@@ -272,12 +266,12 @@ kov::Status RecordFile::close(bool discard) {
     if (!discard) {
         if (const kov::Status status = flush()) return status;
     }
-    const int error = fd_.close();
+    const int error = fs::close(fd_);
     mode_ &= ~kOpen;
     if (discard && output_) {
-        if (::unlink(hostPath_.c_str()) != 0) {
-            return errno == EACCES || errno == EPERM ? msg::kProtectedAgainstDeletion
-                                                     : msg::kFileDoesNotExist;
+        if (const int removal = fs::remove(hostPath_)) {
+            return removal == EACCES || removal == EPERM ? msg::kProtectedAgainstDeletion
+                                                         : msg::kFileDoesNotExist;
         }
         return kov::kSuccess;
     }

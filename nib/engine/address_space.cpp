@@ -33,6 +33,9 @@ bool AddressSpace::commit(std::size_t bytes) {
     std::size_t target = (bytes + kCommitStep - 1) / kCommitStep * kCommitStep;
     if (target > reserved_) target = reserved_;
     if (mprotect(base_ + committed_, target - committed_, PROT_READ | PROT_WRITE) != 0) return false;
+    // The step is about to be filled: its pages are made present in one call
+    // rather than one fault each. A kernel that cannot is left to fault.
+    madvise(base_ + committed_, target - committed_, MADV_POPULATE_WRITE);
     committed_ = target;
     return true;
 }

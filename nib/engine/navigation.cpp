@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "nib/engine/editing_location.h"
@@ -48,15 +49,15 @@ Record* nextRecord(TextBuffer& buffer, Record* record) {
     if (!buffer.has(TextBuffer::kInputOpen) || buffer.inputFile == nullptr || record != buffer.bottomRecord) {
         return nullptr;
     }
-    std::string text;
-    if (!buffer.inputFile->readRecord(text)) {
+    std::string_view text;
+    if (!buffer.inputFile->readRecordView(text)) {
         buffer.flags &= ~TextBuffer::kInputOpen;
         hooks().refreshTitle(buffer);
         return nullptr;
     }
-    if (text.size() > kMaxRecordLength) text.resize(kMaxRecordLength);
+    text = text.substr(0, kMaxRecordLength);
     Record* read = allocRecord(text.size());
-    std::copy(text.begin(), text.end(), read->text());
+    std::memcpy(read->text(), text.data(), text.size());
     read->length = static_cast<std::uint16_t>(text.size());
     appendRecord(buffer, read);
     return read;

@@ -1,6 +1,7 @@
 #include "nib/engine/record_pool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <memory>
 
@@ -34,7 +35,11 @@ struct Pool {
     std::size_t chunkRemaining = 0;
     Record* freeLists[kRecordClasses.size()] = {};
     std::size_t freeCounts[kRecordClasses.size()] = {};
+    // Bit i set: free list i holds a record. Finding the first list that can
+    // serve a class is then one instruction, not a walk over 40 lists.
+    std::uint64_t listsHolding = 0;
 };
+static_assert(kRecordClasses.size() <= 64, "one bit per size class");
 
 Pool& pool() {
     static Pool thePool;
@@ -68,18 +73,19 @@ void pushFree(Record* record) {
     record->prevRef = 0;
     p.freeLists[index] = record;
     ++p.freeCounts[index];
+    p.listsHolding |= std::uint64_t{1} << index;
 }
 
 Record* takeFree(std::size_t classIndex) {
     Pool& p = pool();
-    for (std::size_t index = classIndex; index < kRecordClasses.size(); ++index) {
-        if (Record* record = p.freeLists[index]) {
-            p.freeLists[index] = record->next();
-            --p.freeCounts[index];
-            return record;
-        }
-    }
-    return nullptr;
+    const std::uint64_t candidates = p.listsHolding >> classIndex;
+    if (candidates == 0) return nullptr;
+    const std::size_t index = classIndex + static_cast<std::size_t>(std::countr_zero(candidates));
+    Record* record = p.freeLists[index];
+    p.freeLists[index] = record->next();
+    --p.freeCounts[index];
+    if (p.freeLists[index] == nullptr) p.listsHolding &= ~(std::uint64_t{1} << index);
+    return record;
 }
 
 Record* carve(std::size_t classIndex) {
@@ -154,6 +160,7 @@ void resetRecordPool() {
     p.chunkRemaining = 0;
     std::fill(std::begin(p.freeLists), std::end(p.freeLists), nullptr);
     std::fill(std::begin(p.freeCounts), std::end(p.freeCounts), 0);
+    p.listsHolding = 0;
 }
 
 }  // namespace nib

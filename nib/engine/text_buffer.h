@@ -24,6 +24,17 @@ public:
     // Puts the next line's bytes (no line end) in `text`; false at the end of
     // the input. A line longer than kMaxRecordLength is cut to that length.
     virtual bool readRecord(std::string& text) = 0;
+    // The same line as a view that stays valid until the next read: a file
+    // shows it where it lies in its transfer buffer, so that reading a long
+    // file costs no copy and no allocation per line.
+    virtual bool readRecordView(std::string_view& text) {
+        if (!readRecord(line_)) return false;
+        text = line_;
+        return true;
+    }
+
+private:
+    std::string line_;  // kept between reads for its capacity
 };
 
 // Where a buffer's lines go when it is written. The file layer implements it.

@@ -216,6 +216,30 @@ bool RecordFile::readRecord(std::string& text) {
     return true;
 }
 
+bool RecordFile::readRecordView(std::string_view& text) {
+    if (isOpen() && fixedSize_ == 0 && available_ > 0) {
+        const char* start = data_.data() + cursor_;
+        const bool lfOnly = lfOnlyInput();
+        const char* hit = static_cast<const char*>(std::memchr(start, lfOnly ? '\n' : '\r', available_));
+        if (hit != nullptr) {
+            const std::size_t length = static_cast<std::size_t>(hit - start);
+            // CR LF input: only a CR with its LF in the buffer ends the line
+            // here; a lone CR or one at the buffer's end takes the long way.
+            const std::size_t lineEnd = lfOnly ? 1 : 2;
+            const bool whole = lfOnly || (length + 1 < available_ && hit[1] == '\n');
+            if (whole && length <= recordLimit) {
+                text = {start, length};
+                cursor_ += length + lineEnd;
+                available_ -= length + lineEnd;
+                return true;
+            }
+        }
+    }
+    if (!readRecord(line_)) return false;
+    text = line_;
+    return true;
+}
+
 void RecordFile::followInput(const RecordFile& input) {
     if (detectOutput_) setOption(kLfOutputOption, input.lfOnlyInput());
 }

@@ -89,6 +89,8 @@ public:
     // A cut line marks the owner buffer; a read error or a change of the file
     // on disk shows its message and ends the input.
     bool readRecord(std::string& text) override;
+    // A line that lies whole in the transfer buffer is shown where it is.
+    bool readRecordView(std::string_view& text) override;
 
     // Appends one record and, unless the size is fixed, its line end.
     kov::Status writeRecord(std::string_view text);
@@ -139,6 +141,7 @@ private:
     bool detectOutput_ = false;
     bool output_ = false;
     FileIdentity identity_;
+    std::string line_;  // a line read across refills, kept for its capacity
 };
 
 // A flag of TextBuffer: a line of its input was longer than the record limit

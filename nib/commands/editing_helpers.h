@@ -70,6 +70,9 @@ kov::Status deleteInto(EditorCommands& commands, int reserved, Position from, Po
 // Shows a status that is not success; returns whether it was success.
 bool report(EditorCommands& commands, kov::Status status);
 
+// Whether the file `name` can be read: 0, or why not ("File does not exist").
+kov::Status readableFile(std::string_view name);
+
 // Inserts `ch` `count` times at the editing location and moves past it,
 // wrapping words at the word-wrap column.
 void insertCharacter(EditorCommands& commands, char ch, std::int64_t count);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "nib/commands/keyboard_input.h"
@@ -78,6 +79,21 @@ TEST(JournalStream, TheFileMarkCarriesTheNameWhateverItsBytes) {
         for (std::size_t cut = 1; cut < stream.size() - 1; ++cut) {
             EXPECT_TRUE(decodeJournal(stream.substr(0, cut)).events.empty()) << cut;
         }
+    }
+}
+
+TEST(JournalStream, RandomFileNamesComeBackAsTheyWere) {
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 200; ++round) {
+        std::string name(random() % 300, '\0');
+        for (char& c : name) c = static_cast<char>(random() % 256);
+        std::string stream;
+        appendJournalKey(stream, typedKey('x'));
+        appendJournalFileMark(stream, name);
+        const JournalDecoding back = decodeJournal(journalLine(stream));
+        ASSERT_EQ(back.events.size(), 2u) << round;
+        EXPECT_EQ(back.events[1].file, name) << round;
+        EXPECT_EQ(back.bytesLeftOver, 0u);
     }
 }
 

@@ -91,17 +91,7 @@ std::string freeBufferName(std::string_view wanted) {
     return name;
 }
 
-// "Working" shows while a buffer is written or a whole file read.
-class WorkingSign {
-public:
-    explicit WorkingSign(CommandView& view) : view_(view) { view_.beginWorking(); }
-    ~WorkingSign() { view_.endWorking(); }
-    WorkingSign(const WorkingSign&) = delete;
-    WorkingSign& operator=(const WorkingSign&) = delete;
-
-private:
-    CommandView& view_;
-};
+using edit::WorkingSign;
 
 // The name of "Write:" and OPEN: the argument, else the line typed at the
 // prompt, which offers the input file's name (an empty line takes it).

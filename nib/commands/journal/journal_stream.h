@@ -7,7 +7,9 @@
 // (or whose code has a byte the stream reserves) is written under the
 // menu-choice kind, which no older journal contains: FE 06 and then its
 // code, count and text as hexadecimal digits, so that it replays as the
-// same command. On the disk a line feed inside the data is written as BB.
+// same command. After the state key a journal names its file (FE 08, see
+// appendJournalFileMark). On the disk a line feed inside the data is
+// written as BB.
 #pragma once
 
 #include <cstdint>

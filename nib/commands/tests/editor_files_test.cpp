@@ -191,6 +191,17 @@ TEST_F(EditorFilesTest, WritingOrReadingAWholeFileShowsWorking) {
     keys.command("INC inc.txt");  // read whole into a line that has text
     editor.run();
     EXPECT_EQ(window.waits, before + 2);
+    // The bottom of a file read as needed: the rest of it is read.
+    std::string lines;
+    for (int i = 0; i < 200; ++i) lines += "line\n";
+    write("big.txt", lines);
+    keys.command("B BIG");
+    keys.command("ED big.txt");
+    editor.run();
+    ASSERT_TRUE(location().buffer->has(TextBuffer::kInputOpen));
+    keys.function(0x32);
+    editor.run();
+    EXPECT_EQ(window.waits, before + 3);
     EXPECT_FALSE(window.waitCursor);
     EXPECT_EQ(window.row(25).find("Working"), std::string::npos);
 }

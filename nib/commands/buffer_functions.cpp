@@ -44,25 +44,30 @@ TextBuffer* lastBuffer() {
     return b;
 }
 
-// Goes to the buffer named `name`; `create` makes it when missing. A buffer
-// without a window of its own gets one like the current buffer's, changed
-// by the window qualifiers of `request`; when that fails, a buffer made
-// here goes again.
-void switchBuffer(EditorCommands& c, std::string_view name, bool create, const WindowRequest& request = {}) {
+}  // namespace
+
+// A buffer without a window of its own gets one like the current buffer's,
+// changed by the window qualifiers of `request`; when that fails, a buffer
+// made here goes again.
+bool switchBuffer(EditorCommands& c, std::string_view name, bool create, const WindowRequest& request) {
     TextBuffer* buffer = findBuffer(name);
     const bool made = buffer == nullptr;
     if (made) {
         if (!create) {
             c.view().showMessage(msg::kInvalidTextBuffer);
-            return;
+            return false;
         }
         buffer = createBuffer(name, true);
+        if (buffer == nullptr) {
+            c.view().showMessage(status::kInsufficientMemory);
+            return false;
+        }
     }
     if ((buffer->window < 0 || buffer->isReserved()) && buffer != location().buffer) {
         if (const kov::Status status = c.view().openWindowFor(*buffer, request, made)) {
             if (made) deleteBuffer(buffer);
             c.view().showMessage(status);
-            return;
+            return false;
         }
         // It starts at its first line (its own location, taken when it
         // becomes current).
@@ -71,7 +76,10 @@ void switchBuffer(EditorCommands& c, std::string_view name, bool create, const W
         buffer->currentLine = buffer->cursorRow = 1;
     }
     selectBuffer(c, *buffer, false);
+    return true;
 }
+
+namespace {
 
 // The window qualifiers of a function, from the first "/" on: of its
 // command line (blanks may part them there), else of the answer typed at
@@ -210,6 +218,10 @@ void deleteCurrentBuffer(EditorCommands& c, Count) {
     if (home == current) return c.view().showMessage(msg::kCannotDeletePrimary);
     // The paste buffer and the reserved buffers are still in use.
     if (stillNeeded(*current)) return c.view().showMessage(msg::kInvalidTextBuffer);
+    // Its files go with it: the temporary output is deleted, the edited
+    // file stays as it was.
+    if (current->has(TextBuffer::kInputOpen)) closeInput(*current);
+    if (current->has(TextBuffer::kOutputOpen)) cancelOutput(*current);
     c.view().closeWindow(*current);
     selectBuffer(c, *home, false);
     deleteBuffer(current);

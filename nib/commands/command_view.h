@@ -32,6 +32,13 @@ public:
     virtual std::optional<std::string> promptAllowingEmpty(int historyIndex, std::string_view text) {
         return prompt(historyIndex, text);
     }
+    // A prompt that offers `defaultAnswer` as the previous answer: it is
+    // shown on the message line and an empty line takes it. Without one it
+    // is an ordinary prompt.
+    virtual std::optional<std::string> promptWithDefault(int historyIndex, std::string_view text,
+                                                         std::string_view /*defaultAnswer*/) {
+        return prompt(historyIndex, text);
+    }
     // How the last prompt line was ended: the ADVANCE and BACKUP keys set
     // the direction of a search.
     enum class PromptEnd { Other, Advance, Backup };
@@ -44,6 +51,13 @@ public:
     virtual std::optional<char> askKey(kov::Status /*message*/) { return std::nullopt; }
     // A line of the exit report: shown, and printed on standard output.
     virtual void printLine(std::string_view /*text*/) {}
+    // The exit begins (or is given up after a failed write): meanwhile
+    // messages print as lines and the titles stay as they are.
+    virtual void setExiting(bool /*exiting*/) {}
+    // A long operation (writing a buffer, reading a whole file) begins and
+    // ends: "Working" and the wait cursor show meanwhile.
+    virtual void beginWorking() {}
+    virtual void endWorking() {}
 
     // The editing location moved: bring the window to it and place the cursor.
     virtual void followLocation() {}
@@ -77,6 +91,10 @@ public:
     }
     // The current buffer's window changed as `request` says (SET WINDOW).
     virtual kov::Status changeWindow(const WindowRequest& /*request*/) { return kov::kSuccess; }
+    // The "Verbose:" or "Autoshift:" switch changed: titles mark a modified
+    // buffer with "(mod) " or "! ", and the window shifts sideways to keep
+    // the cursor in view, or does not.
+    virtual void displaySwitchesChanged(bool /*verbose*/, bool /*autoshift*/) {}
     // The "Borders:" or "Color:" switch changed: the current window is drawn
     // with or without its border, the screen with or without colours (the
     // colours of `request` given to the current window first).

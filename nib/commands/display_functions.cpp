@@ -1,13 +1,8 @@
 // Files shown for reading and what the editor tells about itself: display
 // file ("DSP file:"), help (the installed nib.hlp), the version, and the
 // current buffer's name and files.
-#include <cerrno>
 #include <string>
 
-#include <unistd.h>
-
-#include "common/file_error.h"
-#include "common/file_status.h"
 #include "nib/commands/editing_functions.h"
 #include "nib/commands/editing_helpers.h"
 #include "nib/engine/editing_location.h"
@@ -31,12 +26,7 @@ constexpr std::string_view kDisplayDefaultType = ".DSP";
 // cannot be read the buffer before stays current and nothing changes.
 void showFileInBuffer(EditorCommands& c, std::string_view bufferName, std::string_view name) {
     // A file that cannot be read leaves the buffer as it was.
-    std::string host;
-    kov::Status readable = hostPathOf(name, host);
-    if (readable == kov::kSuccess && ::access(host.c_str(), R_OK) != 0) {
-        readable = kov::statusForFileError(kov::fileErrorKindFromErrno(errno), kov::file_status::kFileNotFound);
-    }
-    if (!edit::report(c, readable)) return;
+    if (!edit::report(c, edit::readableFile(name))) return;
     TextBuffer* before = location().buffer;
     TextBuffer* buffer = findBuffer(bufferName);
     const bool made = buffer == nullptr;

@@ -207,9 +207,13 @@ void echoText(EditorCommands& commands, Count count);
 void exitEditor(EditorCommands& commands, Count count);
 // The writing part of the exit procedure: every modified buffer with an
 // output file is written and reported, other outputs are cancelled, inputs
-// closed. Unless `forced`, a failed write stops it there (false); forced (a
-// fatal error), it goes on with the next buffer.
-bool writeBuffersForExit(EditorCommands& commands, bool forced);
+// closed. Unless `forced`, a failed write stops it there: the status that
+// stopped it; forced (a fatal error), it goes on with the next buffer.
+kov::Status writeBuffersForExit(EditorCommands& commands, bool forced);
+
+// Goes to the buffer named `name`; `create` makes it (in the rotation set)
+// when missing. False, with the message shown, when it could not.
+bool switchBuffer(EditorCommands& commands, std::string_view name, bool create, const WindowRequest& request = {});
 void quitEditor(EditorCommands& commands, Count count);
 void setJournalRate(EditorCommands& commands, Count count);
 

@@ -1,10 +1,17 @@
 #include "nib/commands/editing_helpers.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <utility>
 
+#include "common/file_error.h"
+#include "common/file_status.h"
+
 #include "nib/engine/editor_status.h"
+#include "nib/engine/files/file_names.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/ranges.h"
 #include "nib/engine/text_operations.h"
@@ -123,6 +130,13 @@ Position nextWord(const CommandSettings& settings, Position from, bool forward) 
         }
     }
     return p;
+}
+
+kov::Status readableFile(std::string_view name) {
+    std::string host;
+    if (const kov::Status status = hostPathOf(name, host)) return status;
+    if (::access(host.c_str(), R_OK) == 0) return kov::kSuccess;
+    return kov::statusForFileError(kov::fileErrorKindFromErrno(errno), kov::file_status::kFileNotFound);
 }
 
 bool report(EditorCommands& commands, kov::Status status) {

@@ -70,6 +70,21 @@ kov::Status deleteInto(EditorCommands& commands, int reserved, Position from, Po
 // Shows a status that is not success; returns whether it was success.
 bool report(EditorCommands& commands, kov::Status status);
 
+// "Working" shows while a buffer is written or a whole file read.
+class WorkingSign {
+public:
+    explicit WorkingSign(CommandView& view) : view_(view) { view_.beginWorking(); }
+    ~WorkingSign() { view_.endWorking(); }
+    WorkingSign(const WorkingSign&) = delete;
+    WorkingSign& operator=(const WorkingSign&) = delete;
+
+private:
+    CommandView& view_;
+};
+
+// Whether the file `name` can be read: 0, or why not ("File does not exist").
+kov::Status readableFile(std::string_view name);
+
 // Inserts `ch` `count` times at the editing location and moves past it,
 // wrapping words at the word-wrap column.
 void insertCharacter(EditorCommands& commands, char ch, std::int64_t count);

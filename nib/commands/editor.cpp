@@ -13,6 +13,7 @@
 #include "nib/engine/files/buffer_files.h"
 #include "nib/engine/files/record_file.h"
 #include "nib/engine/navigation.h"
+#include "nib/engine/text_operations.h"
 
 namespace nib {
 
@@ -78,6 +79,7 @@ public:
         return input != nullptr ? input->name() : std::string();
     }
     bool exiting() override { return editor_.exiting_; }
+    bool messagesSilenced() override { return editor_.commands_ && editor_.commands_->messagesSilenced(); }
     void printLine(std::string_view text) override { printToStandardOutput(text); }
     void forcedExit(kov::Status code) override { editor_.fatalExit(code); }
     void endApplication(kov::Status) override { editor_.endProcess_(1); }
@@ -212,6 +214,24 @@ public:
     void printLine(std::string_view text) override {
         if (!editor_.exiting_) editor_.messages_.showText(text, 1);
         printToStandardOutput(text);
+    }
+    void setExiting(bool exiting) override { editor_.exiting_ = exiting; }
+    void beginWorking() override { editor_.display_.beginWorking(); }
+    void endWorking() override { editor_.display_.endWorking(); }
+    std::string inputFileName() override {
+        const RecordFile* input = location().buffer != nullptr ? inputFileOf(*location().buffer) : nullptr;
+        return input != nullptr ? input->name() : std::string();
+    }
+    std::string outputFileName() override {
+        const TextBuffer* buffer = location().buffer;
+        return buffer != nullptr && buffer->has(TextBuffer::kOutputOpen) ? buffer->outputFileName : std::string();
+    }
+    std::optional<std::string> promptWithDefault(int historyIndex, std::string_view text,
+                                                 std::string_view defaultAnswer) override {
+        if (defaultAnswer.empty()) return prompt(historyIndex, text);
+        offerAsPreviousAnswer(historyIndex, defaultAnswer);
+        if (!editor_.prompt_.promptInput(historyIndex, text, true, false)) return std::nullopt;
+        return std::string(editor_.prompt_.arguments().view());
     }
     std::optional<std::string> prompt(int historyIndex, std::string_view text) override {
         if (!editor_.prompt_.promptInput(historyIndex, text, false, false)) return std::nullopt;
@@ -371,6 +391,18 @@ public:
         if (request.margin) setScrollMargins(buffer, *request.margin);
         return kov::kSuccess;
     }
+    void displaySwitchesChanged(bool verbose, bool autoshift) override {
+        DisplaySettings& settings = editor_.display_.settings();
+        const bool titlesChange = settings.verbose != verbose;
+        settings.verbose = verbose;
+        settings.autoshift = autoshift;
+        if (titlesChange) {
+            for (TextBuffer* b = firstBuffer(); b != nullptr; b = b->next) {
+                if (!b->isReserved()) editor_.display_.refreshTitle(*b);
+            }
+        }
+        if (location().buffer != nullptr && !location().buffer->isReserved()) followLocation();
+    }
     void windowLookChanged(bool borders, bool colour, const WindowRequest& request) override {
         TextBuffer& buffer = *location().buffer;
         ScreenManager& screen = editor_.screen_;
@@ -396,6 +428,18 @@ public:
     std::int32_t topLineShown() const override { return location().buffer->topLine; }
 
 private:
+    // The prompt's history offers `answer` as its previous answer: the
+    // record it would offer takes that text.
+    static void offerAsPreviousAnswer(int historyIndex, std::string_view answer) {
+        TextBuffer* history = reservedBuffer(historyIndex);
+        if (history == nullptr) return;
+        Record* saved = history->savedRecord != nullptr ? history->savedRecord : history->topRecord;
+        deleteText(saved, saved->length, 0);
+        if (insertText(answer.substr(0, kPromptAnswerLength), 0, false, saved) == kov::kSuccess) {
+            history->savedRecord = saved;
+            history->savedOffset = 0;
+        }
+    }
     // After its rectangle or borders changed: the buffer drawn again with
     // its title, and the rest of the screen composed anew.
     void redrawWindow(TextBuffer& buffer) {
@@ -488,6 +532,7 @@ Editor::Editor(EditorWindow& window, KeySource& keys, EditorOptions options)
     screen_.initScreen(options.screenOptions, options.columns);
     screen_.setColourMode(options.colour);
     display_.settings().verbose = options.verbose;
+    commands_->switches().set(kVerbose, options.verbose ? 1 : 0);
     primary_ = createBuffer(options.verbose ? "MAIN" : "A", true);
     pasteBuffer() = createBuffer(options.verbose ? "PASTE" : "P", false);
     switchToBuffer(primary_);

@@ -35,7 +35,16 @@ void EditorCommands::dispatch(FunctionCode code, Count count) {
         return;
     }
     rememberLine();
-    function(*this, count);
+    {
+        // Functions that this one runs (prompts, programs) stay silent too.
+        struct Silence {
+            bool& flag;
+            bool outer;
+            ~Silence() { flag = outer; }
+        } silence{silenced_, silenced_};
+        silenced_ = silenced_ || (count.given && count.value == kSilentCount);
+        function(*this, count);
+    }
     argument_.reset();
     commandLine_.clear();
     rememberLine();

@@ -35,6 +35,10 @@ struct CommandSettings {
     std::string helpAskedFrom;
 };
 
+// The count "A" gives the next function: SUBS goes on until no target is
+// left, and no message shows while a function runs with it.
+inline constexpr std::int32_t kSilentCount = 999999998;
+
 // Lines moved by SECT and its relatives.
 inline constexpr std::int32_t kSectionLines = 16;
 // Token and separator lists hold at most this many characters.
@@ -62,6 +66,9 @@ public:
     // menu); the switches and quit look at its length.
     void setCommandLine(std::string line) { commandLine_ = std::move(line); }
     const std::string& commandLine() const { return commandLine_; }
+
+    // A function runs with the count of "A": messages are not shown.
+    bool messagesSilenced() const { return silenced_; }
 
     // Set by exit and quit: the editing loop ends after this function.
     bool exitRequested() const { return exitRequested_; }
@@ -106,6 +113,7 @@ private:
     std::optional<std::string> argument_;
     std::string commandLine_;
     bool exitRequested_ = false;
+    bool silenced_ = false;
     std::vector<std::string> exitReport_;
     Switches switches_;
     LineMemory lineMemory_;

@@ -30,6 +30,8 @@ void applySwitch(EditorCommands& c, int index) {
     const bool on = c.switches().on(index);
     switch (index) {
         case kNewLine: editSettings().newLine = on; break;
+        case kVerbose:
+        case kAutoshift: c.view().displaySwitchesChanged(c.switches().on(kVerbose), c.switches().on(kAutoshift)); break;
         case kApplKeypad: c.keyMap().setApplicationKeypad(on); break;
         case kVerify:
             if (ProgramRunner* runner = c.runner()) runner->verifyChanged(on);
@@ -91,7 +93,7 @@ void echoText(EditorCommands& c, Count) {
     if (text) c.view().showText(*text);
 }
 
-bool writeBuffersForExit(EditorCommands& c, bool forced) {
+kov::Status writeBuffersForExit(EditorCommands& c, bool forced) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (!buffer->has(TextBuffer::kOutputOpen)) continue;
         if (!buffer->has(TextBuffer::kModified)) {
@@ -100,9 +102,12 @@ bool writeBuffersForExit(EditorCommands& c, bool forced) {
         }
         std::string report;
         const std::string name = buffer->outputFileName.substr(0, 57);
-        if (writeBuffer(*buffer, true, &report) != kov::kSuccess) {
+        c.view().beginWorking();
+        const kov::Status written = writeBuffer(*buffer, true, &report);
+        c.view().endWorking();
+        if (written != kov::kSuccess) {
             c.view().printLine(name + "    ");
-            if (!forced) return false;
+            if (!forced) return written;
             continue;
         }
         c.exitReport().push_back(name + report);
@@ -111,18 +116,24 @@ bool writeBuffersForExit(EditorCommands& c, bool forced) {
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);
     }
-    return true;
+    return kov::kSuccess;
 }
 
 // Exit: every modified buffer with an output file is written and its
-// backup made, an unmodified one leaves its file as it was. A failed write
-// stops the exit with the error shown, and the editor stays open.
+// backup made, an unmodified one leaves its file as it was. The exit state
+// begins before the writes, so that their reports print as lines. A failed
+// write stops the exit: the editor stays open and shows why.
 void exitEditor(EditorCommands& c, Count) {
     bool unsaved = false;
     bool modified = false;
     anyModified(unsaved, modified);
     if (unsaved && !confirmed(c, msg::kModifiedNoOutput)) return;
-    if (!writeBuffersForExit(c, false)) return;
+    c.view().setExiting(true);
+    if (const kov::Status failed = writeBuffersForExit(c, false)) {
+        c.view().setExiting(false);
+        c.view().showMessage(failed);
+        return;
+    }
     decideJournal(c);
     c.requestExit();
 }
@@ -142,6 +153,7 @@ void quitEditor(EditorCommands& c, Count) {
     bool modified = false;
     anyModified(unsaved, modified);
     if (ask && modified && !confirmed(c, msg::kConfirmQuit)) return;
+    c.view().setExiting(true);
     for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
         if (buffer->has(TextBuffer::kOutputOpen)) cancelOutput(*buffer);
         if (buffer->has(TextBuffer::kInputOpen)) closeInput(*buffer);

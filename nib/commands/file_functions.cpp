@@ -6,13 +6,17 @@
 
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_functions.h"
+#include "nib/commands/editing_helpers.h"
 #include "nib/commands/encryption.h"
 #include "nib/commands/journal/journal.h"
 #include "nib/commands/journal/replay_file.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/engine_hooks.h"
 #include "nib/engine/files/buffer_files.h"
+#include "nib/engine/editor_status.h"
 #include "nib/engine/navigation.h"
+#include "nib/engine/ranges.h"
+#include "nib/engine/record_pool.h"
 #include "nib/engine/text_operations.h"
 
 namespace nib {
@@ -67,6 +71,71 @@ void transformBuffer(EditorCommands& c, Transform transform) {
     c.view().redrawScreen();
 }
 
+// The name part of a file name: what follows its folders and its device.
+std::string_view fileNamePart(std::string_view name) {
+    const std::size_t folder = name.find_last_of("\\/:");
+    return folder == std::string_view::npos ? name : name.substr(folder + 1);
+}
+
+// A name for a new buffer after `wanted`: cut to a buffer name's length,
+// without the "_" of the reserved buffers; when that name is taken, ";2",
+// ";3" and on are added.
+std::string freeBufferName(std::string_view wanted) {
+    while (!wanted.empty() && wanted.front() == '_') wanted.remove_prefix(1);
+    if (wanted.empty()) wanted = "INSPECT";
+    std::string name(wanted.substr(0, kBufferNameLength));
+    for (int n = 2; findBuffer(name) != nullptr; ++n) {
+        const std::string suffix = ";" + std::to_string(n);
+        name = std::string(wanted.substr(0, kBufferNameLength - suffix.size())) + suffix;
+    }
+    return name;
+}
+
+using edit::WorkingSign;
+
+// The name of "Write:" and OPEN: the argument, else the line typed at the
+// prompt, which offers the input file's name (an empty line takes it).
+std::optional<std::string> writeName(EditorCommands& c) {
+    if (c.hasArgument()) return fileName(c, "Write:");
+    return c.view().promptWithDefault(kFileHistory, "Write:", c.view().inputFileName());
+}
+
+// A write to the name SELECT writes no file: the select range is copied to
+// the end of the "Substitute:" history, and the range ends.
+constexpr std::string_view kSelectName = "SELECT";
+
+bool namesSelect(std::string_view name) {
+    if (name.size() != kSelectName.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char ch = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 0x20) : name[i];
+        if (ch != kSelectName[i]) return false;
+    }
+    return true;
+}
+
+void copySelectRange(EditorCommands& c) {
+    TextBuffer& buffer = current();
+    if (buffer.selectLine == 0) {
+        c.view().showMessage(msg::kNoSelectRange);
+        return;
+    }
+    edit::Position from = edit::positionAt(buffer.selectLine, buffer.selectOffset);
+    edit::Position to = edit::here();
+    if (from.line > to.line || (from.line == to.line && from.offset > to.offset)) std::swap(from, to);
+    buffer.selectLine = 0;
+    c.view().redrawScreen();
+    if (from.record == nullptr) return;
+    // The copy starts a line of its own.
+    TextBuffer* history = reservedBuffer(kSubstituteHistory);
+    if (history->bottomRecord->length != 0) {
+        Record* fresh = allocRecord(0);
+        if (fresh == nullptr) return c.view().showMessage(status::kInsufficientMemory);
+        appendRecord(*history, fresh);
+    }
+    if (const kov::Status status = copyRange(from.line, from.offset, to.line, to.offset, *history))
+        c.view().showMessage(status);
+}
+
 void crypt(EditorCommands& c, bool encrypt) {
     const std::optional<std::string> key = c.argumentOrPrompt(kCommandHistory, "Key:");
     if (!key || key->empty()) return;
@@ -84,13 +153,33 @@ void editFile(EditorCommands& c, Count) {
 void includeFileFunction(EditorCommands& c, Count) {
     const std::optional<std::string> name = fileName(c, "Include:");
     if (!name) return;
-    if (includeFile(*name) == kov::kSuccess) c.view().redrawScreen();
+    kov::Status included = kov::kSuccess;
+    {
+        WorkingSign working(c.view());
+        included = includeFile(*name);
+    }
+    if (included == kov::kSuccess) c.view().redrawScreen();
 }
 
+// Inspect: the file is included into a buffer of its own, named after the
+// file, where it is read as needed and never written.
 void inspectFile(EditorCommands& c, Count) {
     const std::optional<std::string> name = fileName(c, "Inspect:");
     if (!name) return;
-    if (openForEditing(current(), *name, false, true) == kov::kSuccess) showBufferFromTop(c);
+    if (!edit::report(c, edit::readableFile(*name))) return;
+    TextBuffer* before = location().buffer;
+    const std::string bufferName = freeBufferName(fileNamePart(*name));
+    if (!switchBuffer(c, bufferName, true)) return;
+    TextBuffer* inspected = location().buffer;
+    if (includeFile(*name) != kov::kSuccess) {
+        if (inspected != before) {
+            c.view().closeWindow(*inspected);
+            switchBuffer(c, before->nameView(), false);
+            deleteBuffer(inspected);
+        }
+        return;
+    }
+    showBufferFromTop(c);
 }
 
 // A write of the file the journal belongs to starts the journal again at
@@ -105,20 +194,29 @@ void restartJournalAfterWrite(EditorCommands& c, TextBuffer& buffer) {
 
 void writeOutput(EditorCommands& c, Count) {
     TextBuffer& buffer = current();
-    if (writeBuffer(buffer) == kov::kSuccess) restartJournalAfterWrite(c, buffer);
+    kov::Status written = kov::kSuccess;
+    {
+        WorkingSign working(c.view());
+        written = writeBuffer(buffer);
+    }
+    if (written == kov::kSuccess) restartJournalAfterWrite(c, buffer);
     c.view().followLocation();
 }
 
 void writeToFile(EditorCommands& c, Count) {
-    const std::optional<std::string> name = fileName(c, "Write:");
-    if (!name) return;
-    writeBufferTo(current(), *name);
+    const std::optional<std::string> name = writeName(c);
+    if (!name || name->empty()) return;
+    if (namesSelect(*name)) return copySelectRange(c);
+    {
+        WorkingSign working(c.view());
+        writeBufferTo(current(), *name);
+    }
     c.view().followLocation();
 }
 
 void openOutputFunction(EditorCommands& c, Count) {
-    const std::optional<std::string> name = fileName(c, "Write:");
-    if (name) openOutput(current(), *name);
+    const std::optional<std::string> name = writeName(c);
+    if (name && !name->empty()) openOutput(current(), *name);
 }
 
 void closeInputFunction(EditorCommands&, Count) { closeInput(current()); }

@@ -141,8 +141,20 @@ void setBackup(EditorCommands& c, Count) { c.settings().forward = false; }
 
 void topOfBuffer(EditorCommands& c, Count) { toLineStart(c, 1); }
 
+namespace {
+
+// The last record, the rest of a file still being read read first, with
+// "Working" shown meanwhile.
+LastRecord lastRecordRead(EditorCommands& c) {
+    if (!edit::buffer().has(TextBuffer::kInputOpen)) return lastRecord(edit::buffer());
+    edit::WorkingSign working(c.view());
+    return lastRecord(edit::buffer());
+}
+
+}  // namespace
+
 void bottomOfBuffer(EditorCommands& c, Count) {
-    const LastRecord last = lastRecord(edit::buffer());
+    const LastRecord last = lastRecordRead(c);
     edit::moveTo(c, {last.record, last.lines, last.record->length});
 }
 
@@ -211,7 +223,7 @@ void goToPercent(EditorCommands& c, Count n) {
         c.view().showMessage(msg::kPercentOutOfRange);
         return;
     }
-    const LineNumber lines = lastRecord(edit::buffer()).lines;
+    const LineNumber lines = lastRecordRead(c).lines;
     const auto line = static_cast<LineNumber>(std::int64_t{lines} * *percent / 100);
     toLineStart(c, line < 1 ? 1 : line);
 }

@@ -120,7 +120,8 @@ kov::Status parseQualifiers(std::string_view text, std::span<const QualifierEntr
         in.takeUntil("/");
         if (in.atEnd()) return kov::kSuccess;
         in.advance();
-        const std::string_view typed = in.takeUntil(":=/ ");
+        // The name runs to ":", "=", "/" or the end: "/TOP =5" is TOP.
+        const std::string_view typed = in.takeUntil(":=/");
         std::size_t index = 0;
         while (index < table.size() && index < kMaxQualifiers && !qualifierNameMatches(table[index].name, typed)) ++index;
         if (index == table.size() || index >= kMaxQualifiers) return msg::kUnrecognizedQualifier;

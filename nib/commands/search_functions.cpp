@@ -17,9 +17,8 @@ using edit::Position;
 
 namespace {
 
-// The pending count "A" sets: SUBS goes on until no target is left, and no
-// message is shown meanwhile.
-constexpr std::int32_t kSubstituteAll = 999999998;
+// The pending count "A" sets: SUBS goes on until no target is left.
+constexpr std::int32_t kSubstituteAll = kSilentCount;
 
 constexpr std::string_view kTooComplexText = "Search pattern too complex; search stopped";
 
@@ -335,18 +334,40 @@ void replaceFunction(EditorCommands& c, Count n) {
     }
 }
 
+// Where the text that REPLACE and SUBS take starts: the select mark when it
+// lies before the editing location, else the editing location.
+std::pair<LineNumber, std::uint16_t> replacedStart() {
+    const TextBuffer& buffer = *location().buffer;
+    const Position here = edit::here();
+    if (buffer.selectLine > 0 &&
+        (buffer.selectLine < here.line || (buffer.selectLine == here.line && buffer.selectOffset < here.offset)))
+        return {buffer.selectLine, buffer.selectOffset};
+    return {here.line, here.offset};
+}
+
+// SUBS: replaces, then goes to the next target in the current direction.
+// Searching back starts where the replaced text started, so the inserted
+// text is never a target of its own.
 void substituteNext(EditorCommands& c, Count n) {
     const bool quiet = n.value == kSubstituteAll;
+    const bool forward = c.settings().forward;
     for (std::int64_t i = 0; i < std::max<std::int64_t>(1, n.value); ++i) {
         if (takeUserInterrupt()) {
             c.view().showMessage(msg::kAbortedByUser);
             return;
         }
         const Position before = edit::here();
+        const auto [startLine, startOffset] = replacedStart();
         const std::optional<SearchTarget> replaced = targetAt(c.search(), before, c.switches().on(kSearchExact));
         if (!replaceOnce(c)) return;
-        if (replaced && !moveOnAfter(*replaced)) return;
-        const std::optional<SearchTarget> t = findTarget(c, {1, false}, false, quiet, true);
+        if (forward) {
+            if (replaced && !moveOnAfter(*replaced)) return;
+        } else {
+            const Position start = edit::positionAt(startLine, startOffset);
+            if (start.record == nullptr) return;
+            setLocation(start.record, start.line, start.offset);
+        }
+        const std::optional<SearchTarget> t = findTarget(c, {1, false}, false, quiet);
         if (!t) return;
         moveToTarget(c, *t, false);
     }

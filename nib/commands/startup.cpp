@@ -9,6 +9,7 @@
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/qualifiers.h"
 #include "nib/engine/editing_location.h"
+#include "nib/engine/engine_hooks.h"
 #include "nib/engine/navigation.h"
 #include "nib/engine/files/buffer_files.h"
 
@@ -60,10 +61,38 @@ void applyQualifiers(std::string_view text, StartupOptions& options) {
     }
 }
 
+// The primary and paste buffers are named as "Verbose:" says once nib.in0
+// has run: "MAIN" and "PASTE", or "A" and "P".
+void nameStartBuffers(Editor& editor, bool verbose) {
+    const auto rename = [](TextBuffer* buffer, std::string_view from, std::string_view to) {
+        if (buffer == nullptr || buffer->nameView() != from || findBuffer(to) != nullptr) return;
+        std::fill(std::begin(buffer->name), std::end(buffer->name), '\0');
+        std::copy(to.begin(), to.end(), buffer->name);
+        hooks().refreshTitle(*buffer);
+        hooks().rebuildBufferMenus();
+    };
+    rename(editor.primaryBuffer(), verbose ? "A" : "MAIN", verbose ? "MAIN" : "A");
+    rename(pasteBuffer(), verbose ? "P" : "PASTE", verbose ? "PASTE" : "P");
+}
+
 // The keystrokes of a replay file; a failure (or an empty file) is shown.
 std::vector<JournalEvent> loadReplay(Editor& editor, const std::string& name) {
     std::vector<JournalEvent> events;
     if (const kov::Status status = readReplayFile(name, events)) editor.messages().showMessage(status);
+    return events;
+}
+
+// The journal of the command-line file: refused ("Unable to open journal
+// file") when its file mark names another file. The marks are taken out;
+// the new journal writes its own.
+std::vector<JournalEvent> loadJournal(Editor& editor, const std::string& fileName) {
+    std::vector<JournalEvent> events = loadReplay(editor, journalNameFor(fileName));
+    const auto mark = std::find_if(events.begin(), events.end(), [](const JournalEvent& e) { return e.file.has_value(); });
+    if (mark != events.end() && *mark->file != journalFileMarkName(fileName)) {
+        editor.messages().showMessage(msg::kUnableToOpenJournal);
+        return {};
+    }
+    std::erase_if(events, [](const JournalEvent& e) { return e.file.has_value(); });
     return events;
 }
 
@@ -99,6 +128,7 @@ void startReplays(Editor& editor, const StartupOptions& options, SessionJournal&
     if (!options.noJournal) {
         std::string host;
         if (hostPathOf(journalNameFor(options.fileName), host) == kov::kSuccess) {
+            session.journal.markFile(journalFileMarkName(options.fileName));
             session.journal.open(host, editor.translator().shiftState() == kKeypadState, encodeJournal(recovered));
         } else {
             editor.messages().showMessage(msg::kUnableToOpenJournal);
@@ -159,11 +189,19 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
                   SessionJournal* session) {
     EditorCommands& commands = editor.commands();
     commands.settings().installDirectory = installDirectory;
+    // Colour, command mode and "Verbose:" take their start-up values before
+    // nib.in0 runs, so that the file may change them.
+    Switches& switches = commands.switches();
+    switches.set(kColour, options.noColour ? 0 : 1);
+    switches.set(kCommandModeSwitch, options.noCommandMode ? 0 : 1);
+    switches.set(kVerbose, options.noVerbose ? 0 : 1);
+    commands.view().displaySwitchesChanged(switches.on(kVerbose), switches.on(kAutoshift));
     if (!options.noInitFiles) runInitFile(editor, installDirectory + "nib.in0");
-    // The windows get their borders and colours unless NOBORDER or NOCOLOR.
-    commands.switches().set(kBorders, options.noBorder ? 0 : 1);
-    commands.switches().set(kColour, options.noColour ? 0 : 1);
-    commands.view().windowLookChanged(!options.noBorder, !options.noColour, {});
+    nameStartBuffers(editor, switches.on(kVerbose));
+    // The windows get their borders unless NOBORDER, and colours as the
+    // "Color:" setting now says.
+    switches.set(kBorders, options.noBorder ? 0 : 1);
+    commands.view().windowLookChanged(!options.noBorder, switches.on(kColour), {});
     if (!options.noInitFiles) {
         const std::string second =
             options.initializeFile.empty() ? installDirectory + "nib.ini" : options.initializeFile;
@@ -171,8 +209,6 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
         if (!options.initializeFile.empty()) hostPathOf(second, host);
         if (!runInitFile(editor, host)) runInitFile(editor, "nib.ini");
     }
-    if (options.noCommandMode) commands.switches().set(kCommandModeSwitch, 0);
-    if (options.noVerbose) commands.switches().set(kVerbose, 0);
     bool recover = options.recover;
     // NOVERIFY turns "Verify:" off while the replays run.
     const int savedVerify = commands.switches().value(kVerify);
@@ -194,7 +230,7 @@ void startSession(Editor& editor, const StartupOptions& options, const std::stri
         executing = status == kov::kSuccess;
     }
     std::vector<JournalEvent> recovered;
-    if (recover) recovered = loadReplay(editor, journalNameFor(options.fileName));
+    if (recover) recovered = loadJournal(editor, options.fileName);
     if (session != nullptr) startReplays(editor, options, *session, savedVerify, executing, std::move(recovered));
     editor.screen().flush();
 }

@@ -52,8 +52,9 @@ struct SessionJournal {
     ReplayKeys& replay;
 };
 
-// The rest of the start-up, with the editor built: initialisation files,
-// switches of the qualifiers, the command-line file (edited, or inspected
+// The rest of the start-up, with the editor built: the switches of the
+// qualifiers (colour, command mode, "Verbose:"), the initialisation files,
+// which may change them, the command-line file (edited, or inspected
 // with READONLY), then RECOVER and EXECUTE queued for replay (the journal
 // first, then the EXECUTE file) and the new journal opened. Without
 // `session` the files are only read and their failures shown.

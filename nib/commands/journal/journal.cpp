@@ -39,6 +39,7 @@ kov::Status Journal::open(const std::string& hostPath, bool keypadState, std::st
     pending_.clear();
     flushes_ = 0;
     journalKey(namedKey(keypadState ? keys::kInsertState : keys::kCommandState));
+    writeFileMark();
     if (!carried.empty()) {
         for (char c : carried) journalByte(static_cast<std::uint8_t>(c));
         flush();
@@ -51,10 +52,18 @@ void Journal::restart(bool keypadState, JournalPosition position) {
     pending_.clear();
     if (::ftruncate(lock_.get(), 0) != 0) fail(msg::kErrorWritingJournal);
     journalKey(namedKey(keypadState ? keys::kInsertState : keys::kCommandState));
+    writeFileMark();
     std::string bytes;
     appendJournalPosition(bytes, position);
     for (char c : bytes) journalByte(static_cast<std::uint8_t>(c));
     flush();
+}
+
+void Journal::writeFileMark() {
+    if (!fileMark_) return;
+    std::string bytes;
+    appendJournalFileMark(bytes, *fileMark_);
+    for (char c : bytes) journalByte(static_cast<std::uint8_t>(c));
 }
 
 void Journal::journalKey(KeyEvent key, const MenuCommand* menu) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ public:
     // written at once, so the new journal rebuilds them too.
     kov::Status open(const std::string& hostPath, bool keypadState, std::string_view carried = {});
     bool active() const { return lock_.get() >= 0; }
+    // The file the journal belongs to: named after the state key whenever
+    // the journal starts (see appendJournalFileMark).
+    void markFile(std::string fileName) { fileMark_ = std::move(fileName); }
     const std::string& path() const { return path_; }
 
     // A keystroke read from the keyboard (a menu command with its count and
@@ -69,7 +73,10 @@ private:
     std::string path_;
     kov::UniqueFd lock_;  // held while the journal is active
     kov::UniqueFd data_;  // the file opened for appending
+    void writeFileMark();
+
     std::string pending_;
+    std::optional<std::string> fileMark_;
     int rate_ = kMaxRate;
     int flushes_ = 0;
 };

@@ -88,6 +88,21 @@ std::optional<std::size_t> readPosition(std::string_view rest, JournalEvent& eve
     return kPositionDigits;
 }
 
+// Reads the file mark after FE 08: the length, then the name's bytes.
+std::optional<std::size_t> readFileMark(std::string_view rest, JournalEvent& event) {
+    if (rest.size() < 4) return std::nullopt;
+    const std::optional<std::uint32_t> length = readHex(rest.substr(0, 4));
+    if (!length || *length > kJournalFileNameLimit || rest.size() < 4 + 2 * std::size_t{*length}) return std::nullopt;
+    std::string name;
+    for (std::size_t i = 0; i < *length; ++i) {
+        const std::optional<std::uint32_t> byte = readHex(rest.substr(4 + 2 * i, 2));
+        if (!byte) return std::nullopt;
+        name += static_cast<char>(*byte);
+    }
+    event.file = std::move(name);
+    return 4 + 2 * std::size_t{*length};
+}
+
 // Reads the menu-choice form starting after FE 06; the count of bytes it
 // took, or nullopt when it is cut off or malformed.
 std::optional<std::size_t> readMenuChoice(std::string_view rest, JournalEvent& event) {
@@ -137,10 +152,12 @@ std::size_t decodeOne(std::string_view stream, std::size_t i, JournalEvent& even
     }
     if (i + 2 >= n) return 0;
     const std::uint8_t kind = at(i + 1);
-    if (kind == journal_byte::kMenuChoiceKind || kind == journal_byte::kPositionKind) {
+    if (kind == journal_byte::kMenuChoiceKind || kind == journal_byte::kPositionKind ||
+        kind == journal_byte::kFileMarkKind) {
         const std::string_view rest = stream.substr(i + 2);
-        const std::optional<std::size_t> taken =
-            kind == journal_byte::kMenuChoiceKind ? readMenuChoice(rest, event) : readPosition(rest, event);
+        const std::optional<std::size_t> taken = kind == journal_byte::kMenuChoiceKind ? readMenuChoice(rest, event)
+                                                 : kind == journal_byte::kPositionKind ? readPosition(rest, event)
+                                                                                        : readFileMark(rest, event);
         return taken ? 2 + *taken : 0;
     }
     if (kind == key_kind::kFunction && at(i + 2) == journal_byte::kValue) {
@@ -192,11 +209,21 @@ void appendJournalPosition(std::string& stream, JournalPosition position) {
     appendHex(stream, position.offset, 4);
 }
 
+void appendJournalFileMark(std::string& stream, std::string_view fileName) {
+    fileName = fileName.substr(0, kJournalFileNameLimit);
+    stream += static_cast<char>(journal_byte::kEscape);
+    stream += static_cast<char>(journal_byte::kFileMarkKind);
+    appendHex(stream, static_cast<std::uint32_t>(fileName.size()), 4);
+    for (char c : fileName) appendHex(stream, static_cast<unsigned char>(c), 2);
+}
+
 std::string encodeJournal(const std::vector<JournalEvent>& events) {
     std::string stream;
     for (const JournalEvent& event : events) {
         if (event.position) {
             appendJournalPosition(stream, *event.position);
+        } else if (event.file) {
+            appendJournalFileMark(stream, *event.file);
         } else {
             appendJournalKey(stream, event.key, event.menu ? &*event.menu : nullptr);
         }

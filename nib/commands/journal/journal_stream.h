@@ -7,7 +7,9 @@
 // (or whose code has a byte the stream reserves) is written under the
 // menu-choice kind, which no older journal contains: FE 06 and then its
 // code, count and text as hexadecimal digits, so that it replays as the
-// same command. On the disk a line feed inside the data is written as BB.
+// same command. After the state key a journal names its file (FE 08, see
+// appendJournalFileMark). On the disk a line feed inside the data is
+// written as BB.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,11 @@ inline constexpr std::uint8_t kValue = 0xFC;        // the next two bytes are a 
 inline constexpr std::uint8_t kLineFeed = 0xBB;     // stands for 0x0A inside a line
 inline constexpr std::uint8_t kMenuChoiceKind = 6;  // a menu choice with its count and text
 inline constexpr std::uint8_t kPositionKind = 7;    // where editing was when the file was written
+inline constexpr std::uint8_t kFileMarkKind = 8;    // the file the journal belongs to
 }  // namespace journal_byte
+
+// The longest file name a journal's file mark carries.
+inline constexpr std::size_t kJournalFileNameLimit = 4095;
 
 // The longest menu text a journal keeps (menu texts are short keywords).
 inline constexpr std::size_t kJournalMenuTextLimit = 255;
@@ -42,15 +48,20 @@ struct JournalPosition {
 };
 
 // One keystroke read back, with the count and text of a menu choice; or,
-// instead of a keystroke, a position.
+// instead of a keystroke, a position or the name of the journal's file.
 struct JournalEvent {
     KeyEvent key;
     std::optional<MenuCommand> menu = std::nullopt;
     std::optional<JournalPosition> position = std::nullopt;
+    std::optional<std::string> file = std::nullopt;
     bool operator==(const JournalEvent&) const = default;
 };
 
 void appendJournalPosition(std::string& stream, JournalPosition position);
+// The file the journal belongs to (FE 08, the length in 4 and each byte in
+// 2 hexadecimal digits): written after the state key, so that a recovery
+// can refuse the journal of another file that shares the journal's name.
+void appendJournalFileMark(std::string& stream, std::string_view fileName);
 
 // Appends the encoding of a keystroke (kind 5 events with `menu` set use the
 // menu-choice form when they need it).

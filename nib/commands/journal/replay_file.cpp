@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "common/posix_io.h"
 #include "nib/commands/journal/journal.h"
 #include "nib/engine/files/file_names.h"
@@ -33,8 +35,22 @@ kov::Status readReplayFile(const std::string& name, std::vector<JournalEvent>& e
 
 std::string journalNameFor(const std::string& fileName) {
     std::string journal = "NIB.JOU";
-    if (!fileName.empty()) mergeFileSpec(".JOU", fileName, journal);
+    if (fileName.empty()) return journal;
+    const std::size_t folder = fileName.find_last_of("\\/:");
+    const std::string_view name = std::string_view(fileName).substr(folder == std::string::npos ? 0 : folder + 1);
+    if (name.size() > 1 && name.front() == '.' && name.find('.', 1) == std::string_view::npos) {
+        return fileName + ".JOU";
+    }
+    mergeFileSpec(".JOU", fileName, journal);
     return journal;
+}
+
+std::string journalFileMarkName(const std::string& fileName) {
+    std::string host;
+    if (fileName.empty() || hostPathOf(fileName, host) != kov::kSuccess) return {};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(host, error);
+    return error ? host : absolute.lexically_normal().string();
 }
 
 }  // namespace nib

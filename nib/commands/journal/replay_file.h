@@ -19,7 +19,13 @@ inline constexpr std::size_t kReplayFileLimit = std::size_t{64} << 20;
 kov::Status readReplayFile(const std::string& name, std::vector<JournalEvent>& events);
 
 // The journal's name: ".JOU" merged with `fileName`, or "NIB.JOU" when no
-// file was named.
+// file was named. A name that is all type (".bashrc") keeps it whole
+// (".bashrc.JOU"), so that the dotfiles of a folder do not share ".JOU".
 std::string journalNameFor(const std::string& fileName);
+
+// The name a journal's file mark gives the file `fileName`: its host path
+// made absolute, so that the same file started from another folder is
+// known; empty when no file was named.
+std::string journalFileMarkName(const std::string& fileName);
 
 }  // namespace nib

@@ -39,6 +39,7 @@ std::optional<KeyEvent> ReplayKeys::readKey() {
             if (position_) position_(*event.position);
             continue;
         }
+        if (event.file) continue;  // checked before the replay started
         if (event.menu && menuArguments_) menuArguments_(*event.menu);
         return event.key;
     }

@@ -111,9 +111,10 @@ void runSelectedProgram(EditorCommands& c, Count n) {
 void runNamedProgram(EditorCommands& c, Count n) {
     ProgramRunner* runner = c.runner();
     if (runner == nullptr) return;
-    if (const std::optional<unsigned char> letter = letterOfKey(c, c.keys().readKey())) {
-        runLetter(*runner, *letter, n.value);
-    }
+    c.view().showPrompt("Program to execute:");
+    const std::optional<unsigned char> letter = letterOfKey(c, c.keys().readKey());
+    c.view().showPrompt({});
+    if (letter) runLetter(*runner, *letter, n.value);
 }
 
 void selectProgram(EditorCommands& c, Count) {

@@ -23,6 +23,7 @@ public:
         if (window != nullptr) {
             firstRowsSeen.push_back(window->row(1));
             bottomRowsSeen.push_back(window->row(25));
+            promptRowsSeen.push_back(window->row(24));
         }
         std::optional<KeyEvent> key = ScriptedKeys::readKey();
         if (key && key->kind == key_kind::kFunction && editor != nullptr) {
@@ -36,6 +37,7 @@ public:
     testing::RecordingWindow* window = nullptr;
     std::vector<std::string> firstRowsSeen;
     std::vector<std::string> bottomRowsSeen;
+    std::vector<std::string> promptRowsSeen;
 };
 
 // A recorded key stream built from typed text and function codes.
@@ -97,6 +99,18 @@ TEST_F(ProgramsTest, TaughtKeysAreTypedOnceAndRunAgainWithACount) {
     EXPECT_EQ(window.row(1), "abcabcabc");
     // The program's state key does not outlast it.
     EXPECT_EQ(editor.translator().shiftState(), kCommandKeyState);
+}
+
+TEST_F(ProgramsTest, RunNamedProgramAsksForTheLetter) {
+    program('B', Stream().type("xy"));
+    keys.keys.push_back(functionKey(kRunNamed));
+    keys.type("b");
+    editor.run();
+    EXPECT_EQ(window.row(1), "xy");
+    ASSERT_GE(keys.promptRowsSeen.size(), 2u);
+    // The letter was read with the prompt showing; the prompt goes after it.
+    EXPECT_EQ(keys.promptRowsSeen[1], "Program to execute:");
+    EXPECT_EQ(window.row(24), "");
 }
 
 TEST_F(ProgramsTest, ControlTAtTheTeachPromptCancels) {

@@ -39,6 +39,10 @@ TEST(Qualifiers, ValuesAndErrors) {
     EXPECT_EQ(values[kQualBottom].number, 20);
     EXPECT_EQ(values[kQualMargin].number, 3);
     EXPECT_FALSE(values[kQualLeft].present);
+    // A name runs to ":", "=", "/" or the end: blanks may stand before the "=".
+    EXPECT_EQ(parseQualifiers("/TOP =5 /LEFT  : 7", windowQualifiers(), values), kov::kSuccess);
+    EXPECT_EQ(values[kQualTop].number, 5);
+    EXPECT_EQ(values[kQualLeft].number, 7);
 
     struct Case {
         const char* text;
@@ -49,6 +53,7 @@ TEST(Qualifiers, ValuesAndErrors) {
         {"/B=3", msg::kUnrecognizedQualifier},       // BOT, BOR, BF, BB all need more letters
         {"/TOP", msg::kQualifierNeedsNumber},
         {"/TOP=x", msg::kQualifierNeedsNumber},
+        {"/TOP 5", msg::kQualifierNeedsNumber},     // the blank is part of the name, no "=" follows
         {"/BORDER", msg::kQualifierNeedsString},
         {"/BORDER=SIDEWAYS", msg::kInvalidQualifierValue},
     };

@@ -174,6 +174,26 @@ TEST(SearchFunctions, ReplaceAndSubs) {
     EXPECT_TRUE(f.view.messages.empty());
 }
 
+TEST(SearchFunctions, SubsGoesOnInTheCurrentDirection) {
+    EditingFixture f;
+    TextBuffer* paste = createBuffer("PASTE", false);
+    pasteBuffer() = paste;
+    Record* record = paste->topRecord;
+    insertText("n", 0, false, record);
+    f.load("ab x ab x ab|");
+    f.commands.settings().forward = false;
+    f.view.answers.push_back("ab");
+    f.commands.dispatch(kFind, {});
+    ASSERT_EQ(f.text(), "ab x ab x |ab");
+    f.commands.dispatch(kSubs, {});
+    EXPECT_EQ(f.text(), "ab x |ab x n");
+    f.commands.dispatch(kSubs, {999999998, true});
+    std::string text = f.text();
+    text.erase(text.find('|'), 1);
+    EXPECT_EQ(text, "n x n x n");
+    EXPECT_TRUE(f.view.messages.empty());
+}
+
 TEST(SearchFunctions, EmptyTargetsDoNotMakeSubsLoop) {
     EditingFixture f;
     TextBuffer* paste = createBuffer("PASTE", false);

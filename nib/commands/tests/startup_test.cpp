@@ -117,6 +117,43 @@ TEST_F(StartupTest, NoBorderAndNoColourLeaveThePlainWindow) {
     }
 }
 
+// Colour, "Command mode:" and "Verbose:" take their start-up values before
+// nib.in0 runs, so that the file may change them; nib.ini may too.
+TEST(StartupSettings, TheFirstInitialisationFileMayUndoTheStartUpSettings) {
+    std::string folder = "/tmp/nibstart-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    folder += "/";
+    struct Case {
+        const char* qualifiers;
+        const char* in0;
+        bool colour, commandMode, verbose;
+        const char* primary;
+    };
+    const Case cases[] = {
+        {"/NOJOU", "", true, true, true, "MAIN"},
+        {"/NOJOU", "SET NO COL\nSET NO COM\n", false, false, true, "MAIN"},
+        {"/NOJOU", "SET NO VERB\n", true, true, false, "A"},
+        {"/NOCOLOR/NOCOM/NOVERB", "", false, false, false, "A"},
+        {"/NOCOLOR/NOCOM/NOVERB", "SET COL\nSET COM\nSET VERB\n", true, true, true, "MAIN"},
+    };
+    for (const Case& c : cases) {
+        testing::RecordingWindow window;
+        testing::ScriptedKeys keys;
+        const std::vector<std::string_view> arguments = {c.qualifiers};
+        const StartupOptions options = readStartupOptions(arguments, std::nullopt);
+        Editor editor{window, keys, {.columns = 80, .colour = true, .verbose = !options.noVerbose}};
+        std::ofstream(folder + "nib.in0", std::ios::binary) << c.in0;
+        startSession(editor, options, folder);
+        EXPECT_EQ(editor.commands().switches().on(kColour), c.colour) << c.qualifiers << " " << c.in0;
+        EXPECT_EQ(editor.screen().colourMode(), c.colour) << c.qualifiers << " " << c.in0;
+        EXPECT_EQ(editor.commands().switches().on(kCommandModeSwitch), c.commandMode) << c.qualifiers << " " << c.in0;
+        EXPECT_EQ(editor.commands().switches().on(kVerbose), c.verbose) << c.qualifiers << " " << c.in0;
+        EXPECT_EQ(editor.primaryBuffer()->nameView(), c.primary) << c.qualifiers << " " << c.in0;
+        EXPECT_EQ(pasteBuffer()->nameView(), c.verbose ? "PASTE" : "P") << c.qualifiers << " " << c.in0;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(StartupTest, NoCommandKeepsEscapeOutOfTheCommandKeys) {
     StartupOptions options;
     options.noInitFiles = true;

@@ -91,7 +91,33 @@ TEST_F(ReplayTest, RecoveryRebuildsTheEditsQuietlyAndTheNewJournalCarriesThem) {
     EXPECT_FALSE(editSettings().journalRecovery);
     EXPECT_EQ(editSettings().executionDepth, 0);
     journal.close(true);
-    EXPECT_EQ(decodeJournal(readFile("text.JOU")).events, kKeypadStart + session);
+    // The new journal names its file, then carries the recovered keys.
+    JournalEvent mark;
+    mark.file = folder + "text.txt";
+    EXPECT_EQ(decodeJournal(readFile("text.JOU")).events, kKeypadStart + Events{mark} + session);
+}
+
+// A journal names the file it belongs to; the journal of another file
+// that happens to share its name is not replayed.
+TEST_F(ReplayTest, AJournalOfAnotherFileIsRefused) {
+    std::string marked;
+    appendJournalFileMark(marked, folder + "text.doc");
+    writeFile("text.JOU", journalLine(encodeJournal(kKeypadStart) + marked + "XY"));
+    options.recover = true;
+    options.noJournal = true;
+    run();
+    EXPECT_EQ(line(1), "one");
+    EXPECT_EQ(window.row(25), "Unable to open journal file");
+}
+
+TEST_F(ReplayTest, AJournalOfItsOwnFileIsReplayed) {
+    std::string marked;
+    appendJournalFileMark(marked, folder + "text.txt");
+    writeFile("text.JOU", journalLine(encodeJournal(kKeypadStart) + marked + "XY"));
+    options.recover = true;
+    options.noJournal = true;
+    run();
+    EXPECT_EQ(line(1), "XYone");
 }
 
 // Two messages without a keystroke between them: the second pauses with
@@ -215,7 +241,9 @@ TEST_F(ReplayTest, AFatalErrorWritesNoBufferWhenTheJournalHoldsTheEdits) {
         EXPECT_EQ(ended, std::vector<int>{1});
         if (journalled) {
             EXPECT_EQ(readFile("text.txt"), "one\ntwo\n");
-            EXPECT_EQ(decodeJournal(readFile("text.JOU")).events, kKeypadStart + typed("new "));
+            JournalEvent mark;
+            mark.file = folder + "text.txt";
+            EXPECT_EQ(decodeJournal(readFile("text.JOU")).events, kKeypadStart + Events{mark} + typed("new "));
         } else {
             EXPECT_EQ(readFile("text.txt"), "new one\ntwo\n");
         }
@@ -277,11 +305,15 @@ TEST_F(ReplayTest, AnExitKeepsTheJournalOnlyWhenAsked) {
         runEditingSession(w, input, options, folder, {.columns = 80, .colour = false});
         feeder.join();
         if (keep) {
-            // The state key, the letters and the exit's menu choice (27 bytes).
+            // The state key, the file mark, the letters and the exit's menu
+            // choice (27 bytes), in lines of 40 bytes.
+            std::string mark;
+            appendJournalFileMark(mark, folder + "text.txt");
+            const std::size_t data = 3 + mark.size() + 100 + 27;
             const std::string file = readFile("text.JOU");
-            EXPECT_EQ(file.size(), 3u + 100 + 27 + 4 * 2);
+            EXPECT_EQ(file.size(), data + 2 * ((data + 39) / 40));
             const Events read = decodeJournal(file).events;
-            ASSERT_EQ(read.size(), 102u);
+            ASSERT_EQ(read.size(), 103u);
             EXPECT_EQ(read.back().menu, (MenuCommand{0x24, std::nullopt, "/SAVE"}));
         } else {
             EXPECT_FALSE(std::filesystem::exists(folder + "text.JOU"));

@@ -1,6 +1,7 @@
 // The journal's bytes: encodings, lines of the output rate, the line feed
 // stand-in, the lock, and reading back a journal cut off anywhere.
 #include "nib/commands/journal/journal.h"
+#include "nib/commands/journal/replay_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "nib/commands/keyboard_input.h"
@@ -60,6 +62,57 @@ TEST(JournalStream, EachKindHasItsEncoding) {
         }
         EXPECT_EQ(back.bytesLeftOver, 0u);
     }
+}
+
+// The journal names its file after the state key, so that a recovery can
+// refuse the journal of another file that shares its name.
+TEST(JournalStream, TheFileMarkCarriesTheNameWhateverItsBytes) {
+    const std::string names[] = {"/home/u/.bashrc", "C:\\TEXT\\A.TXT", std::string("\n\xBB\xFE\xFF x", 6), ""};
+    for (const std::string& name : names) {
+        std::string stream;
+        appendJournalFileMark(stream, name);
+        appendJournalKey(stream, typedKey('a'));
+        const JournalDecoding back = decodeJournal(journalLine(stream));
+        ASSERT_EQ(back.events.size(), 2u) << name;
+        EXPECT_EQ(back.events[0].file, name);
+        EXPECT_EQ(back.events[1].key, typedKey('a'));
+        EXPECT_EQ(encodeJournal(back.events), stream);
+        // Cut anywhere inside the mark, nothing of it is read.
+        for (std::size_t cut = 1; cut < stream.size() - 1; ++cut) {
+            EXPECT_TRUE(decodeJournal(stream.substr(0, cut)).events.empty()) << cut;
+        }
+    }
+}
+
+TEST(JournalStream, RandomFileNamesComeBackAsTheyWere) {
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 200; ++round) {
+        std::string name(random() % 300, '\0');
+        for (char& c : name) c = static_cast<char>(random() % 256);
+        std::string stream;
+        appendJournalKey(stream, typedKey('x'));
+        appendJournalFileMark(stream, name);
+        const JournalDecoding back = decodeJournal(journalLine(stream));
+        ASSERT_EQ(back.events.size(), 2u) << round;
+        EXPECT_EQ(back.events[1].file, name) << round;
+        EXPECT_EQ(back.bytesLeftOver, 0u);
+    }
+}
+
+TEST(JournalName, TheWholeNameOfADotfileNamesItsJournal) {
+    const struct {
+        const char* file;
+        const char* journal;
+    } cases[] = {
+        {"REPORT.DOC", "REPORT.JOU"},
+        {"", "NIB.JOU"},
+        {".bashrc", ".bashrc.JOU"},
+        {"C:\\home\\u\\.profile", "C:\\home\\u\\.profile.JOU"},
+        {"/home/u/.profile", "/home/u/.profile.JOU"},
+        {".config.old", ".config.JOU"},
+        {"notes", "notes.JOU"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(journalNameFor(c.file), c.journal) << c.file;
 }
 
 TEST(JournalStream, OlderJournalsReadAsTheyWereWritten) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -159,9 +160,12 @@ RoundResult runRound(const fs::path& folder, unsigned seed) {
     waitFor(child.pid);
     child.input.reset();
 
-    // What reached the disk: the journal's keystrokes after its state key.
+    // What reached the disk: the journal's keystrokes after its state key
+    // (its file mark is no keystroke).
     const JournalDecoding journal = decodeJournal(readFile(folder / "work.JOU"));
-    result.keysJournalled = journal.events.empty() ? 0 : journal.events.size() - 1;
+    const auto keystrokes = static_cast<std::size_t>(std::count_if(
+        journal.events.begin(), journal.events.end(), [](const JournalEvent& e) { return !e.file && !e.position; }));
+    result.keysJournalled = keystrokes == 0 ? 0 : keystrokes - 1;
     EXPECT_LE(result.keysJournalled, killAfter) << "seed " << seed;
 
     EXPECT_TRUE(runToEnd(folder, {"--dump=recovered.txt", "work.txt", "/INIT=none/RECOVER"}, {})) << "seed " << seed;

@@ -70,6 +70,11 @@ BufferPlace placeOf(TextBuffer& buffer) {
 
 void resetTextModel() {
     location() = EditingLocation{};
+    // The pool is given back whole below, so the buffers' records do not go
+    // to the free lists one by one first (a long file's millions of lines).
+    for (TextBuffer* buffer = firstBuffer(); buffer != nullptr; buffer = buffer->next) {
+        buffer->topRecord = buffer->bottomRecord = nullptr;
+    }
     while (firstBuffer() != nullptr) deleteBuffer(firstBuffer());
     markers().clear();
     editSettings() = EditSettings{};

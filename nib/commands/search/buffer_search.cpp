@@ -4,6 +4,7 @@
 
 #include "nib/engine/display/message_codes.h"
 #include "nib/commands/editing_helpers.h"
+#include "nib/commands/search/literal_text.h"
 #include "nib/commands/search/pattern_matcher.h"
 #include "nib/engine/editing_location.h"
 #include "nib/engine/interrupt.h"
@@ -90,12 +91,7 @@ bool sameText(std::string_view text, std::string_view needle, bool exact) {
 // The first place at or after `from` (forward) or the last place before
 // `before` (backward) where `needle` stands in `text`.
 std::size_t findPlain(std::string_view text, std::string_view needle, std::size_t from, bool exact) {
-    if (exact) return text.find(needle, from);
-    const char first = folded(needle[0]);
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        if (folded(text[i]) == first && sameText(text.substr(i, needle.size()), needle, false)) return i;
-    }
-    return std::string_view::npos;
+    return search::findText(text, needle, from, exact);
 }
 
 std::size_t findPlainBack(std::string_view text, std::string_view needle, std::size_t before, bool exact) {
@@ -171,8 +167,20 @@ SearchOutcome searchPattern(SearchContext& context, const SearchRequest& request
     std::int64_t found = 0;
     bool aborted = false;
     std::uint32_t sinceCheck = 0;
+    // A line without the text every match holds on its first line is
+    // passed over whole, looked at once.
+    const std::string required = forward ? search::requiredOnStartLine(context.pattern()) : std::string();
+    const Record* looked = nullptr;
     Position p = from;
     for (;;) {
+        if (!required.empty() && p.record != looked) {
+            looked = p.record;
+            if (search::findText(p.record->view(), required, p.offset, request.exact) == std::string_view::npos) {
+                p.offset = p.record->length;
+                if (!stepCandidate(request, p, forward, aborted, sinceCheck)) break;
+                continue;
+            }
+        }
         // Bytes no match can begin with are passed over here, without a
         // call per byte.
         if (forward) {

@@ -2,7 +2,8 @@
 // matcher ends every start (within its step bound, or reporting that it
 // gave up), a match lies inside the text and ends after it starts, and the
 // filter of first characters never turns away a start where the whole tree
-// matches.
+// matches, and every match holds the pattern's required text on the line
+// where it begins.
 // Input: one byte n, then n bytes of pattern, then the text ("\n" between
 // lines). Both case modes are tried.
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "nib/commands/search/literal_text.h"
 #include "nib/commands/search/pattern.h"
 #include "nib/commands/search/pattern_matcher.h"
 #include "nib/commands/tests/lines_text.h"
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (compilePattern(source, pattern) != kov::kSuccess) return 0;
     nib::testing::LinesText lines(text);
     const std::size_t total = text.size();
+    const std::string required = requiredOnStartLine(pattern);
     for (const bool exact : {false, true}) {
         PatternMatcher matcher(pattern, lines, exact);
         PatternMatcher unfiltered(pattern, lines, exact, false);
@@ -43,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             MatchResult reference;
             const MatchOutcome expected = unfiltered.matchAt(at, reference);
             if (expected != MatchOutcome::TooComplex) check(outcome == expected);
+            if (expected == MatchOutcome::Match && !required.empty()) {
+                check(findText(lines.lines[lines.index(at)], required, at.offset, exact) != std::string_view::npos);
+            }
             if (outcome != MatchOutcome::Match) continue;
             check(result.start == reference.start && result.end == reference.end);
             check(lines.flat(result.start) <= total && lines.flat(result.end) <= total);

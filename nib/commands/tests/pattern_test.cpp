@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "nib/commands/search/literal_text.h"
 #include "nib/commands/search/pattern.h"
 #include "nib/commands/search/pattern_matcher.h"
 #include "nib/commands/tests/lines_text.h"
@@ -147,6 +148,58 @@ struct ErrorCase {
     std::string pattern;
     std::uint16_t error;  // 0: compiles
 };
+
+// The text a search looks for before the matcher runs: the longest literal
+// run every match holds on its first line, and none where an element before
+// it may cross a line or an alternative comes first.
+TEST(PatternRequiredText, LongestLiteralBeforeAnythingThatCrossesALine) {
+    const struct {
+        const char* pattern;
+        const char* required;
+    } cases[] = {
+        {"abc", "abc"},
+        {"%D{5} ne+dle", "edle"},  // the last e of e+ stands before dle
+        {"a*b", "b"},
+        {"[0-9]+kg", "kg"},
+        {".foo", "foo"},
+        {"a<b>c@d", "abcd"},       // marks take no character
+        {"x$y", "x"},              // a line end may follow x
+        {"a#b", "a"},
+        {"%Xfoo", ""},
+        {"(a|b)c", ""},
+        {"~'ab'c", ""},
+        {"x*", ""},
+        {"%(", ""},
+    };
+    for (const auto& c : cases) {
+        Pattern pattern;
+        ASSERT_EQ(compilePattern(c.pattern, pattern), kov::kSuccess) << c.pattern;
+        EXPECT_EQ(requiredOnStartLine(pattern), c.required) << c.pattern;
+    }
+}
+
+TEST(PatternRequiredText, FindingTextFoldsCaseUnlessExact) {
+    constexpr std::size_t npos = std::string_view::npos;
+    const struct {
+        const char* text;
+        const char* needle;
+        std::size_t from;
+        bool exact;
+        std::size_t found;
+    } cases[] = {
+        {"xABC", "abc", 0, false, 1},
+        {"xABC", "abc", 0, true, npos},
+        {"abcabc", "ABC", 1, false, 3},
+        {"aBcAbC", "abc", 0, false, 0},
+        {"ab", "abc", 0, false, npos},
+        {"abc", "c", 3, false, npos},
+        {"12x1", "1", 1, false, 3},
+        {"x", "", 1, false, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(findText(c.text, c.needle, c.from, c.exact), c.found) << c.text << " " << c.needle << " " << c.from;
+    }
+}
 
 TEST(PatternCompile, Errors) {
     const ErrorCase cases[] = {

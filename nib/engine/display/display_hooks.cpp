@@ -7,12 +7,12 @@ namespace nib {
 // A change may also have made the buffer modified: the title follows.
 void DisplayHooks::lineChanged(TextBuffer& buffer, Record&, std::int32_t line, std::uint16_t) {
     redrawLine(display_, buffer, line);
-    display_.refreshTitle(buffer);
+    display_.refreshTitleAfterChange(buffer);
 }
 
 void DisplayHooks::linesChanged(TextBuffer& buffer, std::int32_t line) {
     redrawFrom(display_, buffer, line);
-    display_.refreshTitle(buffer);
+    display_.refreshTitleAfterChange(buffer);
 }
 
 }  // namespace nib

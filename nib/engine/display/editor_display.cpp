@@ -95,6 +95,18 @@ void EditorDisplay::refreshTitle(TextBuffer& buffer) {
     screen_.setCaption(caption_);
 }
 
+void EditorDisplay::refreshTitleAfterChange(TextBuffer& buffer) {
+    if (buffer.has(TextBuffer::kModified)) {
+        const ScreenWindow* w = screen_.window(buffer.window);
+        const std::string_view mark = settings_.verbose ? "(mod) " : "! ";
+        if (w != nullptr && buffer.window != promptWindow_ && w->title.starts_with(mark) &&
+            std::string_view(w->title).substr(mark.size()).starts_with(buffer.nameView())) {
+            return;
+        }
+    }
+    refreshTitle(buffer);
+}
+
 void EditorDisplay::rebuildBufferMenus() {
     std::vector<BufferMenuItem> buffers, internal;
     int position = 0;

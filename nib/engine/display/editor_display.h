@@ -99,6 +99,9 @@ public:
     // current buffer, sets the caption, each when it changed. Nothing while
     // exiting.
     void refreshTitle(TextBuffer& buffer);
+    // The same after a change of the buffer's text, which can only have made
+    // it modified: once its title says so, nothing in it is rebuilt.
+    void refreshTitleAfterChange(TextBuffer& buffer);
 
     void rebuildBufferMenus();
 

@@ -29,6 +29,8 @@ bench_packages=(
   strace
   # the terminal client's VT100 data path against libvterm
   libvterm-dev
+  # the terminal client's file transfers against ZMODEM (sz to rz through a pty)
+  lrzsz
 )
 screenshot_packages=(
   # looking at the windows: scripts/screenshot-nib.sh

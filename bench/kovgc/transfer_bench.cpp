@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     if (::mkdtemp(pattern) == nullptr) return 1;
     const std::filesystem::path folder = pattern;
     std::filesystem::create_directories(folder / "down");
-    std::ofstream(folder / "UP.BIN", std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+    // In the download folder: the only one a host may read from by default.
+    std::ofstream(folder / "down" / "UP.BIN", std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
                                                                static_cast<std::streamsize>(content.size()));
     std::filesystem::current_path(folder);
 
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
 
     Direction up{"upload"};
     measure(
-        up, [&] { transfer.command("SEND UP.BIN"); },
+        up, [&] { transfer.command("SEND DOWN\\UP.BIN"); },
         [&] { return transfer.waitForUpload("UP.BIN", 0ms); }, [&] { return host.received().size(); });
     std::optional<kovhost::HostFile> got = transfer.uploaded("UP.BIN");
     up.whole = got && got->complete && got->content == content;

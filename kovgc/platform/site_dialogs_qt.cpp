@@ -41,6 +41,16 @@ public:
         utf8_ = new QCheckBox(sites::kUtf8Label, this);
         utf8_->setChecked(fields.utf8);
         form->addRow(QString(), utf8_);
+        // What the host may do to the user's files: the safe choices are the defaults.
+        readFolder_ = new QLineEdit(qt(fields.access.hostReadFolder), this);
+        readFolder_->setPlaceholderText(sites::kHostReadFolderHint);
+        form->addRow(sites::kHostReadFolderLabel, readFolder_);
+        everyDrive_ = new QCheckBox(sites::kHostReadsEveryDriveLabel, this);
+        everyDrive_->setChecked(fields.access.hostReadsEveryDrive);
+        form->addRow(QString(), everyDrive_);
+        mayReplace_ = new QCheckBox(sites::kHostMayReplaceLabel, this);
+        mayReplace_->setChecked(fields.access.hostMayReplace);
+        form->addRow(QString(), mayReplace_);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -53,7 +63,9 @@ public:
 private:
     void ok() {
         const kov::SiteForm fields{name_->text().toStdString(), address_->text().toStdString(),
-                                   type_->text().toStdString(), utf8_->isChecked()};
+                                   type_->text().toStdString(), utf8_->isChecked(),
+                                   SiteAccess{readFolder_->text().toStdString(), everyDrive_->isChecked(),
+                                              mayReplace_->isChecked()}};
         const SiteFormOutcome outcome = submit_(fields);
         if (outcome.kind == SiteFormOutcome::Kind::Kept) {
             QMessageBox::warning(this, sites::kFormTitle, outcome.message);
@@ -68,6 +80,9 @@ private:
     QLineEdit* address_;
     QLineEdit* type_;
     QCheckBox* utf8_;
+    QLineEdit* readFolder_;
+    QCheckBox* everyDrive_;
+    QCheckBox* mayReplace_;
 };
 
 class SitesWindow final : public QDialog {

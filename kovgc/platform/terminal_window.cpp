@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <algorithm>
@@ -268,6 +270,14 @@ void TerminalWindow::printerJobKept(std::string_view path) {
 
 void TerminalWindow::printerBytesDiscarded(std::uint64_t total) {
     passingNote(QString("Printer output that could not be printed or kept: %1 bytes discarded").arg(total));
+}
+
+void TerminalWindow::passingNote(std::string_view text) { passingNote(qt(text)); }
+
+std::string TerminalWindow::desktopDownloadFolder() const {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!folder.isEmpty()) return folder.toStdString();
+    return (QDir::homePath() + "/Downloads").toStdString();
 }
 
 void TerminalWindow::passingNote(const QString& text) {

@@ -56,6 +56,8 @@ public:
     void errorBox(std::string_view text) override;
     void noteBox(std::string_view text) override;
     bool confirm(std::string_view text) override;
+    void passingNote(std::string_view text) override;
+    std::string desktopDownloadFolder() const override;
     void setTitle(std::string_view title) override;
     void enableMenuPosition(int position, bool enabled) override;
     void showConnecting(std::string_view text) override;

@@ -22,6 +22,11 @@ Bytes encodeSite(const SiteRecord& site) {
         .text(kTagText4, fitField(site.text4, kText4Size))
         .integer(kTagType, static_cast<std::uint32_t>(site.type));
     if (site.profile == gc::HostProfile::Utf8) writer.integer(kTagProfile, static_cast<std::uint32_t>(site.profile));
+    const SiteAccess& access = site.access;
+    if (!access.hostReadFolder.empty())
+        writer.text(kTagHostReadFolder, fitField(access.hostReadFolder, kHostReadFolderSize));
+    if (access.hostReadsEveryDrive) writer.integer(kTagHostReadsEveryDrive, 1);
+    if (access.hostMayReplace) writer.integer(kTagHostMayReplace, 1);
     return writer.finish();
 }
 
@@ -35,6 +40,9 @@ SiteRecord decodeSite(ByteView body) {
     site.text4 = text(kTagText4, kText4Size);
     site.type = reader.integerOr0(kTagType) == 1 ? SiteType::Telnet : SiteType::KovTerm;
     site.profile = reader.integerOr0(kTagProfile) == 1 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
+    site.access.hostReadFolder = text(kTagHostReadFolder, kHostReadFolderSize);
+    site.access.hostReadsEveryDrive = reader.integerOr0(kTagHostReadsEveryDrive) == 1;
+    site.access.hostMayReplace = reader.integerOr0(kTagHostMayReplace) == 1;
     return site;
 }
 

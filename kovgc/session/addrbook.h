@@ -14,6 +14,7 @@
 #include "common/record.h"
 #include "common/status.h"
 #include "kovgc/emulation/host_profile.h"
+#include "kovgc/session/site_access.h"
 
 namespace kov {
 
@@ -30,6 +31,8 @@ struct SiteRecord {
     SiteType type = SiteType::KovTerm;
     // A UTF-8 host (meaningful for Telnet sites only).
     gc::HostProfile profile = gc::HostProfile::Kov32;
+    // What the host may do to the user's files.
+    SiteAccess access{};
 
     bool telnet() const { return type == SiteType::Telnet; }
 };
@@ -47,6 +50,15 @@ inline constexpr std::uint32_t kTagType = 14;
 // site's record stays as it always was; readers that do not know the tag
 // walk past it.
 inline constexpr std::uint32_t kTagProfile = 15;
+// What the host may do to the user's files, each written only when it
+// differs from the safe default, after the profile, for the same reason:
+// the folder the host may read (text), the host reads every drive
+// (integer 1), downloads may replace files (integer 1).
+inline constexpr std::uint32_t kTagHostReadFolder = 16;
+inline constexpr std::uint32_t kTagHostReadsEveryDrive = 17;
+inline constexpr std::uint32_t kTagHostMayReplace = 18;
+// A folder as long as a host path.
+inline constexpr std::size_t kHostReadFolderSize = 4096;
 
 // A record body is a few short texts; anything far larger is damage.
 inline constexpr std::size_t kMaxRecord = 64 * 1024;

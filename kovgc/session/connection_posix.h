@@ -16,6 +16,7 @@
 #include "kovgc/session/receive_path.h"
 #include "kovgc/emulation/host_profile.h"
 #include "kovgc/session/receive_stage.h"
+#include "kovgc/session/site_access.h"
 
 namespace kov {
 
@@ -25,6 +26,8 @@ struct ConnectRequest {
     bool telnet = false;
     // A UTF-8 host (Telnet mode only): its stream carries no link coding.
     gc::HostProfile profile = gc::HostProfile::Kov32;
+    // What the host may do to the user's files.
+    SiteAccess access{};
 };
 
 struct ConnectOutcome {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "kovgc/session/app_settings.h"
 
@@ -20,6 +21,29 @@ FileTransfer::FileTransfer(Sender& sender, const ReceivePath& receive, SessionWi
       engine_(control_, *this, *this),
       commands_(engine_, directory_) {}
 
+void FileTransfer::setDownloadDirectory(std::string folder) {
+    if (folder.empty()) folder = window_.desktopDownloadFolder();
+    if (folder.empty()) {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home != nullptr && *home != '\0' ? home : "/") + "/Downloads";
+    }
+    control_.setDownloadDirectory(std::move(folder));
+    applySiteAccess();
+}
+
+void FileTransfer::setSiteAccess(SiteAccess access) {
+    access_ = std::move(access);
+    applySiteAccess();
+}
+
+void FileTransfer::applySiteAccess() {
+    transfer::HostReach reach;
+    if (!access_.hostReadsEveryDrive)
+        reach.readFolder = access_.hostReadFolder.empty() ? control_.downloadDirectory() : access_.hostReadFolder;
+    reach.mayReplace = access_.hostMayReplace;
+    control_.setHostReach(std::move(reach));
+}
+
 double FileTransfer::seconds() const {
     return std::chrono::duration<double>(clock_.now().time_since_epoch()).count();
 }
@@ -31,7 +55,9 @@ void FileTransfer::transmit(std::span<const std::uint8_t> packet, bool selfAckno
 }
 
 void FileTransfer::feedSender() {
-    while (!waiting_.empty() && !sender_.packetSending()) {
+    // A data packet whose acknowledgement is still to come keeps its place:
+    // the sender acknowledges it once it has taken all of it.
+    while (!waiting_.empty() && sender_.readyForPacket()) {
         WaitingPacket next = std::move(waiting_.front());
         waiting_.pop_front();
         if (sender_.queuePacket(next.bytes, next.selfAcknowledge) != kSuccess) continue;  // longer than a packet can be
@@ -61,9 +87,10 @@ void FileTransfer::tick(std::chrono::steady_clock::time_point deadline) {
     // burst a tick. A data packet whose end filled a burst is acknowledged
     // by the next run, made here at once: otherwise the upload would stand
     // still until the next tick. A socket that takes no more ends the round:
-    // the sender keeps the rest for the next tick.
-    while ((sender_.packetSending() || sender_.selfAcknowledgePending()) && receive_.ring.empty() &&
-           clock_.now() < deadline) {
+    // the sender keeps the rest for the next tick. While the host holds
+    // XOFF nothing can go: its XON runs the sender again.
+    while ((sender_.packetSending() || sender_.selfAcknowledgePending()) && !sender_.state().hostXoff &&
+           receive_.ring.empty() && clock_.now() < deadline) {
         sender_.run();
         feedSender();
         if (sender_.unsentBytes() > 0) break;
@@ -79,7 +106,7 @@ void FileTransfer::upload() {
     std::optional<std::string> chosen = window_.chooseUploadFile(folder);
     if (!chosen || chosen->empty()) return;
     settings_.set(settings::kLastUpload, *chosen);
-    switch (engine_.sendFile(*chosen, std::nullopt, true)) {
+    switch (engine_.sendChosenFile(*chosen)) {
     case transfer::SendRefusal::None: break;
     case transfer::SendRefusal::NotFound: window_.errorBox(transfer::text::kNotFoundOrInvalid); break;
     case transfer::SendRefusal::CannotOpen: window_.errorBox(transfer::text::kUnableToOpen); break;
@@ -105,6 +132,7 @@ void FileTransfer::chooseFolder() {
         if (!folder.empty() && files_.makeFolders(folder) == kSuccess) {
             settings_.set(settings::kDownloadDirectory, folder);
             control_.setDownloadDirectory(folder);
+            applySiteAccess();
             return;
         }
         window_.errorBox(kUnableToCreateDirectory);

@@ -16,6 +16,7 @@
 #include "common/settings_store.h"
 #include "kovgc/session/receive_path.h"
 #include "kovgc/session/sender.h"
+#include "kovgc/session/site_access.h"
 #include "kovgc/session/window_seam.h"
 #include "kovgc/session/tick_clock.h"
 #include "kovgc/transfer/current_directory_posix.h"
@@ -40,8 +41,11 @@ public:
     FileTransfer(Sender& sender, const ReceivePath& receive, SessionWindow& window, TerminalSurface& surface,
                  SettingsStore& settings, const TickClock& clock);
 
-    // The download folder read at start-up ("DLDir").
-    void setDownloadDirectory(std::string folder) { control_.setDownloadDirectory(std::move(folder)); }
+    // The download folder read at start-up ("DLDir"); when none is chosen,
+    // the desktop's download folder, else ~/Downloads.
+    void setDownloadDirectory(std::string folder);
+    // A session starts with a site: what its host may reach.
+    void setSiteAccess(SiteAccess access);
 
     // --- from the link
     void packetLine(std::span<const std::uint8_t> line) { engine_.packetArrived(line); }
@@ -72,11 +76,14 @@ private:
     void setTitle(std::string_view title) override { window_.setTitle(title); }
     void clearTypingActivity() override { sender_.clearTypingActivity(); }
     void beep() override { surface_.beep(); }
+    void passingNote(std::string_view text) override { window_.passingNote(text); }
     // TransferClock
     double seconds() const override;
 
     // Hands waiting packets to the sender as it frees.
     void feedSender();
+    // The host's reach follows the site and the download folder.
+    void applySiteAccess();
 
     struct WaitingPacket {
         std::vector<std::uint8_t> bytes;
@@ -96,6 +103,7 @@ private:
     transfer::TransferControl control_;
     transfer::TransferEngine engine_;
     transfer::HostCommands commands_;
+    SiteAccess access_;
     std::deque<WaitingPacket> waiting_;
     bool hostOutputSeen_ = false;
     bool insideSender_ = false;

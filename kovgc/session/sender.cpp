@@ -41,7 +41,7 @@ void Sender::countDownTypingActivity() {
 }
 
 Status Sender::queuePacket(std::span<const std::uint8_t> packet, bool selfAcknowledge) {
-    if (packetActive_) return link::kChannelBusy;
+    if (!readyForPacket()) return link::kChannelBusy;
     if (packet.size() > link::kOutgoingPacketLimit) return link::kPacketTooLong;
     packet_.assign(packet.begin(), packet.end());
     packetTaken_ = 0;

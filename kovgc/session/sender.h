@@ -71,10 +71,13 @@ public:
     void clearTypingActivity() { state_.typingActivity = 0; }
 
     // Hands the sender a packet (without its CR); the caller then runs the
-    // sender. Refused while another is still going out, or when longer than
-    // a packet can be.
+    // sender. Refused while another is still going out or a data packet's
+    // acknowledgement is still to come (a new packet would take its mark, and
+    // data packets have no deadline: the upload would stand still for good),
+    // or when longer than a packet can be.
     Status queuePacket(std::span<const std::uint8_t> packet, bool selfAcknowledge);
     bool packetSending() const { return packetActive_; }
+    bool readyForPacket() const { return !packetActive_ && !selfAcknowledge_; }
     // A data packet has gone out whole, and the run that acknowledges it
     // (one that finds nothing more to send) has not come yet: its end fell
     // on the end of a burst.

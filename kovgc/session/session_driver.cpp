@@ -180,7 +180,7 @@ void SessionDriver::openSites() {
     }
     SitesDialog dialog(*addressBook_, siteSettings_);
     const std::optional<SiteRecord> site = window_.chooseSite(dialog);
-    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile});
+    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile, site->access});
 }
 
 void SessionDriver::designColours(gc::AttributeSet set) {
@@ -212,6 +212,7 @@ void SessionDriver::connect(const ConnectRequest& request) {
     viewer_.setGlyphText(profile == gc::HostProfile::Utf8 ? gc::unicodeText : gc::cp437Text);
     dataPath_.windowSizeChanged(model_.columns(), model_.rows());
     followHostProfile(profile == gc::HostProfile::Utf8);
+    transfer_.setSiteAccess(request.access);
     lastRequest_ = request;
     connecting_ = true;
     enableSessionMenus(false);

@@ -69,7 +69,7 @@ SiteForm SitesDialog::editForm() const {
     const SiteRecord* site = selectedSite();
     if (!site) return addForm();
     const bool utf8 = site->telnet() && site->profile == gc::HostProfile::Utf8;
-    return {site->name, site->address, site->telnet() ? "2" : "1", utf8};
+    return {site->name, site->address, site->telnet() ? "2" : "1", utf8, site->access};
 }
 
 SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
@@ -93,6 +93,8 @@ SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
     site.address = address;
     site.type = form.type.starts_with('2') || form.utf8 ? SiteType::Telnet : SiteType::KovTerm;
     site.profile = form.utf8 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
+    site.access = form.access;
+    site.access.hostReadFolder = fitField(form.access.hostReadFolder, addrbook::kHostReadFolderSize);
     book_.putAtHead(site);
     refill(site.name);
     settings_.setLastAddress(site.name);

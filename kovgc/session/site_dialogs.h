@@ -26,6 +26,10 @@ inline constexpr const char* kNameLabel = "Site name";
 inline constexpr const char* kAddressLabel = "Internet address";
 inline constexpr const char* kTypeLabel = "1=Kov-Term, 2=Telnet";
 inline constexpr const char* kUtf8Label = "UTF-8 host (Telnet)";
+inline constexpr const char* kHostReadFolderLabel = "Folder the host may read";
+inline constexpr const char* kHostReadFolderHint = "empty: the download folder";
+inline constexpr const char* kHostReadsEveryDriveLabel = "The host may read every file the drives reach";
+inline constexpr const char* kHostMayReplaceLabel = "Downloads may replace files of the same name";
 inline constexpr const char* kAddressRequired = "A site address must be specified";
 inline constexpr const char* kDuplicateName = "An entry with this name already exists";
 inline constexpr const char* kDeleteQuestion = "Are you sure you want to delete:\n%s";
@@ -48,6 +52,8 @@ struct SiteForm {
     std::string type;  // "1" Kov-Term, "2" Telnet; anything not starting with "2" is Kov-Term
     // A UTF-8 host rather than a Kov-32 one; it makes the site a Telnet one.
     bool utf8 = false;
+    // What the host may do to the user's files.
+    SiteAccess access{};
 };
 
 struct SiteFormOutcome {

@@ -54,7 +54,8 @@ inline constexpr const char* kConfirmTitle = "Please confirm";
 inline constexpr const char* kProgramTitle = "Kov-Term";
 // File transfer dialogs and their message.
 inline constexpr const char* kUploadDialogTitle = "Select file to upload";
-inline constexpr const char* kUploadFilter = "All files (*.*)";
+// "*" and not "*.*": on Linux many files have no dot in their name.
+inline constexpr const char* kUploadFilter = "All files (*)";
 inline constexpr const char* kDownloadDialogTitle = "File to download";
 inline constexpr const char* kFolderDialogTitle = "Select download directory";
 inline constexpr const char* kFolderFilter = "*";
@@ -73,6 +74,11 @@ public:
         (void)text;
         return false;
     }
+    // A note shown without holding the session (it comes from the tick).
+    virtual void passingNote(std::string_view text) { (void)text; }
+    // The desktop's download folder (empty: none known), where downloads go
+    // when the user has chosen no folder.
+    virtual std::string desktopDownloadFolder() const { return {}; }
 
     virtual void setTitle(std::string_view title) { (void)title; }
     // Greys or enables a position of the menu bar.

@@ -119,6 +119,23 @@ TEST_F(SitesFixture, Utf8BoxChoosesTheProfile) {
     EXPECT_TRUE(book.sites().front().telnet());
 }
 
+// What the host may do to the user's files: the safe defaults in a new
+// form, the user's choices kept in the file and brought back for Edit.
+TEST_F(SitesFixture, HostAccessIsChosenPerSite) {
+    SitesDialog dialog(book, settings);
+    EXPECT_EQ(dialog.addForm().access, SiteAccess{});
+    dialog.submitAdd({"kov", "kov.example", "1", false, SiteAccess{"/srv/shared", false, true}});
+    AddressBook again(AddressBook::pathIn(folder.path()));
+    again.load();
+    ASSERT_EQ(again.sites().size(), 1u);
+    EXPECT_EQ(again.sites()[0].access, (SiteAccess{"/srv/shared", false, true}));
+    SiteForm form = dialog.editForm();
+    EXPECT_EQ(form.access, (SiteAccess{"/srv/shared", false, true}));
+    form.access = {"", true, false};
+    dialog.submitEdit(form);
+    EXPECT_EQ(book.sites().front().access, (SiteAccess{"", true, false}));
+}
+
 TEST_F(SitesFixture, AddPutsTheSiteAtTheHeadSelectsItAndSaves) {
     have({"a"});
     SitesDialog dialog(book, settings);

@@ -1,6 +1,8 @@
 // "addrbook.dat": record bytes, order on load and save, damaged files.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/posix_io.h"
 #include "common/record_file.h"
 #include "kovgc/session/addrbook.h"
@@ -107,6 +109,79 @@ TEST(AddressBookFile, ProfileIsAnOptionalTag) {
                             .finish();
     EXPECT_EQ(decodeSite(later).name, "n");
     EXPECT_EQ(decodeSite(later).profile, gc::HostProfile::Utf8);
+}
+
+// What the host may do is written only where it differs from the safe
+// default, each in a tag of its own after the profile: a record without it
+// stays byte for byte what it was.
+TEST(AddressBookFile, HostAccessTagsAreWrittenOnlyWhenSet) {
+    SiteRecord plain{"x", "h", "", "", SiteType::Telnet};
+    EXPECT_EQ(encodeSite(plain), (Bytes{0x0A, 1, 'x', 0x0B, 1, 'h', 0x0C, 0, 0x0D, 0, 0x0E, 1, 1, 0}));
+    SiteRecord widened = plain;
+    widened.access = {"/srv", true, true};
+    EXPECT_EQ(encodeSite(widened), (Bytes{0x0A, 1, 'x', 0x0B, 1, 'h', 0x0C, 0, 0x0D, 0, 0x0E, 1, 1, 0x10, 4, '/', 's',
+                                          'r', 'v', 0x11, 1, 1, 0x12, 1, 1, 0}));
+    EXPECT_EQ(decodeSite(encodeSite(widened)).access, widened.access);
+}
+
+// The varint of the record format, written here on its own so that the
+// encoder under test cannot agree with itself.
+void appendVarint(Bytes& out, std::size_t value) {
+    do {
+        std::uint8_t byte = value & 0x7F;
+        value >>= 7;
+        if (value != 0) byte |= 0x80;
+        out.push_back(byte);
+    } while (value != 0);
+}
+
+void appendText(Bytes& out, std::uint32_t tag, const std::string& text) {
+    appendVarint(out, tag);
+    appendVarint(out, text.size());
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void appendOne(Bytes& out, std::uint32_t tag) { out.insert(out.end(), {static_cast<std::uint8_t>(tag), 1, 1}); }
+
+// Random sites, texts of any byte but zero and of any length up to past
+// their fields: the bytes written are the ones the format gives, and what
+// is read back is the site with its texts cut to their fields.
+TEST(AddressBookFile, RandomSitesWriteTheFormatsBytesAndReadBack) {
+    std::mt19937 random(26);
+    auto text = [&](std::size_t longest) {
+        std::string out(random() % (longest + 1), ' ');
+        for (char& c : out) c = static_cast<char>(1 + random() % 255);
+        return out;
+    };
+    auto cut = [](const std::string& value, std::size_t field) { return value.substr(0, field - 1); };
+    for (int round = 0; round < 500; ++round) {
+        SiteRecord site{text(60), text(120), text(60), text(40), random() % 2 ? SiteType::Telnet : SiteType::KovTerm};
+        site.profile = random() % 2 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
+        site.access = {random() % 2 ? text(300) : std::string(), random() % 2 == 0, random() % 2 == 0};
+
+        Bytes expected;
+        appendText(expected, 10, cut(site.name, 50));
+        appendText(expected, 11, cut(site.address, 100));
+        appendText(expected, 12, cut(site.text3, 50));
+        appendText(expected, 13, cut(site.text4, 32));
+        expected.insert(expected.end(), {14, 1, static_cast<std::uint8_t>(site.type == SiteType::Telnet ? 1 : 0)});
+        if (site.profile == gc::HostProfile::Utf8) appendOne(expected, 15);
+        if (!site.access.hostReadFolder.empty()) appendText(expected, 16, site.access.hostReadFolder);
+        if (site.access.hostReadsEveryDrive) appendOne(expected, 17);
+        if (site.access.hostMayReplace) appendOne(expected, 18);
+        expected.push_back(0);
+        const Bytes written = encodeSite(site);
+        ASSERT_EQ(written, expected) << "round " << round;
+
+        const SiteRecord read = decodeSite(written);
+        EXPECT_EQ(read.name, cut(site.name, 50));
+        EXPECT_EQ(read.address, cut(site.address, 100));
+        EXPECT_EQ(read.text3, cut(site.text3, 50));
+        EXPECT_EQ(read.text4, cut(site.text4, 32));
+        EXPECT_EQ(read.type, site.type);
+        EXPECT_EQ(read.profile, site.profile);
+        EXPECT_EQ(read.access, site.access);
+    }
 }
 
 TEST(AddressBookFile, MissingFieldsReadEmpty) {

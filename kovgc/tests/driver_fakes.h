@@ -18,6 +18,8 @@ namespace kov::testing {
 class RecordingWindow : public SessionWindow {
 public:
     std::vector<std::string> events;
+    // The desktop's download folder, as the window system tells it.
+    std::string desktopDownloads;
     std::map<int, bool> menuEnabled;  // menu bar position -> enabled
     std::optional<SiteRecord> siteToChoose;
     int sitesOpened = 0;
@@ -25,6 +27,8 @@ public:
 
     void errorBox(std::string_view text) override { events.push_back("error " + std::string(text)); }
     void noteBox(std::string_view text) override { events.push_back("note " + std::string(text)); }
+    void passingNote(std::string_view text) override { events.push_back("passing note " + std::string(text)); }
+    std::string desktopDownloadFolder() const override { return desktopDownloads; }
     void setTitle(std::string_view title) override { events.push_back("title " + std::string(title)); }
     void enableMenuPosition(int position, bool enabled) override { menuEnabled[position] = enabled; }
     void showConnecting(std::string_view text) override { events.push_back("connecting " + std::string(text)); }
@@ -44,6 +48,12 @@ public:
         for (const std::string& e : events)
             if (e == event) return true;
         return false;
+    }
+    // Events that begin with `prefix`.
+    std::size_t count(const std::string& prefix) const {
+        std::size_t found = 0;
+        for (const std::string& e : events) found += e.starts_with(prefix) ? 1 : 0;
+        return found;
     }
 };
 

@@ -32,7 +32,7 @@ TEST(TransferTickTest, TheTickAfterTheHeaderSendsTheWholeFile) {
         const std::string name = "F" + std::to_string(tail);
         folder.put(name, letters(transfer::kFileDataChunk + tail));
         transfer::TransferEngine& engine = rig.driver->fileTransfer().engine();
-        ASSERT_EQ(engine.sendFile(folder / name, std::nullopt, false), transfer::SendRefusal::None);
+        ASSERT_EQ(engine.sendChosenFile(folder / name), transfer::SendRefusal::None);
         rig.hostSends(kHeaderAccepted);
         rig.driver->tick();
         EXPECT_EQ(engine.state(), transfer::EngineState::EndOfFileSent) << "last data packet of " << tail << " bytes";

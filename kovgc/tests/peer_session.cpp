@@ -1,5 +1,6 @@
 #include "peer_session.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace kov::testing {
@@ -57,8 +58,9 @@ PeerSession::~PeerSession() {
     connection_.reset();
 }
 
-void PeerSession::start(const std::string& address, bool telnet, gc::HostProfile profile) {
-    driver_->start({"/nonexistent-kov-install/", testEnvironment(), ConnectRequest{"peer", address, telnet, profile}});
+void PeerSession::start(const std::string& address, bool telnet, gc::HostProfile profile, SiteAccess access) {
+    driver_->start({"/nonexistent-kov-install/", testEnvironment(),
+                    ConnectRequest{"peer", address, telnet, profile, std::move(access)}});
 }
 
 bool PeerSession::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, bool fastTime) {
@@ -143,7 +145,7 @@ void PeerSession::serverDisconnected() {
 }
 
 std::size_t PeerSession::sendRaw(std::span<const std::uint8_t> bytes) {
-    const std::size_t taken = connection_->sendRaw(bytes);
+    const std::size_t taken = connection_->sendRaw(bytes.first(std::min(bytes.size(), socketTakesAtMost)));
     sent_.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
     return taken;
 }

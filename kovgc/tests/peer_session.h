@@ -7,6 +7,8 @@
 // of a second.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,11 +27,22 @@ namespace kov::testing {
 inline constexpr int kPeerRows = 25;
 inline constexpr int kPeerColumns = 80;
 
-// A steady clock that the test can move ahead.
+// A steady clock that the test can move ahead, or stop: a loop that waits
+// for the clock to pass a deadline then never ends, which a watching
+// thread can tell (it starts the clock again).
 class SkewedClock final : public TickClock {
 public:
-    std::chrono::steady_clock::time_point now() const override { return std::chrono::steady_clock::now() + skew; }
+    std::chrono::steady_clock::time_point now() const override {
+        const auto stopped = stoppedAt_.load();
+        if (stopped != 0) return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(stopped));
+        return std::chrono::steady_clock::now() + skew;
+    }
+    void stop() { stoppedAt_ = (std::chrono::steady_clock::now() + skew).time_since_epoch().count(); }
+    void restart() { stoppedAt_ = 0; }
     std::chrono::steady_clock::duration skew{};
+
+private:
+    std::atomic<std::chrono::steady_clock::rep> stoppedAt_{0};
 };
 
 // The window's dialogs answer with what the test put here.
@@ -65,7 +78,8 @@ public:
 
     // Starts the driver in Telnet mode (or Kov-Term mode), connecting to
     // `address` at start. Settings the start reads are set before.
-    void start(const std::string& address, bool telnet = true, gc::HostProfile profile = gc::HostProfile::Kov32);
+    void start(const std::string& address, bool telnet = true, gc::HostProfile profile = gc::HostProfile::Kov32,
+               SiteAccess access = {});
 
     // Ticks until `done` holds or `limit` has passed; true when it held.
     // With `fastTime` each tick moves the client's clock 0.1 s ahead.
@@ -89,6 +103,10 @@ public:
     int beeps() const { return surface_.beeps; }
     // Every byte the client sent to the host, in order.
     const std::string& sent() const { return sent_; }
+    // The socket takes at most this many bytes of each burst, as a busy one
+    // does: the sender keeps the rest for its next run.
+    std::size_t socketTakesAtMost = SIZE_MAX;
+    SkewedClock& clock() { return clock_; }
 
     SessionDriver& driver() { return *driver_; }
     const gc::ScreenModel& model() const { return driver_->model(); }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 #include "window_rig.h"
 #include "kovgc/platform/transfer_dialogs_qt.h"
@@ -115,7 +116,12 @@ namespace {
 TEST(TransferDialogs, TitlesFiltersAndLimits) {
     std::unique_ptr<QFileDialog> upload = makeUploadDialog(nullptr, "/");
     EXPECT_EQ(upload->windowTitle(), "Select file to upload");
-    EXPECT_EQ(upload->nameFilters(), QStringList{"All files (*.*)"});
+    // Every file shows, those without a dot in their name too.
+    ASSERT_EQ(upload->nameFilters(), QStringList{"All files (*)"});
+    const QString pattern = upload->nameFilters().front().section('(', 1).chopped(1);
+    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(pattern));
+    for (const char* name : {"README", "Makefile", "a.txt", ".profile"})
+        EXPECT_TRUE(matches.match(name).hasMatch()) << name;
     EXPECT_EQ(upload->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(upload->directory().path(), "/");
 

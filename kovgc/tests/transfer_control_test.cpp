@@ -1,5 +1,6 @@
 // Transfer control: progress titles, the names downloads are stored under,
-// the "/" rule of messages, the beep, and the byte count at end of file.
+// the "/" rule of messages, the beep, the status text in the title, and
+// what the host is refused, told once a session.
 #include <gtest/gtest.h>
 
 #include "kovgc/tests/link_test_names.h"
@@ -45,7 +46,9 @@ public:
     void setTitle(std::string_view title) override { titles.emplace_back(title); }
     void clearTypingActivity() override { ++typingCleared; }
     void beep() override { ++beeps; }
+    void passingNote(std::string_view text) override { notes.emplace_back(text); }
     std::vector<std::string> titles;
+    std::vector<std::string> notes;
     int typingCleared = 0;
     int beeps = 0;
 };
@@ -53,12 +56,16 @@ public:
 // Files that keep what is written and tell what was completed or dropped.
 class NoteFiles final : public transfer::TransferFiles {
 public:
-    Status findFirst(std::string_view, std::string&) override { return transfer::kFileNotFound; }
+    void setHostReach(transfer::HostReach) override {}
+    Status findFirst(std::string_view, std::string&) override { return findResult; }
     Status findNext(std::string&) override { return transfer::kFileNotFound; }
-    Status openForReading(const std::string&, std::uint64_t&) override { return transfer::kFileNotFound; }
+    Status openForReading(const std::string&, std::uint64_t&, transfer::NamedBy) override {
+        return transfer::kFileNotFound;
+    }
     Status read(std::span<std::uint8_t>, std::size_t&) override { return transfer::kEndOfFile; }
     Status create(std::string_view folder, std::string_view name) override {
         created.push_back(std::string(folder) + "|" + std::string(name));
+        if (createResult != kSuccess) return createResult;
         open = true;
         return kSuccess;
     }
@@ -74,6 +81,8 @@ public:
     }
     bool isOpen() const override { return open; }
     Status makeFolders(std::string_view) override { return kSuccess; }
+    Status findResult = transfer::kFileNotFound;
+    Status createResult = kSuccess;
     std::vector<std::string> created;
     bool open = false;
     int completed = 0;
@@ -148,16 +157,31 @@ TEST(Status, BeepsOnlyForMenuStartedTransfers) {
     EXPECT_EQ(rig.control.lastStatus(), transfer::TransferKind::Finished);
 }
 
-TEST(EndOfFile, ByteCountMustMatchTheHeader) {
+TEST(Status, TextStaysInTheTitle) {
     ControlRig rig;
-    rig.control.create("a", 3);
-    rig.control.write(bytesOf("ab"));
-    EXPECT_EQ(rig.control.completeDownload(), transfer::kSizeMismatch);
-    EXPECT_EQ(rig.files.dropped, 1);
-    rig.control.create("a", 2);
-    rig.control.write(bytesOf("ab"));
-    EXPECT_EQ(rig.control.completeDownload(), kSuccess);
-    EXPECT_EQ(rig.files.completed, 1);
+    rig.control.statusTextChanged("30010005/File not found");
+    EXPECT_EQ(rig.window.titles.back(), "Kov-Term - File not found");
+}
+
+// What lies outside the host's reach is answered as missing; the user hears
+// of each name once a session, and again in the next.
+TEST(Refusals, AnsweredAsTheProtocolsStatusesAndToldOnceASession) {
+    ControlRig rig;
+    rig.control.setDownloadDirectory("/dl");
+    rig.files.findResult = transfer::kAccessDenied;
+    std::string path;
+    EXPECT_EQ(rig.control.findFirst("C:\\SECRET", path), transfer::kFileNotFound);
+    EXPECT_EQ(rig.control.findFirst("C:\\SECRET", path), transfer::kFileNotFound);
+    rig.files.createResult = transfer::kAccessDenied;
+    EXPECT_EQ(rig.control.create("REPORT.TXT", 1), transfer::kAccessDenied);
+    EXPECT_EQ(rig.control.create("dir\\..", 1), transfer::kCreateFailed);
+    ASSERT_EQ(rig.window.notes.size(), 3u);
+    EXPECT_NE(rig.window.notes[0].find("C:\\SECRET"), std::string::npos) << rig.window.notes[0];
+    EXPECT_NE(rig.window.notes[1].find("REPORT.TXT"), std::string::npos) << rig.window.notes[1];
+    EXPECT_NE(rig.window.notes[2].find("dir\\.."), std::string::npos) << rig.window.notes[2];
+    rig.control.clearStatus();  // the next session
+    EXPECT_EQ(rig.control.findFirst("C:\\SECRET", path), transfer::kFileNotFound);
+    EXPECT_EQ(rig.window.notes.size(), 4u);
 }
 
 }  // namespace

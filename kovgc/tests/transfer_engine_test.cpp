@@ -74,13 +74,14 @@ TEST(Download, FailuresAreAnsweredWithTheirCodes) {
         EXPECT_EQ(rig.engine.state(), EngineState::Failed);
     }
     {
-        EngineRig rig;  // a lost data packet: the end of file does not match the size
+        EngineRig rig;  // a lost data packet: a gap in the sequence before the end of file
         rig.host(hostData(0, Subtype::Header, "x.txt[00000004]"));
         rig.host(hostData(1, Subtype::FileData, "ab"));
         rig.host(hostData(3, Subtype::EndOfFile, ""));
-        EXPECT_EQ(rig.port.lastText().substr(9, 9), "3001010C/");
+        EXPECT_EQ(rig.port.lastText().substr(9, 9), "3001F001/");
         EXPECT_TRUE(rig.services.written.empty());
         EXPECT_EQ(rig.engine.state(), EngineState::Failed);
+        EXPECT_EQ(rig.engine.statusText(), "File incomplete: a data packet was lost");
     }
     {
         EngineRig rig;  // a write error is kept for the end of file
@@ -96,6 +97,23 @@ TEST(Download, FailuresAreAnsweredWithTheirCodes) {
         EngineRig rig;  // no size in the header
         rig.host(hostData(0, Subtype::Header, "x.txt"));
         EXPECT_EQ(rig.port.lastText().substr(9, 9), "30010004/");
+    }
+}
+
+// Record and text files may hold more or fewer bytes than announced: a file
+// that ends properly is kept either way, and the user is told.
+TEST(Download, SizeOtherThanAnnouncedIsKeptAndTold) {
+    for (std::string_view size : {"00000003", "00000009"}) {
+        EngineRig rig;
+        rig.host(hostData(0, Subtype::Header, "x.txt[" + std::string(size) + "]"));
+        rig.host(hostData(1, Subtype::FileData, "abcd"));
+        rig.host(hostData(2, Subtype::EndOfFile, ""));
+        EXPECT_EQ(rig.port.lastText(), accepted(2));
+        EXPECT_EQ(rig.services.written["x.txt"], bytesOf("abcd"));
+        EXPECT_EQ(rig.engine.statusText(),
+                  "x.txt: 4 bytes received, " + std::to_string(std::stoul(std::string(size), nullptr, 16)) +
+                      " announced");
+        EXPECT_NE(rig.engine.state(), EngineState::Failed);
     }
 }
 
@@ -142,6 +160,10 @@ TEST(Answers, ErrorCodeForm) {
     expected.push_back(0);
     EXPECT_EQ(rig.port.sent.back().bytes, expected);
     EXPECT_EQ(rig.engine.state(), EngineState::Failed);
+    rig.engine.acknowledge(1);
+    EXPECT_EQ(rig.port.lastText(), "A H      1");
+    // A host command line carries no sequence, whatever the last transfer's was.
+    rig.host(hostData(5, Subtype::Note, ""));
     rig.engine.acknowledge(1);
     EXPECT_EQ(rig.port.lastText(), "A H      1");
     rig.engine.message("Invalid command");

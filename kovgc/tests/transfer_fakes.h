@@ -61,7 +61,8 @@ public:
         path = batch[next++];
         return kSuccess;
     }
-    Status openForReading(const std::string& path, std::uint64_t& size) override {
+    Status openForReading(const std::string& path, std::uint64_t& size, transfer::NamedBy by) override {
+        namedBy.push_back(by);
         auto found = files.find(path);
         if (found == files.end()) return transfer::kFileNotFound;
         size = sizes.count(path) ? sizes[path] : found->second.size();
@@ -95,7 +96,6 @@ public:
     }
     Status completeDownload() override {
         open = false;
-        if (pending.size() != downloadSize) return transfer::kSizeMismatch;
         written[downloading] = pending;
         return kSuccess;
     }
@@ -103,6 +103,7 @@ public:
     bool fileOpen() const override { return open; }
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
     void status(transfer::TransferKind kind) override { statuses.push_back(kind); }
+    void statusTextChanged(std::string_view text) override { statusTexts.emplace_back(text); }
     void finished() override { ++finishedCount; }
 
     std::map<std::string, Bytes> files;
@@ -113,6 +114,7 @@ public:
     bool failWrites = false;
 
     std::vector<std::string> patterns;
+    std::vector<transfer::NamedBy> namedBy;
     std::vector<std::string> batch;
     std::size_t next = 0;
     std::string reading;
@@ -125,6 +127,7 @@ public:
     std::vector<std::string> created;
     std::vector<std::string> messages;
     std::vector<transfer::TransferKind> statuses;
+    std::vector<std::string> statusTexts;
     int finishedCount = 0;
 };
 

@@ -1,6 +1,8 @@
 // The POSIX file side of transfers in a scratch folder: downloads appear
 // under their name only when complete, never outside the folder and never
-// through a symbolic link; batches are searched in their own folder.
+// through a symbolic link, and replace nothing without leave; batches are
+// searched in their own folder; the host reads only within its reach, and
+// never waits on a FIFO.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +19,10 @@ using transfer::PosixTransferFiles;
 
 class PosixFiles : public ::testing::Test {
 protected:
-    PosixFiles() { drives.map('D', folder.path()); }
+    PosixFiles() {
+        drives.map('D', folder.path());
+        files.setHostReach({"", true});
+    }
     TransferFolder folder;
     DriveTable drives;
     PosixTransferFiles files{drives};
@@ -84,7 +89,7 @@ TEST_F(PosixFiles, BatchIsSearchedInThePatternsFolderAndSkipsFolders) {
     EXPECT_EQ(found, (std::vector<std::string>{folder / "data/a.txt", folder / "data/b.txt"}));
 
     std::uint64_t size = 0;
-    ASSERT_EQ(files.openForReading(found[1], size), kSuccess);
+    ASSERT_EQ(files.openForReading(found[1], size, transfer::NamedBy::Host), kSuccess);
     EXPECT_EQ(size, 2u);
     std::array<std::uint8_t, 8> buffer;
     std::size_t count = 0;
@@ -95,7 +100,64 @@ TEST_F(PosixFiles, BatchIsSearchedInThePatternsFolderAndSkipsFolders) {
     EXPECT_EQ(files.findFirst("D:\\DATA\\*.XYZ", path), transfer::kFileNotFound);
     ASSERT_EQ(files.findFirst("D:\\DATA\\A.TXT", path), kSuccess) << "a name without wildcards is itself";
     EXPECT_EQ(path, folder / "data/a.txt");
-    EXPECT_NE(files.openForReading(folder / "data/d.txt", size), kSuccess) << "a folder is no file to send";
+    EXPECT_NE(files.openForReading(folder / "data/d.txt", size, transfer::NamedBy::User), kSuccess)
+        << "a folder is no file to send";
+}
+
+TEST_F(PosixFiles, DownloadReplacesNothingWithoutLeave) {
+    files.setHostReach({"", false});
+    folder.put("dl/a.txt", bytesOf("old"));
+    EXPECT_EQ(files.create(folder / "dl", "a.txt"), transfer::kAccessDenied);
+    // A file that takes the name while the download runs stays as well.
+    ASSERT_EQ(files.create(folder / "dl", "b.txt"), kSuccess);
+    files.write(bytesOf("new"));
+    folder.put("dl/b.txt", bytesOf("theirs"));
+    EXPECT_EQ(files.complete(), transfer::kAccessDenied);
+    EXPECT_EQ(folder.get("dl/a.txt"), bytesOf("old"));
+    EXPECT_EQ(folder.get("dl/b.txt"), bytesOf("theirs"));
+    EXPECT_EQ(folder.names("dl"), (std::vector<std::string>{"a.txt", "b.txt"})) << "no temporary file left";
+    EXPECT_NE(files.create("", "c.txt"), kSuccess) << "never the current directory";
+}
+
+// The host reads beneath its folder only: not above it, not through a link
+// that leads out, not a link at the end of its name; the user's own choice
+// is not limited.
+TEST_F(PosixFiles, HostReadsOnlyWithinItsReach) {
+    folder.put("reach/in.txt", bytesOf("in"));
+    folder.put("reach/sub/deep.txt", bytesOf("deep"));
+    folder.put("secret.txt", bytesOf("secret"));
+    std::filesystem::create_symlink(folder / "secret.txt", folder / "reach/link.txt");
+    std::filesystem::create_symlink(folder.path(), folder / "reach/up");
+    files.setHostReach({folder / "reach", false});
+    struct Case {
+        const char* specification;
+        bool found;
+    };
+    const Case cases[] = {
+        {"D:\\REACH\\IN.TXT", true},
+        {"D:\\REACH\\SUB\\DEEP.TXT", true},
+        {"D:\\REACH\\*.TXT", true},
+        {"D:\\SECRET.TXT", false},
+        {"D:\\REACH\\..\\SECRET.TXT", false},
+        {"D:\\REACH\\UP\\SECRET.TXT", false},
+        {"D:\\*.TXT", false},
+        {"D:\\REACH\\UP\\*.TXT", false},
+    };
+    for (const Case& row : cases) {
+        std::string path;
+        Status found = files.findFirst(row.specification, path);
+        EXPECT_EQ(found == kSuccess, row.found) << row.specification;
+        if (found != kSuccess) {
+            EXPECT_EQ(found, transfer::kAccessDenied) << row.specification;
+        }
+    }
+    std::uint64_t size = 0;
+    EXPECT_EQ(files.openForReading(folder / "reach/in.txt", size, transfer::NamedBy::Host), kSuccess);
+    EXPECT_NE(files.openForReading(folder / "reach/link.txt", size, transfer::NamedBy::Host), kSuccess);
+    EXPECT_NE(files.openForReading(folder / "reach/up/secret.txt", size, transfer::NamedBy::Host), kSuccess);
+    EXPECT_NE(files.openForReading(folder / "secret.txt", size, transfer::NamedBy::Host), kSuccess);
+    EXPECT_EQ(files.openForReading(folder / "secret.txt", size, transfer::NamedBy::User), kSuccess);
+    EXPECT_EQ(files.openForReading(folder / "reach/link.txt", size, transfer::NamedBy::User), kSuccess);
 }
 
 }  // namespace

@@ -139,12 +139,12 @@ protected:
 TEST_F(HostScript, OffersFetchesAndStoresFilesWhole) {
     std::vector<std::uint8_t> down = randomBytes(300000, 1), up = randomBytes(200001, 2);
     folder_.put("offered.bin", down);
-    folder_.put("UP.BIN", up);
+    folder_.put("downloads/UP.BIN", up);  // the host reads in the download folder only
     EXPECT_EQ(play("level 3\n"
                    "offer DOWN.BIN offered.bin\n"
                    "command GET DOWN.BIN\n"
                    "download DOWN.BIN\n"
-                   "command SEND UP.BIN\n"
+                   "command SEND DOWNLOADS\\UP.BIN\n"
                    "upload UP.BIN stored.bin\n"
                    "text Both went whole.\n"),
               0);

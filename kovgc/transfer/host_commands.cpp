@@ -89,9 +89,9 @@ void HostCommands::send(std::string_view argument, bool stripPath) {
     }
     switch (engine_.sendFile(pcFile, hostName, false)) {
     case SendRefusal::None: break;
-    case SendRefusal::NotFound: engine_.message(text::kFileNotFound); break;
-    case SendRefusal::CannotOpen: engine_.message(text::kUnableToOpen); break;
-    case SendRefusal::TooLarge: engine_.message(text::kTooLarge); break;
+    case SendRefusal::NotFound: engine_.refuse(text::kFileNotFound); break;
+    case SendRefusal::CannotOpen: engine_.refuse(text::kUnableToOpen); break;
+    case SendRefusal::TooLarge: engine_.refuse(text::kTooLarge); break;
     }
 }
 

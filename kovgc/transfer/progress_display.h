@@ -22,6 +22,8 @@ public:
     // A transfer starting ends the typing burst limit of the sender.
     virtual void clearTypingActivity() {}
     virtual void beep() {}
+    // A note that does not hold the session until it is answered.
+    virtual void passingNote(std::string_view text) { (void)text; }
 };
 
 // "Downloading name:" and the rest, for `done` of `size` bytes after

@@ -17,20 +17,38 @@ std::string_view messageAfterSlash(std::string_view text) {
     return text.substr(slash + 1);
 }
 
+namespace {
+
+constexpr std::string_view kNotReadable = "The host was refused a file outside the folder it may read: ";
+constexpr std::string_view kWouldReplace = "The host was refused a download that would replace a file: ";
+constexpr std::string_view kOutsideDownloads = "The host was refused a download outside the download folder: ";
+
+}  // namespace
+
 void TransferControl::clearStatus() {
     statusMessage_.clear();
+    refusedNames_.clear();
     progress_.clear();
 }
 
+void TransferControl::refused(std::string_view note, std::string_view name) {
+    if (!refusedNames_.emplace(name).second) return;
+    window_.passingNote(std::string(note) + std::string(name));
+}
+
 Status TransferControl::findFirst(std::string_view pattern, std::string& path) {
-    return files_.findFirst(pattern, path);
+    Status found = files_.findFirst(pattern, path);
+    if (found != kAccessDenied) return found;
+    // Answered as missing: the host learns nothing of what lies outside.
+    refused(kNotReadable, pattern);
+    return kFileNotFound;
 }
 
 Status TransferControl::findNext(std::string& path) { return files_.findNext(path); }
 
-Status TransferControl::openForReading(const std::string& path, std::uint64_t& size) {
+Status TransferControl::openForReading(const std::string& path, std::uint64_t& size, NamedBy namedBy) {
     if (files_.isOpen()) files_.close();
-    Status opened = files_.openForReading(path, size);
+    Status opened = files_.openForReading(path, size, namedBy);
     if (opened != kSuccess) return kFileNotFound;
     size_ = size;
     done_ = 0;
@@ -49,11 +67,17 @@ Status TransferControl::read(std::span<std::uint8_t> buffer, std::size_t& count)
 
 Status TransferControl::create(std::string_view name, std::uint32_t size) {
     std::optional<std::string_view> stored = downloadName(name);
-    if (!stored) return kCreateFailed;
+    if (!stored) {
+        refused(kOutsideDownloads, name);
+        return kCreateFailed;
+    }
     if (files_.isOpen()) files_.close();
-    if (files_.create(downloadDirectory_, *stored) != kSuccess) return kCreateFailed;
+    Status created = files_.create(downloadDirectory_, *stored);
+    if (created == kAccessDenied) refused(kWouldReplace, name);
+    if (created != kSuccess) return created == kAccessDenied ? kAccessDenied : kCreateFailed;
     size_ = size;
     done_ = 0;
+    progressName_.assign(*stored);
     progress_.start(*stored, size, Direction::Download);
     return kSuccess;
 }
@@ -67,11 +91,10 @@ Status TransferControl::write(std::span<const std::uint8_t> bytes) {
 }
 
 Status TransferControl::completeDownload() {
-    if (done_ != size_) {
-        files_.close();
-        return kSizeMismatch;
-    }
-    return files_.complete();
+    Status completed = files_.complete();
+    // Taken meanwhile: the file of that name stays as it is.
+    if (completed == kAccessDenied) refused(kWouldReplace, progressName_);
+    return completed;
 }
 
 void TransferControl::close() { files_.close(); }
@@ -88,6 +111,11 @@ void TransferControl::showMessage(std::string_view text) {
 void TransferControl::status(TransferKind kind) {
     lastStatus_ = kind;
     if (menuStarted_) window_.beep();
+}
+
+void TransferControl::statusTextChanged(std::string_view text) {
+    // Failures and notices stay in the title until the next transfer shows its progress.
+    window_.setTitle(std::string(kIdleTitle) + " - " + std::string(messageAfterSlash(text)));
 }
 
 }  // namespace kov::transfer

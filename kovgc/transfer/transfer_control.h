@@ -1,10 +1,12 @@
 // The engine's local services: its files (through TransferFiles), the
-// download directory, the progress title, the messages and the status, with
-// a beep for transfers the user started from the menu.
+// download directory, what the host may reach, the progress title, the
+// messages and the status, with a beep for transfers the user started from
+// the menu and the status text in the title.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,9 +30,12 @@ public:
     TransferControl(TransferFiles& files, ProgressWindow& window, const TransferClock& clock)
         : files_(files), window_(window), progress_(window, clock) {}
 
-    // "DLDir": empty means the current directory.
+    // The download folder: "DLDir", else the desktop's download folder.
+    // Downloads never land anywhere else.
     void setDownloadDirectory(std::string folder) { downloadDirectory_ = std::move(folder); }
     const std::string& downloadDirectory() const { return downloadDirectory_; }
+    // What the host of this session may reach.
+    void setHostReach(HostReach reach) { files_.setHostReach(std::move(reach)); }
 
     bool menuStarted() const { return menuStarted_; }
     TransferKind lastStatus() const { return lastStatus_; }
@@ -42,7 +47,7 @@ public:
     void beginTransfer(bool menuStarted) override { menuStarted_ = menuStarted; }
     Status findFirst(std::string_view pattern, std::string& path) override;
     Status findNext(std::string& path) override;
-    Status openForReading(const std::string& path, std::uint64_t& size) override;
+    Status openForReading(const std::string& path, std::uint64_t& size, NamedBy namedBy) override;
     Status read(std::span<std::uint8_t> buffer, std::size_t& count) override;
     Status create(std::string_view name, std::uint32_t size) override;
     Status write(std::span<const std::uint8_t> bytes) override;
@@ -53,8 +58,12 @@ public:
     void clearProgress() override { progress_.clear(); }
     void showMessage(std::string_view text) override;
     void status(TransferKind kind) override;
+    void statusTextChanged(std::string_view text) override;
 
 private:
+    // A name the host was refused: the user hears of each once a session.
+    void refused(std::string_view note, std::string_view name);
+
     TransferFiles& files_;
     ProgressWindow& window_;
     ProgressDisplay progress_;
@@ -62,6 +71,8 @@ private:
     bool menuStarted_ = false;
     TransferKind lastStatus_ = TransferKind::Finished;
     std::string statusMessage_;
+    std::set<std::string, std::less<>> refusedNames_;
+    std::string progressName_;
     std::uint64_t size_ = 0;
     std::uint64_t done_ = 0;
 };

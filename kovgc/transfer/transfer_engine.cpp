@@ -20,6 +20,14 @@ std::string_view textUpToZero(std::span<const std::uint8_t> bytes) {
     return text.substr(0, text.find('\0'));
 }
 
+// The name an upload is announced under: a single file's as the host wrote
+// it (its command line upper-cased), a batch's files under their own.
+std::string_view announcedName(std::string_view specification, std::string_view found) {
+    return lastPathComponent(isBatchSpecification(specification) ? found : specification);
+}
+
+int nextSequence(int sequence) { return sequence >= kSequenceWrap ? 0 : sequence + 1; }
+
 // Names go as they stand when decoding leaves them so, which suits a host
 // that reads them plainly as well as one that decodes them.
 bool decodesAsItself(std::span<const std::uint8_t> text) {
@@ -41,23 +49,36 @@ void TransferEngine::requestFile(std::string_view name, bool menuStarted) {
     state_ = EngineState::Receiving;
 }
 
-SendRefusal TransferEngine::sendFile(std::string_view path, std::optional<std::string_view> hostName,
+SendRefusal TransferEngine::sendFile(std::string_view specification, std::optional<std::string_view> hostName,
                                      bool menuStarted) {
     std::string found;
-    if (services_.findFirst(path, found) != kSuccess) return SendRefusal::NotFound;
+    if (services_.findFirst(specification, found) != kSuccess) return SendRefusal::NotFound;
     services_.beginTransfer(menuStarted);
-    return startFile(found, hostName);
+    batch_ = isBatchSpecification(specification);
+    return startFile(found, hostName ? *hostName : announcedName(specification, found), NamedBy::Host);
+}
+
+SendRefusal TransferEngine::sendChosenFile(std::string_view path) {
+    services_.beginTransfer(true);
+    batch_ = false;
+    const std::string file(path);
+    return startFile(file, path.substr(path.find_last_of('/') + 1), NamedBy::User);
 }
 
 void TransferEngine::acknowledge(Status code) {
-    answer(currentSequenceCharacter(), code);
+    answer(kNoSequence, code);
     if (code != kSuccess && code != kHostCommandDone) {
-        setStatusText(formatMessage(systemMessages(), code));
+        setStatusText(formatMessage(ownMessages(), systemMessages(), code));
         state_ = EngineState::Failed;
     }
 }
 
 void TransferEngine::message(std::string_view text) { transmit(builder_.message(text), false, false); }
+
+void TransferEngine::refuse(std::string_view text) {
+    message(text);
+    setStatusText(text);
+}
 
 // --- events
 
@@ -112,9 +133,9 @@ void TransferEngine::answerArrived(const HostPacket& packet) {
     awaiting_ = false;
     if (status != kAccepted) {
         std::string_view text = textUpToZero(packet.body);
+        closeFile();
         services_.showMessage(text);
         setStatusText(text);
-        closeFile();
         state_ = EngineState::Failed;
         services_.status(TransferKind::Failed);
         return;
@@ -159,9 +180,9 @@ void TransferEngine::sendNextChunk() {
 
 void TransferEngine::nextFileOfBatch() {
     std::string path;
-    while (services_.findNext(path) == kSuccess) {
+    while (batch_ && services_.findNext(path) == kSuccess) {
         closeFile();
-        SendRefusal refusal = startFile(path, std::nullopt);
+        SendRefusal refusal = startFile(path, lastPathComponent(path), NamedBy::Host);
         if (refusal == SendRefusal::None) return;
         if (refusal != SendRefusal::TooLarge) break;
     }
@@ -175,10 +196,9 @@ void TransferEngine::endBatch() {
     services_.finished();
 }
 
-SendRefusal TransferEngine::startFile(const std::string& path, std::optional<std::string_view> hostName) {
+SendRefusal TransferEngine::startFile(const std::string& path, std::string_view name, NamedBy namedBy) {
     std::uint64_t size = 0;
-    if (services_.openForReading(path, size) != kSuccess) return SendRefusal::CannotOpen;
-    std::string_view name = hostName ? *hostName : lastPathComponent(path);
+    if (services_.openForReading(path, size, namedBy) != kSuccess) return SendRefusal::CannotOpen;
     if (size > kLargestFile) {
         services_.close();
         services_.showMessage(text::kTooLarge);
@@ -209,8 +229,14 @@ void TransferEngine::dataArrived(const HostPacket& packet) {
         transmit(builder_.refusal(packet.sequenceCharacter), false, false);
         return;
     }
-    sequence_ = packet.sequenceCharacter - kSequenceBias;
-    switch (static_cast<Subtype>(packet.subtype)) {
+    const int sequence = packet.sequenceCharacter - kSequenceBias;
+    // Data packets are never answered: a lost one shows only as a gap in the
+    // sequence of what follows it.
+    const auto subtype = static_cast<Subtype>(packet.subtype);
+    if ((subtype == Subtype::FileData || subtype == Subtype::EndOfFile) && sequence != nextSequence(sequence_))
+        packetLost_ = true;
+    sequence_ = sequence;
+    switch (subtype) {
     case Subtype::Request: hostRequest(packet); break;
     case Subtype::Header: hostHeader(packet); break;
     case Subtype::FileData: hostFileData(packet); break;
@@ -228,15 +254,20 @@ void TransferEngine::dataArrived(const HostPacket& packet) {
 
 void TransferEngine::hostRequest(const HostPacket& packet) {
     std::string path;
-    Status found = services_.findFirst(asText(decoded_), path);
+    const std::string specification(asText(decoded_));
+    Status found = services_.findFirst(specification, path);
     if (found != kSuccess) {
         answer(packet.sequenceCharacter, found);
         return;
     }
     services_.beginTransfer(false);
-    switch (startFile(path, std::nullopt)) {
+    batch_ = isBatchSpecification(specification);
+    switch (startFile(path, announcedName(specification, path), NamedBy::Host)) {
     case SendRefusal::None: services_.status(TransferKind::InProgress); break;
-    case SendRefusal::TooLarge: answer(packet.sequenceCharacter, kFileTooLarge); break;
+    case SendRefusal::TooLarge:
+        answer(packet.sequenceCharacter, kFileTooLarge);
+        setStatusText(formatMessage(ownMessages(), kFileTooLarge));
+        break;
     default: answer(packet.sequenceCharacter, kFileNotFound); break;
     }
 }
@@ -244,6 +275,8 @@ void TransferEngine::hostRequest(const HostPacket& packet) {
 void TransferEngine::hostHeader(const HostPacket& packet) {
     closeFile();
     downloadError_ = kSuccess;
+    packetLost_ = false;
+    receivedBytes_ = 0;
     // The header answers a request of ours, whether or not an answer came first.
     if (state_ == EngineState::Receiving && awaiting_) {
         stopDeadline();
@@ -258,6 +291,8 @@ void TransferEngine::hostHeader(const HostPacket& packet) {
         answer(packet.sequenceCharacter, created);
         return;
     }
+    downloadName_.assign(header->name);
+    announcedSize_ = header->size;
     state_ = EngineState::Receiving;
     services_.status(TransferKind::InProgress);
     answer(packet.sequenceCharacter, kSuccess);
@@ -269,6 +304,7 @@ void TransferEngine::hostFileData(const HostPacket& packet) {
         return;
     }
     Status written = services_.write(decoded_);
+    receivedBytes_ += decoded_.size();
     if (written == kSuccess) return;
     downloadError_ = written;
     closeFile();
@@ -278,16 +314,25 @@ void TransferEngine::hostFileData(const HostPacket& packet) {
 
 void TransferEngine::hostEndOfFile(const HostPacket& packet) {
     Status result;
-    if (services_.fileOpen()) result = services_.completeDownload();
-    else result = downloadError_ != kSuccess ? downloadError_ : kNoFileOpen;
+    if (!services_.fileOpen()) result = downloadError_ != kSuccess ? downloadError_ : kNoFileOpen;
+    else if (packetLost_) result = kDownloadIncomplete;
+    else result = services_.completeDownload();
+    // A lost packet leaves nothing under the file's name.
+    if (services_.fileOpen()) services_.close();
     services_.clearProgress();
     downloadError_ = kSuccess;
+    packetLost_ = false;
     answer(packet.sequenceCharacter, result);
     if (result != kSuccess) {
-        setStatusText(result == kSizeMismatch ? text::kIncomplete : formatMessage(systemMessages(), result));
+        setStatusText(formatMessage(ownMessages(), systemMessages(), result));
         state_ = EngineState::Failed;
         services_.status(TransferKind::Failed);
+        return;
     }
+    // Record and text files may hold more or fewer bytes than the host
+    // announced: the file ended properly and is kept, and the user is told.
+    if (receivedBytes_ != announcedSize_)
+        setStatusText(text::sizeDiffered(downloadName_, receivedBytes_, announcedSize_));
 }
 
 void TransferEngine::hostAbort(const HostPacket& packet) {

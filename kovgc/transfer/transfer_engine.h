@@ -45,13 +45,20 @@ public:
     // --- operations
     // Asks the host for a file (or pattern); the engine then receives.
     void requestFile(std::string_view name, bool menuStarted);
-    // Starts uploading `path` (wildcards make a batch), announced under
-    // `hostName` when given.
-    SendRefusal sendFile(std::string_view path, std::optional<std::string_view> hostName, bool menuStarted);
-    // An answer: 0 accepted, 1 done, else an error code (which also ends the transfer).
+    // Starts uploading what the host named (wildcards make a batch),
+    // announced under `hostName` when given, else under the name as the
+    // host wrote it (a batch's files under their own names).
+    SendRefusal sendFile(std::string_view specification, std::optional<std::string_view> hostName, bool menuStarted);
+    // Starts uploading the one file the user chose: its name is taken as it
+    // stands, never as a pattern.
+    SendRefusal sendChosenFile(std::string_view path);
+    // The answer to a host command line, which carries no sequence: 0
+    // accepted, 1 done, else an error code (which also ends the transfer).
     void acknowledge(Status code);
     // A message packet; the host does not answer it.
     void message(std::string_view text);
+    // A host's request refused with this message, which the user sees too.
+    void refuse(std::string_view text);
 
     // --- events
     void packetArrived(std::span<const std::uint8_t> line);
@@ -90,8 +97,9 @@ private:
     void sendNextChunk();
     void nextFileOfBatch();
     void endBatch();
-    // Opens `path` and sends its header; the refusal when it cannot.
-    SendRefusal startFile(const std::string& path, std::optional<std::string_view> hostName);
+    // Opens `path` and sends its header with `announced` as the name; the
+    // refusal when it cannot.
+    SendRefusal startFile(const std::string& path, std::string_view announced, NamedBy namedBy);
     void abortUpload(std::string_view why);
 
     void queueData(Subtype subtype, std::span<const std::uint8_t> plain);
@@ -123,8 +131,17 @@ private:
     bool lastNeedsAnswer_ = false;
     bool lastSelfAcknowledge_ = false;
 
+    // The files of a host's wildcard batch follow the first.
+    bool batch_ = false;
+
     // A download write failed: its end of file is answered with this.
     Status downloadError_ = kSuccess;
+    // The download's name and size as its header gave them, the bytes
+    // taken, and whether a data packet went missing on the way.
+    std::string downloadName_;
+    std::uint64_t announcedSize_ = 0;
+    std::uint64_t receivedBytes_ = 0;
+    bool packetLost_ = false;
 
     std::vector<std::uint8_t> decoded_;
     std::vector<std::uint8_t> encoded_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/status.h"
+#include "kovgc/transfer/transfer_files.h"
 #include "kovgc/transfer/transfer_status.h"
 
 namespace kov::transfer {
@@ -27,8 +28,9 @@ public:
     // A transfer starts; `menuStarted` when the user started it from the menu.
     virtual void beginTransfer(bool menuStarted) { (void)menuStarted; }
 
-    // The first file of a pattern (the name itself when it has no wildcard),
-    // as a path that open accepts; folders are passed over.
+    // The first file of a host's pattern (the name itself when it has no
+    // wildcard), as a path that open accepts; folders are passed over, and
+    // so is what the host may not read.
     virtual Status findFirst(std::string_view pattern, std::string& path) {
         (void)pattern, (void)path;
         return kFileNotFound;
@@ -38,8 +40,8 @@ public:
         (void)path;
         return kFileNotFound;
     }
-    virtual Status openForReading(const std::string& path, std::uint64_t& size) {
-        (void)path, (void)size;
+    virtual Status openForReading(const std::string& path, std::uint64_t& size, NamedBy namedBy) {
+        (void)path, (void)size, (void)namedBy;
         return kFileNotFound;
     }
     // Up to buffer.size() bytes into `count`; kEndOfFile at the end, another
@@ -57,8 +59,7 @@ public:
         (void)bytes;
         return kWriteIncomplete;
     }
-    // A download's end of file: its bytes are checked against the header's
-    // size and only then does it take its name. The file is closed either way.
+    // A download's end of file: it takes its name. The file is closed either way.
     virtual Status completeDownload() { return kCreateFailed; }
     // Closes the file; a download not completed is removed.
     virtual void close() {}

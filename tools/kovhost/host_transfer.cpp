@@ -46,9 +46,21 @@ void HostTransfer::announceLevel(int level) {
     announceLevel();
 }
 
-void HostTransfer::offer(const std::string& name, Bytes content) {
+void HostTransfer::offer(const std::string& name, Bytes content, std::optional<std::uint32_t> announcedSize) {
     std::lock_guard lock(mutex_);
+    if (announcedSize) announced_[name] = *announcedSize;
+    else announced_.erase(name);
     offered_[name] = std::move(content);
+}
+
+void HostTransfer::ask(std::string_view name) {
+    std::vector<Bytes> outbox;
+    {
+        std::lock_guard lock(mutex_);
+        sendPacket(dataPacket(0, 0, std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size())));
+        outbox.swap(outbox_);
+    }
+    flush(outbox);
 }
 
 void HostTransfer::command(std::string_view line) {
@@ -88,6 +100,11 @@ std::optional<SendOutcome> HostTransfer::downloaded(const std::string& name) con
 std::vector<std::string> HostTransfer::messages() const {
     std::lock_guard lock(mutex_);
     return messages_;
+}
+
+std::vector<Bytes> HostTransfer::answers() const {
+    std::lock_guard lock(mutex_);
+    return answers_;
 }
 
 std::size_t HostTransfer::bytesSent() const {
@@ -180,7 +197,10 @@ void HostTransfer::packetFromClient(const Bytes& packet) {
     if (packet.size() < 3) return;
     switch (packet[0]) {
     case 'D': dataFromClient(packet); break;
-    case 'A': answerFromClient(packet); break;
+    case 'A':
+        answers_.push_back(packet);
+        answerFromClient(packet);
+        break;
     case 'N':
         // A refusal costs a retry, as a time-out does: a client that refuses
         // every copy cannot keep the host sending for ever.
@@ -273,11 +293,13 @@ void HostTransfer::request(std::uint8_t sequenceCharacter, const Bytes& plainNam
     answer(sequenceCharacter, " ");
     downloads_[name] = SendOutcome{};
     offeredContent_ = found->second;
+    auto announced = announced_.find(name);
+    offeredSize_ = announced != announced_.end() ? announced->second : static_cast<std::uint32_t>(offeredContent_.size());
     outgoing_.name = name;
     outgoing_.stage = Stage::Header;
     sendSequence_ = 0;
     char size[16];
-    std::snprintf(size, sizeof size, "[%08X]", static_cast<unsigned>(offeredContent_.size()));
+    std::snprintf(size, sizeof size, "[%08X]", static_cast<unsigned>(offeredSize_));
     std::string header = name + size;
     sendAwaited(dataPacket(0, 1, std::span(reinterpret_cast<const std::uint8_t*>(header.data()), header.size())));
 }

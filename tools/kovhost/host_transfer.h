@@ -49,8 +49,11 @@ public:
     void announceLevel();
     // Uses `level` from now on and sends it.
     void announceLevel(int level);
-    // A file the client may ask for.
-    void offer(const std::string& name, Bytes content);
+    // A file the client may ask for; its header announces `announcedSize`
+    // when given (record and text files may differ from their byte count).
+    void offer(const std::string& name, Bytes content, std::optional<std::uint32_t> announcedSize = {});
+    // Asks the client for a file by a request packet (the client uploads it).
+    void ask(std::string_view name);
     // A host command line on channel 5.
     void command(std::string_view line);
 
@@ -61,6 +64,8 @@ public:
     std::optional<SendOutcome> downloaded(const std::string& name) const;
     // "X" packets from the client.
     std::vector<std::string> messages() const;
+    // Every "A" packet from the client, whole.
+    std::vector<Bytes> answers() const;
     unsigned packetsDropped() const;
     // Link bytes the host has sent so far.
     std::size_t bytesSent() const;
@@ -121,9 +126,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, Bytes> offered_;
+    std::map<std::string, std::uint32_t> announced_;
     std::map<std::string, HostFile> uploads_;
     std::map<std::string, SendOutcome> downloads_;
     std::vector<std::string> messages_;
+    std::vector<Bytes> answers_;
     unsigned packetCount_ = 0;
     unsigned droppedCount_ = 0;
     std::size_t bytesSent_ = 0;
@@ -134,6 +141,7 @@ private:
     Outgoing outgoing_;
     Incoming incoming_;
     Bytes offeredContent_;
+    std::uint32_t offeredSize_ = 0;
     int sendSequence_ = 0;
     std::vector<Bytes> outbox_;  // wire bytes sent once the lock is given back
 };

@@ -3,6 +3,7 @@
 // cursor position report. A Kov-32 host reaches only the private modes here,
 // for bracketed paste.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,7 @@ constexpr int kBrightBackground = 0x80;
 
 // Private modes this screen acts on.
 constexpr int kModeCursorKeys = 1;
+constexpr int kModeOrigin = 6;
 constexpr int kModeAutowrap = 7;
 constexpr int kModeCursorShown = 25;
 constexpr int kModeAlternateScreen = 47;
@@ -32,8 +34,14 @@ constexpr int kModeMouseClicks = 1000;
 constexpr int kModeMouseDrags = 1002;
 constexpr int kModeMouseMoves = 1003;
 constexpr int kModeMouseDecimal = 1006;
-// The ANSI mode this screen acts on.
+// The ANSI modes this screen acts on.
 constexpr int kModeInsert = 4;
+constexpr int kModeNewLine = 20;
+
+// Answers to a mode request (DECRQM): the mode is set, reset, or unknown.
+constexpr int kModeIsSet = 1;
+constexpr int kModeIsReset = 2;
+constexpr int kModeUnknown = 0;
 
 // For a UTF-8 host every byte from here up is text.
 constexpr std::uint8_t kFirstText = 0x20;
@@ -215,9 +223,16 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
     wrapPending_ = false;
     switch (entry.action) {
     case Vt100Action::CursorColumn: moveTo(row, countOrOne(parameters)); break;
-    case Vt100Action::CursorRow: moveTo(countOrOne(parameters), cursorColumnOf(model_)); break;
-    case Vt100Action::CursorNextLine: moveTo(std::min(row + countOrOne(parameters), regionBottom_), 1); break;
-    case Vt100Action::CursorPreviousLine: moveTo(std::max(row - countOrOne(parameters), regionTop_), 1); break;
+    case Vt100Action::CursorRow: moveToAddressed(countOrOne(parameters), cursorColumnOf(model_)); break;
+    // Down or up as CUD and CUU go, then to the first column.
+    case Vt100Action::CursorNextLine:
+        cursorDown(countOrOne(parameters));
+        moveTo(cursorRowOf(model_), 1);
+        break;
+    case Vt100Action::CursorPreviousLine:
+        cursorUp(countOrOne(parameters));
+        moveTo(cursorRowOf(model_), 1);
+        break;
     case Vt100Action::InsertLines:
     case Vt100Action::DeleteLines:
         // Inside the scroll region only, from the cursor's row down.
@@ -249,7 +264,7 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
     case Vt100Action::PositionReport: {
         const int request = ParameterReader(parameters).nextOrZero();
         if (request == 6) {
-            reply("\x1b[" + std::to_string(row) + ";" + std::to_string(cursorColumnOf(model_)) + "R");
+            reply("\x1b[" + std::to_string(addressedRow()) + ";" + std::to_string(cursorColumnOf(model_)) + "R");
         } else if (request == 5) {
             reply("\x1b[0n");
         }
@@ -267,6 +282,10 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
         break;
     case Vt100Action::BackwardTabs: tabBackward(countOrOne(parameters)); break;
     case Vt100Action::FullReset: fullReset(); break;
+    case Vt100Action::SoftReset: softReset(); break;
+    case Vt100Action::ScreenAlignment: screenAlignment(); break;
+    case Vt100Action::ReportMode: reportMode(parameters, false); break;
+    case Vt100Action::ReportPrivateMode: reportMode(parameters, true); break;
     default: run(entry, parameters); break;
     }
 }
@@ -289,8 +308,50 @@ void Vt100Interpreter::keepCursorOnScreen() {
 
 void Vt100Interpreter::setModes(std::string_view parameters, bool on) {
     ParameterReader reader(parameters);
-    while (const std::optional<int> mode = reader.next())
+    while (const std::optional<int> mode = reader.next()) {
         if (*mode == kModeInsert) insertMode_ = on;
+        if (*mode == kModeNewLine) newLineMode_ = on;
+    }
+}
+
+void Vt100Interpreter::reportMode(std::string_view parameters, bool privateMode) {
+    const int mode = ParameterReader(parameters).nextOrZero();
+    std::optional<bool> set;
+    if (!privateMode) {
+        if (mode == kModeInsert) set = insertMode_;
+        else if (mode == kModeNewLine) set = newLineMode_;
+    } else {
+        switch (mode) {
+        case kModeCursorKeys: set = cursorKeysApplication_; break;
+        case kModeOrigin: set = originMode_; break;
+        case kModeAutowrap: set = autowrap_; break;
+        case kModeCursorShown: set = model_.cursorShown(); break;
+        case kModeAlternateScreen:
+        case kModeAlternateScreenClear:
+        case kModeAlternateScreenCursor: set = model_.alternateScreenShown(); break;
+        case kModeMouseClicks: set = mouseTracking_ == MouseTracking::Clicks; break;
+        case kModeMouseDrags: set = mouseTracking_ == MouseTracking::Drags; break;
+        case kModeMouseMoves: set = mouseTracking_ == MouseTracking::Moves; break;
+        case kModeMouseDecimal: set = mouseDecimal_; break;
+        case kBracketedPasteMode: set = bracketedPaste_; break;
+        default: break;
+        }
+    }
+    const int state = !set ? kModeUnknown : *set ? kModeIsSet : kModeIsReset;
+    reply(std::string("\x1b[") + (privateMode ? "?" : "") + std::to_string(mode) + ";" + std::to_string(state) + "$y");
+}
+
+// xterm's DECSTBM: a region of fewer than two rows is ignored; a region set
+// moves the cursor home (the region's top in origin mode).
+void Vt100Interpreter::setScrollRegion(std::string_view parameters) {
+    ParameterReader reader(parameters);
+    const int top = std::max(reader.nextOrZero(), 1);
+    const int given = reader.nextOrZero();
+    const int bottom = given == 0 ? screenRows() : std::min(given, screenRows());
+    if (bottom <= top) return;
+    regionTop_ = top;
+    regionBottom_ = bottom;
+    moveToAddressed(1, 1);
 }
 
 void Vt100Interpreter::tabBackward(int count) {
@@ -317,6 +378,40 @@ void Vt100Interpreter::fullReset() {
     moveTo(1, 1);
 }
 
+void Vt100Interpreter::softReset() {
+    flushText();
+    wrapPending_ = false;
+    insertMode_ = false;
+    originMode_ = false;
+    autowrap_ = true;
+    cursorKeysApplication_ = false;
+    keypadApplication_ = false;
+    model_.setCursorShown(true);
+    regionTop_ = 1;
+    regionBottom_ = screenRows();
+    sets_ = {};
+    attribute_ = kInitialAttribute;
+    underline_ = false;
+    reverse_ = false;
+    showAttribute();
+    saved_ = {};
+}
+
+void Vt100Interpreter::screenAlignment() {
+    flushText();
+    regionTop_ = 1;
+    regionBottom_ = screenRows();
+    originMode_ = false;
+    std::array<std::uint8_t, kLineCells> letters;
+    letters.fill('E');
+    const auto columns = static_cast<std::size_t>(screenColumns());
+    for (int row = 0; row < screenRows(); ++row) {
+        model_.moveCursor(row, 0);
+        model_.write(std::span(letters).first(columns));
+    }
+    moveTo(1, 1);
+}
+
 // Both profiles follow bracketed paste; a Kov-32 host's other modes are
 // consumed without effect.
 void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
@@ -326,6 +421,12 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
         if (profile_ != HostProfile::Utf8) continue;
         switch (*mode) {
         case kModeCursorKeys: cursorKeysApplication_ = on; break;
+        case kModeOrigin:
+            // Either way the cursor goes home.
+            originMode_ = on;
+            wrapPending_ = false;
+            moveToAddressed(1, 1);
+            break;
         case kModeAutowrap: autowrap_ = on; break;
         case kModeCursorShown: model_.setCursorShown(on); break;
         case kModeMouseClicks: mouseTracking_ = on ? MouseTracking::Clicks : MouseTracking::Off; break;
@@ -349,7 +450,7 @@ void Vt100Interpreter::switchScreen(int mode, bool alternate) {
     wrapPending_ = false;
     if (alternate) {
         if (mode == kModeAlternateScreenCursor)
-            saved_ = mainScreenCursor_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
+            saved_ = mainScreenCursor_ = currentCursor();
         model_.showAlternateScreen(true);
         if (mode == kModeAlternateScreenCursor) model_.clearScreen();
         return;
@@ -358,9 +459,7 @@ void Vt100Interpreter::switchScreen(int mode, bool alternate) {
     model_.showAlternateScreen(false);
     if (mode == kModeAlternateScreenCursor) {
         saved_ = mainScreenCursor_;
-        attribute_ = saved_.attribute;
-        showAttribute();
-        moveTo(saved_.row, saved_.column);
+        restoreCursor();
     }
 }
 

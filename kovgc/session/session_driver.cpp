@@ -293,7 +293,8 @@ bool SessionDriver::typeText(std::string_view utf8) {
 
 gc::KeyModes SessionDriver::keyModes() const {
     const gc::Vt100Interpreter& vt100 = dataPath_.screenLanguages().vt100();
-    return {dataPath_.profile() == gc::HostProfile::Utf8, vt100.cursorKeysApplication(), vt100.keypadApplication()};
+    return {dataPath_.profile() == gc::HostProfile::Utf8, vt100.cursorKeysApplication(), vt100.keypadApplication(),
+            vt100.newLineMode()};
 }
 
 void SessionDriver::paste(std::u32string_view text) {

@@ -41,6 +41,10 @@ public:
         utf8_ = new QCheckBox(sites::kUtf8Label, this);
         utf8_->setChecked(fields.utf8);
         form->addRow(QString(), utf8_);
+        grid_ = new QLineEdit(qt(fields.grid), this);
+        grid_->setPlaceholderText(sites::kGridPlaceholder);
+        grid_->setMaxLength(16);
+        form->addRow(sites::kGridLabel, grid_);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -53,7 +57,8 @@ public:
 private:
     void ok() {
         const kov::SiteForm fields{name_->text().toStdString(), address_->text().toStdString(),
-                                   type_->text().toStdString(), utf8_->isChecked()};
+                                   type_->text().toStdString(), utf8_->isChecked(),
+                                   grid_->text().trimmed().toStdString()};
         const SiteFormOutcome outcome = submit_(fields);
         if (outcome.kind == SiteFormOutcome::Kind::Kept) {
             QMessageBox::warning(this, sites::kFormTitle, outcome.message);
@@ -68,6 +73,7 @@ private:
     QLineEdit* address_;
     QLineEdit* type_;
     QCheckBox* utf8_;
+    QLineEdit* grid_;
 };
 
 class SitesWindow final : public QDialog {

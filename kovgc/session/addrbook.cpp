@@ -22,6 +22,7 @@ Bytes encodeSite(const SiteRecord& site) {
         .text(kTagText4, fitField(site.text4, kText4Size))
         .integer(kTagType, static_cast<std::uint32_t>(site.type));
     if (site.profile == gc::HostProfile::Utf8) writer.integer(kTagProfile, static_cast<std::uint32_t>(site.profile));
+    if (site.grid) writer.text(kTagGrid, formatGrid(*site.grid));
     return writer.finish();
 }
 
@@ -35,6 +36,7 @@ SiteRecord decodeSite(ByteView body) {
     site.text4 = text(kTagText4, kText4Size);
     site.type = reader.integerOr0(kTagType) == 1 ? SiteType::Telnet : SiteType::KovTerm;
     site.profile = reader.integerOr0(kTagProfile) == 1 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
+    if (const std::optional<std::string_view> grid = reader.text(kTagGrid)) site.grid = parseGrid(*grid);
     return site;
 }
 

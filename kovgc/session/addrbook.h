@@ -7,12 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/record.h"
 #include "common/status.h"
+#include "kovgc/session/grid_text.h"
 #include "kovgc/emulation/host_profile.h"
 
 namespace kov {
@@ -30,6 +32,8 @@ struct SiteRecord {
     SiteType type = SiteType::KovTerm;
     // A UTF-8 host (meaningful for Telnet sites only).
     gc::HostProfile profile = gc::HostProfile::Kov32;
+    // A UTF-8 host's grid as the user chose it; nothing: the window's.
+    std::optional<gc::ScreenSize> grid = std::nullopt;
 
     bool telnet() const { return type == SiteType::Telnet; }
 };
@@ -47,6 +51,9 @@ inline constexpr std::uint32_t kTagType = 14;
 // site's record stays as it always was; readers that do not know the tag
 // walk past it.
 inline constexpr std::uint32_t kTagProfile = 15;
+// Written only when a grid was chosen, last, as text "COLSxROWS"; a record
+// without it reads as the window's grid.
+inline constexpr std::uint32_t kTagGrid = 17;
 
 // A record body is a few short texts; anything far larger is damage.
 inline constexpr std::size_t kMaxRecord = 64 * 1024;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "common/posix_io.h"
 #include "common/status.h"
 #include "kovgc/session/receive_path.h"
+#include "kovgc/emulation/display_geometry.h"
 #include "kovgc/emulation/host_profile.h"
 #include "kovgc/session/receive_stage.h"
 
@@ -25,6 +27,8 @@ struct ConnectRequest {
     bool telnet = false;
     // A UTF-8 host (Telnet mode only): its stream carries no link coding.
     gc::HostProfile profile = gc::HostProfile::Kov32;
+    // A UTF-8 host's grid as the user chose it; nothing: the window's.
+    std::optional<gc::ScreenSize> grid = std::nullopt;
 };
 
 struct ConnectOutcome {

@@ -180,7 +180,7 @@ void SessionDriver::openSites() {
     }
     SitesDialog dialog(*addressBook_, siteSettings_);
     const std::optional<SiteRecord> site = window_.chooseSite(dialog);
-    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile});
+    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile, site->grid});
 }
 
 void SessionDriver::designColours(gc::AttributeSet set) {
@@ -210,8 +210,8 @@ void SessionDriver::connect(const ConnectRequest& request) {
     const gc::HostProfile profile = request.telnet ? request.profile : gc::HostProfile::Kov32;
     dataPath_.setProfile(profile);
     viewer_.setGlyphText(profile == gc::HostProfile::Utf8 ? gc::unicodeText : gc::cp437Text);
+    followHostProfile(profile == gc::HostProfile::Utf8, request.grid);
     dataPath_.windowSizeChanged(model_.columns(), model_.rows());
-    followHostProfile(profile == gc::HostProfile::Utf8);
     lastRequest_ = request;
     connecting_ = true;
     enableSessionMenus(false);
@@ -274,8 +274,9 @@ bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
     return keyboard_.keyEvent(action, key);
 }
 
-void SessionDriver::followHostProfile(bool utf8) {
+void SessionDriver::followHostProfile(bool utf8, std::optional<gc::ScreenSize> grid) {
     display_.setGridFollowsWindow(utf8);
+    display_.setChosenGrid(utf8 ? grid : std::nullopt);
     pasteEncoding_ = utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437;
 }
 

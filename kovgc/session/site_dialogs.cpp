@@ -69,7 +69,8 @@ SiteForm SitesDialog::editForm() const {
     const SiteRecord* site = selectedSite();
     if (!site) return addForm();
     const bool utf8 = site->telnet() && site->profile == gc::HostProfile::Utf8;
-    return {site->name, site->address, site->telnet() ? "2" : "1", utf8};
+    return {site->name, site->address, site->telnet() ? "2" : "1", utf8,
+            site->grid ? formatGrid(*site->grid) : std::string()};
 }
 
 SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
@@ -78,6 +79,11 @@ SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
     std::string address = fitField(form.address, addrbook::kAddressSize);
     if (name.empty()) return {Kind::Closed};
     if (address.empty()) return {Kind::Kept, sites::kAddressRequired};
+    std::optional<gc::ScreenSize> grid;
+    if (!form.grid.empty()) {
+        grid = parseGrid(form.grid);
+        if (!grid) return {Kind::Kept, sites::kBadGrid};
+    }
 
     const SiteRecord* edited = editing ? selectedSite() : nullptr;
     // Names stay unique: an edit may keep its own name (in any case) but not
@@ -93,6 +99,7 @@ SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
     site.address = address;
     site.type = form.type.starts_with('2') || form.utf8 ? SiteType::Telnet : SiteType::KovTerm;
     site.profile = form.utf8 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
+    site.grid = grid;
     book_.putAtHead(site);
     refill(site.name);
     settings_.setLastAddress(site.name);

@@ -26,6 +26,9 @@ inline constexpr const char* kNameLabel = "Site name";
 inline constexpr const char* kAddressLabel = "Internet address";
 inline constexpr const char* kTypeLabel = "1=Kov-Term, 2=Telnet";
 inline constexpr const char* kUtf8Label = "UTF-8 host (Telnet)";
+inline constexpr const char* kGridLabel = "Screen size (columns x rows):";
+inline constexpr const char* kGridPlaceholder = "as the window, or e.g. 132x30";
+inline constexpr const char* kBadGrid = "The screen size must be columns x rows, at most 300 x 30 (for example 132x30)";
 inline constexpr const char* kAddressRequired = "A site address must be specified";
 inline constexpr const char* kDuplicateName = "An entry with this name already exists";
 inline constexpr const char* kDeleteQuestion = "Are you sure you want to delete:\n%s";
@@ -48,6 +51,8 @@ struct SiteForm {
     std::string type;  // "1" Kov-Term, "2" Telnet; anything not starting with "2" is Kov-Term
     // A UTF-8 host rather than a Kov-32 one; it makes the site a Telnet one.
     bool utf8 = false;
+    // A UTF-8 host's grid, "COLSxROWS"; empty: the grid follows the window.
+    std::string grid{};
 };
 
 struct SiteFormOutcome {

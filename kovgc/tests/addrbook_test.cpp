@@ -1,6 +1,9 @@
 // "addrbook.dat": record bytes, order on load and save, damaged files.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "common/posix_io.h"
 #include "common/record_file.h"
 #include "kovgc/session/addrbook.h"
@@ -107,6 +110,65 @@ TEST(AddressBookFile, ProfileIsAnOptionalTag) {
                             .finish();
     EXPECT_EQ(decodeSite(later).name, "n");
     EXPECT_EQ(decodeSite(later).profile, gc::HostProfile::Utf8);
+}
+
+// A chosen grid is a text tag of its own after the others, written only
+// when there is one; a text that is no grid reads as none.
+TEST(AddressBookFile, GridIsAnOptionalTag) {
+    SiteRecord utf8{"u", "h", "", "", SiteType::Telnet, gc::HostProfile::Utf8, gc::ScreenSize{30, 132}};
+    const Bytes body = encodeSite(utf8);
+    EXPECT_EQ(Bytes(body.end() - 9, body.end()), (Bytes{0x11, 6, '1', '3', '2', 'x', '3', '0', 0x00}));
+    EXPECT_EQ(decodeSite(body).grid, (gc::ScreenSize{30, 132}));
+    utf8.grid.reset();
+    EXPECT_EQ(encodeSite(utf8).size(), body.size() - 8);
+    for (const char* broken : {"132", "x30", "132x31", "0x10", "132x30x2", ""}) {
+        const Bytes damaged = RecordWriter().text(addrbook::kTagName, "n").text(addrbook::kTagGrid, broken).finish();
+        EXPECT_FALSE(decodeSite(damaged).grid.has_value()) << broken;
+    }
+}
+
+// Random sites, written and read back: the bytes are the fields in their
+// order, built here by hand (all fields are short: one-byte lengths).
+TEST(AddressBookFile, RandomSitesComeBackAsWritten) {
+    std::mt19937 random(26);
+    auto text = [&](std::size_t longest) {
+        std::string value(random() % (longest + 1), ' ');
+        for (char& c : value) c = static_cast<char>(' ' + random() % 95);
+        return value;
+    };
+    auto field = [](Bytes& out, std::uint8_t tag, const std::string& value) {
+        out.push_back(tag);
+        out.push_back(static_cast<std::uint8_t>(value.size()));
+        out.insert(out.end(), value.begin(), value.end());
+    };
+    for (int round = 0; round < 500; ++round) {
+        SiteRecord site{text(49), text(99), text(49), text(31), random() % 2 ? SiteType::Telnet : SiteType::KovTerm};
+        if (random() % 2) site.profile = gc::HostProfile::Utf8;
+        std::string gridText;
+        if (random() % 2) {
+            site.grid = gc::ScreenSize{1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 300)};
+            gridText = std::to_string(site.grid->columns) + "x" + std::to_string(site.grid->rows);
+        }
+        Bytes expected;
+        field(expected, 0x0A, site.name);
+        field(expected, 0x0B, site.address);
+        field(expected, 0x0C, site.text3);
+        field(expected, 0x0D, site.text4);
+        expected.insert(expected.end(), {0x0E, 1, static_cast<std::uint8_t>(site.telnet() ? 1 : 0)});
+        if (site.profile == gc::HostProfile::Utf8) expected.insert(expected.end(), {0x0F, 1, 1});
+        if (site.grid) field(expected, 0x11, gridText);
+        expected.push_back(0);
+        const Bytes body = encodeSite(site);
+        ASSERT_EQ(body, expected) << round;
+        const SiteRecord back = decodeSite(body);
+        EXPECT_EQ(back.name, site.name);
+        EXPECT_EQ(back.address, site.address);
+        EXPECT_EQ(back.text3, site.text3);
+        EXPECT_EQ(back.text4, site.text4);
+        EXPECT_EQ(back.type, site.type);
+        EXPECT_EQ(back.profile, site.profile);
+        EXPECT_EQ(back.grid, site.grid);
+    }
 }
 
 TEST(AddressBookFile, MissingFieldsReadEmpty) {

@@ -86,8 +86,7 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     decoder_ = {};
     autowrap_ = true;
     wrapPending_ = false;
-    underline_ = false;
-    reverse_ = false;
+    rendition_ = {};
     cursorKeysApplication_ = false;
     keypadApplication_ = false;
     bracketedPaste_ = false;
@@ -368,8 +367,7 @@ SavedCursor Vt100Interpreter::currentCursor() const {
     cursor.row = cursorRowOf(model_);
     cursor.column = cursorColumnOf(model_);
     cursor.attribute = attribute_;
-    cursor.underline = underline_;
-    cursor.reverse = reverse_;
+    cursor.rendition = rendition_;
     cursor.originMode = originMode_;
     cursor.wrapPending = wrapPending_;
     cursor.sets = sets_;
@@ -383,8 +381,7 @@ void Vt100Interpreter::restoreCursor() {
         moveTo(saved_.row, saved_.column);
         return;
     }
-    underline_ = saved_.underline;
-    reverse_ = saved_.reverse;
+    rendition_ = saved_.rendition;
     showAttribute();
     sets_ = saved_.sets;
     originMode_ = saved_.originMode;

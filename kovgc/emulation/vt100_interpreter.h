@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,20 @@ inline constexpr std::size_t kTitleLimit = 256;
 // ESC [ ? 2004 h: the host wants pasted text between ESC [ 200 ~ and ESC [ 201 ~.
 inline constexpr int kBracketedPasteMode = 2004;
 
+// A UTF-8 host's renditions beyond the attribute byte.
+struct XtermRendition {
+    // The cell_text marks its text gets: underlined once or twice, italic,
+    // struck through.
+    char32_t marks = 0;
+    bool reverse = false;
+    bool dim = false;
+    bool hidden = false;
+    // A colour beyond the sixteen basic ones (256-colour or 24-bit), shown
+    // as itself; none: the attribute's colour.
+    std::optional<Rgb> foreground;
+    std::optional<Rgb> background;
+};
+
 // What ESC 7 keeps. A Kov-32 host's VT100 keeps the position and the
 // attribute; a UTF-8 host's, as xterm's DECSC, also the renditions, the
 // character sets, origin mode and a pending wrap.
@@ -43,8 +58,7 @@ struct SavedCursor {
     int row = 1;
     int column = 1;
     std::uint8_t attribute = kInitialAttribute;
-    bool underline = false;
-    bool reverse = false;
+    XtermRendition rendition;
     bool originMode = false;
     bool wrapPending = false;
     CharacterSets sets;
@@ -134,6 +148,8 @@ private:
     void flushText();
     void runXterm(const SequenceEntry& entry, std::string_view parameters);
     void xtermRendition(std::string_view parameters);
+    // One plain rendition parameter (no extended colour).
+    void applyRendition(int parameter, int& attribute);
     void showAttribute();
     void scrollLines(int count, bool up);
     // ESC [ ... h/l: the ANSI modes this screen follows (insert mode).
@@ -192,8 +208,7 @@ private:
     bool autowrap_ = true;
     // The last column was written; the next character goes to the next line.
     bool wrapPending_ = false;
-    bool underline_ = false;
-    bool reverse_ = false;
+    XtermRendition rendition_;
     bool cursorKeysApplication_ = false;
     bool keypadApplication_ = false;
     bool bracketedPaste_ = false;

@@ -1,13 +1,14 @@
 // kovgc: the terminal client for Kov-32 hosts.
 //
 //   kovgc                       open "Kov Sites" and connect from there
-//   kovgc HOST[:PORT] [--telnet]  connect to HOST at start
+//   kovgc HOST[:PORT] [--telnet [--utf8 [--geometry COLSxROWS]]]  connect to HOST at start
 //   kovgc --help | --version
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/program_info.h"
@@ -35,17 +36,46 @@ std::string fallbackInstallDirectory() {
     return (folder + "/").toStdString();
 }
 
+// Qt takes "-geometry" and "--geometry" as its own (pixels for the main
+// window) and would never let them through: they are the UTF-8 host's grid
+// here, so they are taken out before Qt sees the command line.
+struct GridArgument {
+    std::vector<char*> rest;  // argv without them
+    std::vector<std::string> ours;
+};
+
+GridArgument takeGridArgument(int argc, char** argv) {
+    GridArgument taken;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool named = argument == "--geometry" || argument == "-geometry";
+        if (named && i + 1 < argc) {
+            taken.ours.push_back(std::string("--geometry=") + argv[++i]);
+        } else if (argument.starts_with("--geometry=") || argument.starts_with("-geometry=")) {
+            taken.ours.push_back("--geometry=" + std::string(argument.substr(argument.find('=') + 1)));
+        } else {
+            taken.rest.push_back(argv[i]);
+        }
+    }
+    taken.rest.push_back(nullptr);
+    return taken;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // --help and --version need no display: look for them before Qt starts.
     if (auto answered = kov::answerStandardRequest(argc, argv, "kovgc", kov::kStartUsage)) return *answered;
 
-    QApplication application(argc, argv);
+    GridArgument grid = takeGridArgument(argc, argv);
+    int qtArgc = static_cast<int>(grid.rest.size()) - 1;
+    QApplication application(qtArgc, grid.rest.data());
     QApplication::setOrganizationName(kov::kSettingsOrganisation);
     QApplication::setApplicationName(kov::settings::kProductKey);
     // Qt has taken its own options (-platform and the like) by now.
-    const kov::StartOptions options = kov::parseStartOptions(argumentsOf(QApplication::arguments()));
+    std::vector<std::string> arguments = argumentsOf(QApplication::arguments());
+    arguments.insert(arguments.end(), grid.ours.begin(), grid.ours.end());
+    const kov::StartOptions options = kov::parseStartOptions(arguments);
     if (!options.error.empty()) {
         std::fprintf(stderr, "kovgc: %s\n\n%s", options.error.c_str(), kov::kStartUsage);
         return 2;

@@ -76,6 +76,9 @@ void CellPainter::drawRun(int row, int column, std::span<const std::uint8_t> byt
 // The marks in the bits above a cell's code point (kovgc's cell_text).
 namespace {
 constexpr char32_t kCodePointMask = 0x1FFFFF;
+constexpr char32_t kDoubleUnderlineMark = 0x08000000;
+constexpr char32_t kStrikethroughMark = 0x10000000;
+constexpr char32_t kItalicMark = 0x20000000;
 constexpr char32_t kUnderlineMark = 0x40000000;
 constexpr char32_t kWideRightMark = 0x80000000;
 }  // namespace
@@ -118,17 +121,26 @@ void CellPainter::drawUnicodeCell(int row, int column, std::uint8_t byte, char32
         if (codePoint != 0x20) {
             painter_.save();
             painter_.setClipRect(cells);
-            painter_.setFont(font_);
+            QFont font = font_;
+            if (text & kItalicMark) font.setItalic(true);
+            painter_.setFont(font);
             painter_.setPen(foreground);
             const QString glyph = QString::fromUcs4(&codePoint, 1);
             // A glyph narrower or wider than its cells sits in their middle.
-            const qreal advance = QFontMetricsF(font_).horizontalAdvance(glyph);
+            const qreal advance = QFontMetricsF(font).horizontalAdvance(glyph);
             const qreal x = cells.x() + (cells.width() - advance) / 2;
             painter_.drawText(QPointF(x, cells.y() + baseline_), glyph);
             painter_.restore();
         }
     }
     if (text & kUnderlineMark) painter_.fillRect(cells.x(), cells.bottom(), cells.width(), 1, foreground);
+    if (text & kDoubleUnderlineMark) {
+        painter_.fillRect(cells.x(), cells.bottom(), cells.width(), 1, foreground);
+        painter_.fillRect(cells.x(), cells.bottom() - 2, cells.width(), 1, foreground);
+    }
+    // Through the middle of the lower-case letters.
+    if (text & kStrikethroughMark)
+        painter_.fillRect(cells.x(), cells.y() + cells.height() * 5 / 9, cells.width(), 1, foreground);
 }
 
 void CellPainter::drawText(int row, int column, const QString& text, const QColor& foreground) {

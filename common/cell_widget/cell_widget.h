@@ -54,7 +54,8 @@ public:
 
 private:
     void drawText(int row, int column, const QString& text, const QColor& foreground);
-    // One Unicode character in its cell (two for a wide one), underlined when marked.
+    // One Unicode character in its cell (two for a wide one), with its marks:
+    // underlined once or twice, italic, struck through.
     void drawUnicodeCell(int row, int column, std::uint8_t byte, char32_t text, bool wide, const QColor& foreground,
                          const QColor& background);
 

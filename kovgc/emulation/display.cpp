@@ -1,5 +1,7 @@
 #include "kovgc/emulation/display.h"
 
+#include <algorithm>
+
 namespace kov::gc {
 
 bool startsPartial(const SettingsStore& settings) {
@@ -68,7 +70,8 @@ void Display::applyFont() {
 }
 
 void Display::resizeScreen() {
-    const ScreenSize size = screenSizeFor(clientWidth_, clientHeight_, currentFont().metrics);
+    const ScreenSize size =
+        gridIsChosen() ? *chosenGrid_ : screenSizeFor(clientWidth_, clientHeight_, currentFont().metrics);
     model_.setScreenSize(size.rows, size.columns);
     model_.invalidateAll();
 }
@@ -100,21 +103,40 @@ void Display::clientResized(int width, int height) {
     const bool changed = width != clientWidth_ || height != clientHeight_;
     clientWidth_ = width;
     clientHeight_ = height;
-    if (changed && !gridFollowsWindow_) refitToClient();
+    if (changed && (!gridFollowsWindow_ || gridIsChosen())) refitToClient();
     resizeScreen();
 }
 
 void Display::setGridFollowsWindow(bool follows) {
     if (follows == gridFollowsWindow_) return;
     gridFollowsWindow_ = follows;
-    if (follows) return;
+    if (follows && !chosenGrid_) return;
     refitToClient();
     resizeScreen();
 }
 
+void Display::setChosenGrid(std::optional<ScreenSize> grid) {
+    if (grid == chosenGrid_) return;
+    chosenGrid_ = grid;
+    if (gridIsChosen() && measure_ != nullptr) {
+        const int workHeight = environment_.workAreaHeight - environment_.frameHeight;
+        const int workWidth = environment_.screenWidth - environment_.besideCells;
+        currentFont() = fitFont(*measure_, workWidth, workHeight, grid->columns, grid->rows);
+        window_.selectFont(currentFont());
+        place(gridWindowRect(*grid, currentFont().metrics, environment_, {std::max(at_.x, 0), std::max(at_.y, 0)}));
+    }
+    resizeScreen();
+}
+
+ScreenSize Display::fittedGrid() const {
+    if (gridIsChosen()) return *chosenGrid_;
+    return {kFittedRows, columnMode()};
+}
+
 void Display::refitToClient() {
     if (measure_ == nullptr) return;
-    currentFont() = fitFont(*measure_, clientWidth_, clientHeight_, columnMode(), kFittedRows);
+    const ScreenSize grid = fittedGrid();
+    currentFont() = fitFont(*measure_, clientWidth_, clientHeight_, grid.columns, grid.rows);
     window_.selectFont(currentFont());
 }
 

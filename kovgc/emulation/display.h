@@ -65,6 +65,13 @@ public:
     // Kov-32 host, the default; the font is fitted again at once).
     void setGridFollowsWindow(bool follows);
     bool gridFollowsWindow() const { return gridFollowsWindow_; }
+    // A grid the user chose for a UTF-8 host: the screen gets that size,
+    // the font is fitted so it fits the work area, and the window is sized
+    // to hold it. Later resizes fit the font again and keep the grid.
+    // Nothing: the grid follows the window again. A Kov-32 host's screen
+    // pays no heed to it.
+    void setChosenGrid(std::optional<ScreenSize> grid);
+    const std::optional<ScreenSize>& chosenGrid() const { return chosenGrid_; }
 
     // 132 columns: the wide font, a cleared screen, a new screen size.
     void switchTo132Columns();
@@ -94,6 +101,10 @@ private:
     void resizeScreen();
     // Fits the current font to the client area for the host's grid.
     void refitToClient();
+    // The grid the font is fitted to and the screen takes, when it is not
+    // the one the window holds: a chosen grid, or a Kov-32 host's 25 rows.
+    bool gridIsChosen() const { return gridFollowsWindow_ && chosenGrid_.has_value(); }
+    ScreenSize fittedGrid() const;
 
     ScreenModel& model_;
     SettingsStore& settings_;
@@ -108,6 +119,7 @@ private:
     WindowSize size_ = WindowSize::Full;
     bool wide_ = false;
     bool gridFollowsWindow_ = false;
+    std::optional<ScreenSize> chosenGrid_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
 };

@@ -47,6 +47,13 @@ WindowRect partialWindowRect(const DisplayEnvironment& environment, PartialPerce
     return rect;
 }
 
+WindowRect gridWindowRect(const ScreenSize& grid, const FontMetrics& metrics, const DisplayEnvironment& environment,
+                          PixelPoint at) {
+    const int clientWidth = grid.columns * std::max(metrics.charWidth, 1) + environment.besideCells;
+    const int clientHeight = grid.rows * std::max(metrics.lineHeight, 1) + kTextTopMargin + kCaretHeight - 1;
+    return {at.x, at.y, clientWidth + environment.frameWidth, clientHeight + environment.frameHeight};
+}
+
 std::string formatPosition(int x, int y) {
     char text[32];
     std::snprintf(text, sizeof text, "%d %d", x, y);

@@ -62,9 +62,19 @@ struct PartialPercent {
 
 using WindowRect = PixelRect;
 
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
 // The full window: screen width + frame wide, work area high, at (-frame/2, 0)
 // when created so its side frames fall off the screen, at (0, 0) afterwards.
 WindowRect fullWindowRect(const DisplayEnvironment& environment, bool atCreation);
+
+// A window whose client area holds the grid's cells (the caret's two
+// pixels below the last row included), at the given place.
+WindowRect gridWindowRect(const ScreenSize& grid, const FontMetrics& metrics, const DisplayEnvironment& environment,
+                          PixelPoint at);
 
 // The partial window: the percentages of the full one, at the stored position
 // or centred in the work area.
@@ -74,10 +84,6 @@ WindowRect partialWindowRect(const DisplayEnvironment& environment, PartialPerce
 // The settings value "Position": "%d %d".
 inline constexpr const char* kPositionSetting = "Position";
 std::string formatPosition(int x, int y);
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-};
 std::optional<PixelPoint> parsePosition(std::string_view value);
 
 }  // namespace kov::gc

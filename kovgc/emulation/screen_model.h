@@ -41,11 +41,14 @@ struct DirtySpan {
 // What a cell shows besides its code page 437 byte. 0: the byte is the glyph
 // (a Kov-32 host's screen, and every blank). Otherwise a Unicode character
 // (a UTF-8 host's screen) with marks in the bits above the code point: the
-// cell underlined, or the right half of a wide character drawn from the
+// cell underlined (once or twice), in italics, struck through, or the right half of a wide character drawn from the
 // cell before it. The byte then holds the character's nearest code page 437
 // glyph, for whoever reads the screen as bytes.
 namespace cell_text {
 inline constexpr char32_t kCodePointMask = 0x1FFFFF;
+inline constexpr char32_t kDoubleUnderline = 0x08000000;
+inline constexpr char32_t kStrikethrough = 0x10000000;
+inline constexpr char32_t kItalic = 0x20000000;
 inline constexpr char32_t kUnderline = 0x40000000;
 inline constexpr char32_t kWideRight = 0x80000000;
 inline constexpr char32_t kReplacement = 0xFFFD;
@@ -155,6 +158,12 @@ public:
     // Foreground = foreground table[attribute & 0x0F], background =
     // background table[attribute >> 4].
     void setAttribute(std::uint8_t attribute);
+    // A UTF-8 host's colours given as themselves (256-colour and 24-bit
+    // ones among them); the attribute stays as it was.
+    void setColours(Rgb foreground, Rgb background) {
+        foreground_ = foreground;
+        background_ = background;
+    }
     std::uint8_t attribute() const { return attribute_; }
     Rgb currentForeground() const { return foreground_; }
     Rgb currentBackground() const { return background_; }

@@ -86,12 +86,13 @@ void Vt100Interpreter::setProfile(HostProfile profile) {
     decoder_ = {};
     autowrap_ = true;
     wrapPending_ = false;
-    underline_ = false;
-    reverse_ = false;
+    rendition_ = {};
     cursorKeysApplication_ = false;
     keypadApplication_ = false;
     bracketedPaste_ = false;
     insertMode_ = false;
+    originMode_ = false;
+    newLineMode_ = false;
     mouseTracking_ = MouseTracking::Off;
     mouseDecimal_ = false;
     skippingString_ = false;
@@ -115,6 +116,19 @@ void Vt100Interpreter::moveTo(int row, int column) {
         return;
     }
     model_.moveCursor(std::clamp(row, 1, screenRows()) - 1, std::clamp(column, 1, screenColumns()) - 1);
+}
+
+void Vt100Interpreter::moveToAddressed(int row, int column) {
+    if (!originMode_) {
+        moveTo(row, column);
+        return;
+    }
+    moveTo(std::clamp(row + regionTop_ - 1, regionTop_, regionBottom_), column);
+}
+
+int Vt100Interpreter::addressedRow() const {
+    const int row = cursorRowOf(model_);
+    return originMode_ ? row - regionTop_ + 1 : row;
 }
 
 std::size_t Vt100Interpreter::feed(std::span<const std::uint8_t> bytes) {
@@ -204,7 +218,10 @@ void Vt100Interpreter::control(std::uint8_t byte) {
     case ByteClass::CarriageReturn: model_.carriageReturn(); break;
     case ByteClass::Backspace: model_.backspace(); break;
     case ByteClass::Tab: tab(); break;
-    case ByteClass::LineFeed: lineFeed(); break;
+    case ByteClass::LineFeed:
+        if (newLineMode_) model_.carriageReturn();
+        lineFeed();
+        break;
     case ByteClass::ShiftOut: sets_.lockGL(1); break;
     case ByteClass::ShiftIn: sets_.lockGL(0); break;
     default: break;  // the other controls are ignored
@@ -279,21 +296,17 @@ void Vt100Interpreter::run(const SequenceEntry& entry, std::string_view paramete
     case Vt100Action::NextLine:
         wrapPending_ = false;
         model_.carriageReturn();
-        model_.lineFeed();
+        // A UTF-8 host's next line scrolls the region as an index does.
+        if (profile_ == HostProfile::Utf8) index();
+        else model_.lineFeed();
         break;
     case Vt100Action::ReverseIndex: reverseIndex(); break;
     case Vt100Action::Designate: sets_.designate(entry.designator, entry.set); break;
     case Vt100Action::SingleShift: sets_.singleShift(entry.designator); break;
     case Vt100Action::LockGL: sets_.lockGL(entry.designator); break;
     case Vt100Action::LockGR: sets_.lockGR(entry.designator); break;
-    case Vt100Action::SaveCursor:
-        saved_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
-        break;
-    case Vt100Action::RestoreCursor:
-        // The drawing colours follow at the next rendition change.
-        attribute_ = saved_.attribute;
-        moveTo(saved_.row, saved_.column);
-        break;
+    case Vt100Action::SaveCursor: saved_ = currentCursor(); break;
+    case Vt100Action::RestoreCursor: restoreCursor(); break;
     case Vt100Action::SelectGraphicRendition:
         if (profile_ == HostProfile::Utf8) xtermRendition(parameters);
         else selectGraphicRendition(parameters);
@@ -342,7 +355,42 @@ void Vt100Interpreter::cursorPosition(std::string_view parameters) {
     ParameterReader reader(parameters);
     const int row = reader.nextOrZero();
     const int column = reader.nextOrZero();
+    if (profile_ == HostProfile::Utf8) {
+        moveToAddressed(row, column);
+        return;
+    }
     moveTo(std::clamp(row, 1, screenRows()), std::clamp(column, 1, screenColumns()));
+}
+
+SavedCursor Vt100Interpreter::currentCursor() const {
+    SavedCursor cursor;
+    cursor.row = cursorRowOf(model_);
+    cursor.column = cursorColumnOf(model_);
+    cursor.attribute = attribute_;
+    cursor.rendition = rendition_;
+    cursor.originMode = originMode_;
+    cursor.wrapPending = wrapPending_;
+    cursor.sets = sets_;
+    return cursor;
+}
+
+void Vt100Interpreter::restoreCursor() {
+    attribute_ = saved_.attribute;
+    if (profile_ != HostProfile::Utf8) {
+        // The drawing colours follow at the next rendition change.
+        moveTo(saved_.row, saved_.column);
+        return;
+    }
+    rendition_ = saved_.rendition;
+    showAttribute();
+    sets_ = saved_.sets;
+    originMode_ = saved_.originMode;
+    // The row was kept as it stood on the screen; origin mode holds it
+    // inside the region.
+    if (originMode_) moveTo(std::clamp(saved_.row, regionTop_, regionBottom_), saved_.column);
+    else moveTo(saved_.row, saved_.column);
+    // The wrap waits only where it was pending: in the last column.
+    wrapPending_ = saved_.wrapPending && model_.cursorColumn() == screenColumns() - 1;
 }
 
 // --- erasing
@@ -381,6 +429,14 @@ void Vt100Interpreter::eraseInLine(int mode) {
 // --- line feeds and the scroll region
 
 void Vt100Interpreter::lineFeed() {
+    if (profile_ == HostProfile::Utf8) {
+        // The region's bottom row scrolls the region; below it the cursor
+        // goes down to the last row and no further.
+        const int row = cursorRowOf(model_);
+        if (row == regionBottom_) model_.scrollUp(regionTop_ - 1, regionBottom_ - 1);
+        else if (row < screenRows()) model_.lineFeed();
+        return;
+    }
     if (regionBottom_ != screenRows() && cursorRowOf(model_) == regionBottom_) {
         model_.scrollUp(regionTop_ - 1, regionBottom_ - 1);
         return;
@@ -393,6 +449,12 @@ void Vt100Interpreter::index() {
     wrapPending_ = false;
     if (row < regionBottom_) {
         moveTo(row + 1, cursorColumnOf(model_));
+        return;
+    }
+    // A UTF-8 host's cursor below the region moves down to the last row
+    // and scrolls nothing.
+    if (profile_ == HostProfile::Utf8 && row > regionBottom_) {
+        if (row < screenRows()) moveTo(row + 1, cursorColumnOf(model_));
         return;
     }
     // A Kov-32 host's VT100: with the region starting at the top, row 1
@@ -412,6 +474,10 @@ void Vt100Interpreter::reverseIndex() {
 }
 
 void Vt100Interpreter::scrollRegion(std::string_view parameters) {
+    if (profile_ == HostProfile::Utf8) {
+        setScrollRegion(parameters);
+        return;
+    }
     ParameterReader reader(parameters);
     const int top = reader.nextOrZero();
     const int bottom = reader.nextOrZero();

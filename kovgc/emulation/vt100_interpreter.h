@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,10 +37,31 @@ inline constexpr std::size_t kTitleLimit = 256;
 // ESC [ ? 2004 h: the host wants pasted text between ESC [ 200 ~ and ESC [ 201 ~.
 inline constexpr int kBracketedPasteMode = 2004;
 
+// A UTF-8 host's renditions beyond the attribute byte.
+struct XtermRendition {
+    // The cell_text marks its text gets: underlined once or twice, italic,
+    // struck through.
+    char32_t marks = 0;
+    bool reverse = false;
+    bool dim = false;
+    bool hidden = false;
+    // A colour beyond the sixteen basic ones (256-colour or 24-bit), shown
+    // as itself; none: the attribute's colour.
+    std::optional<Rgb> foreground;
+    std::optional<Rgb> background;
+};
+
+// What ESC 7 keeps. A Kov-32 host's VT100 keeps the position and the
+// attribute; a UTF-8 host's, as xterm's DECSC, also the renditions, the
+// character sets, origin mode and a pending wrap.
 struct SavedCursor {
     int row = 1;
     int column = 1;
     std::uint8_t attribute = kInitialAttribute;
+    XtermRendition rendition;
+    bool originMode = false;
+    bool wrapPending = false;
+    CharacterSets sets;
 };
 
 class Vt100Interpreter {
@@ -82,6 +104,11 @@ public:
     int regionBottom() const { return regionBottom_; }
     bool printerController() const { return printerController_; }
     bool bracketedPaste() const { return bracketedPaste_; }
+    // A UTF-8 host's origin mode: rows are counted from the region's top.
+    bool originMode() const { return originMode_; }
+    // A UTF-8 host's new line mode: a line feed also returns, and Return
+    // sends CR LF.
+    bool newLineMode() const { return newLineMode_; }
     const CharacterSets& characterSets() const { return sets_; }
     const SavedCursor& savedCursor() const { return saved_; }
 
@@ -99,6 +126,12 @@ private:
     int screenColumns() const;
     // Moves to a 1-based position held inside that screen.
     void moveTo(int row, int column);
+    // An absolute move as the host means it: in origin mode the row counts
+    // from the region's top and stays inside the region.
+    void moveToAddressed(int row, int column);
+    // The cursor's row as the host counts it (from the region's top in
+    // origin mode).
+    int addressedRow() const;
     void tab();
     void clearTabStop(int mode);
     void resetTabStops();
@@ -115,6 +148,8 @@ private:
     void flushText();
     void runXterm(const SequenceEntry& entry, std::string_view parameters);
     void xtermRendition(std::string_view parameters);
+    // One plain rendition parameter (no extended colour).
+    void applyRendition(int parameter, int& attribute);
     void showAttribute();
     void scrollLines(int count, bool up);
     // ESC [ ... h/l: the ANSI modes this screen follows (insert mode).
@@ -122,6 +157,18 @@ private:
     void tabBackward(int count);
     // ESC c: the screen, the modes, the colours and the tab stops as at the start.
     void fullReset();
+    // ESC [ ! p: the modes, the region, the renditions and the saved cursor
+    // as at the start; the screen and the cursor stay.
+    void softReset();
+    // ESC # 8: the screen filled with "E", the region the whole screen.
+    void screenAlignment();
+    // What ESC 7 keeps (a Kov-32 host's ESC 8 reads only the position and
+    // the attribute of it).
+    SavedCursor currentCursor() const;
+    void restoreCursor();
+    void setScrollRegion(std::string_view parameters);
+    // ESC [ ? n $ p and ESC [ n $ p: whether a mode is set, reset or unknown.
+    void reportMode(std::string_view parameters, bool privateMode);
     // Skips a control string's text, keeping an operating system command's
     // for the window title; returns how many bytes it took.
     std::size_t skipString(std::span<const std::uint8_t> bytes);
@@ -161,13 +208,14 @@ private:
     bool autowrap_ = true;
     // The last column was written; the next character goes to the next line.
     bool wrapPending_ = false;
-    bool underline_ = false;
-    bool reverse_ = false;
+    XtermRendition rendition_;
     bool cursorKeysApplication_ = false;
     bool keypadApplication_ = false;
     bool bracketedPaste_ = false;
     // Text pushes the rest of the line right instead of writing over it.
     bool insertMode_ = false;
+    bool originMode_ = false;
+    bool newLineMode_ = false;
     MouseTracking mouseTracking_ = MouseTracking::Off;
     bool mouseDecimal_ = false;
     bool skippingString_ = false;

@@ -26,9 +26,12 @@ public:
         for (; at_ < text_.size() && isDigit(text_[at_]); ++at_)
             value = value >= kParameterCeiling ? kParameterCeiling : value * 10 + (text_[at_] - '0');
         if (value > kParameterCeiling) value = kParameterCeiling;
-        if (at_ < text_.size()) ++at_;
+        separator_ = at_ < text_.size() ? text_[at_++] : '\0';
         return value;
     }
+    // The character stepped over after the last value (":" between the
+    // parts of one parameter, ";" between parameters), '\0' at the end.
+    char separator() const { return separator_; }
     int nextOrZero() { return next().value_or(0); }
 
 private:
@@ -36,6 +39,7 @@ private:
 
     std::string_view text_;
     std::size_t at_ = 0;
+    char separator_ = '\0';
 };
 
 }  // namespace kov::gc

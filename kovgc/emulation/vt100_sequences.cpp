@@ -118,6 +118,13 @@ constexpr SequenceEntry kXtermSequences[] = {
     {"[s", SaveCursor},
     {"[u", RestoreCursor},
     {"c", FullReset},
+    {"[!p", SoftReset},
+    {"#8", ScreenAlignment},
+    {"[$p", ReportMode},
+    {"[?$p", ReportPrivateMode},
+    // Relative moves: HPR as CUF, VPR as CUD.
+    {"[a", CursorRight},
+    {"[e", CursorDown},
 };
 
 constexpr bool isParameterCharacter(char c) { return c >= '0' && c <= '>'; }

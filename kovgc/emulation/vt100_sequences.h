@@ -68,6 +68,10 @@ enum class Vt100Action : std::uint8_t {
     ForwardTabs,    // ESC [ n I
     BackwardTabs,   // ESC [ n Z
     FullReset,      // ESC c
+    SoftReset,      // ESC [ ! p
+    ScreenAlignment,    // ESC # 8
+    ReportMode,         // ESC [ n $ p
+    ReportPrivateMode,  // ESC [ ? n $ p
 };
 
 struct SequenceEntry {

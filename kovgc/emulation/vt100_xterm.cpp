@@ -3,6 +3,7 @@
 // cursor position report. A Kov-32 host reaches only the private modes here,
 // for bracketed paste.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,7 @@ constexpr int kBrightBackground = 0x80;
 
 // Private modes this screen acts on.
 constexpr int kModeCursorKeys = 1;
+constexpr int kModeOrigin = 6;
 constexpr int kModeAutowrap = 7;
 constexpr int kModeCursorShown = 25;
 constexpr int kModeAlternateScreen = 47;
@@ -32,8 +34,14 @@ constexpr int kModeMouseClicks = 1000;
 constexpr int kModeMouseDrags = 1002;
 constexpr int kModeMouseMoves = 1003;
 constexpr int kModeMouseDecimal = 1006;
-// The ANSI mode this screen acts on.
+// The ANSI modes this screen acts on.
 constexpr int kModeInsert = 4;
+constexpr int kModeNewLine = 20;
+
+// Answers to a mode request (DECRQM): the mode is set, reset, or unknown.
+constexpr int kModeIsSet = 1;
+constexpr int kModeIsReset = 2;
+constexpr int kModeUnknown = 0;
 
 // For a UTF-8 host every byte from here up is text.
 constexpr std::uint8_t kFirstText = 0x20;
@@ -81,7 +89,7 @@ std::size_t Vt100Interpreter::takeWholeCharacters(std::span<const std::uint8_t> 
     // join the run as putCharacter would add them one by one. The run's
     // length and the last character are kept in locals while it grows.
     const int room = screenColumns() - 1 - model_.cursorColumn();
-    const char32_t underline = underline_ ? cell_text::kUnderline : 0;
+    const char32_t marks = rendition_.marks;
     int length = runLength_;
     char32_t last = lastCharacter_;
     std::size_t at = 0;
@@ -90,7 +98,7 @@ std::size_t Vt100Interpreter::takeWholeCharacters(std::span<const std::uint8_t> 
         if (byte >= 0x20 && byte < 0x7F) {
             if (length >= room) break;
             runGlyphs_[static_cast<std::size_t>(length)] = byte;
-            runText_[static_cast<std::size_t>(length)] = underline ? byte | underline : 0;
+            runText_[static_cast<std::size_t>(length)] = marks ? byte | marks : 0;
             ++length;
             last = byte;
             ++at;
@@ -106,7 +114,7 @@ std::size_t Vt100Interpreter::takeWholeCharacters(std::span<const std::uint8_t> 
         if (width > 0) {
             if (length + width > room) break;
             runGlyphs_[static_cast<std::size_t>(length)] = nearestGlyph(codePoint);
-            runText_[static_cast<std::size_t>(length)] = codePoint | underline;
+            runText_[static_cast<std::size_t>(length)] = codePoint | marks;
             if (width == 2) {
                 runGlyphs_[static_cast<std::size_t>(length + 1)] = kBlank;
                 runText_[static_cast<std::size_t>(length + 1)] = cell_text::kWideRight;
@@ -154,9 +162,9 @@ void Vt100Interpreter::putCharacter(char32_t codePoint) {
             model_.moveCursor(model_.cursorRow(), column);
         }
     }
-    const bool plain = codePoint >= 0x20 && codePoint < 0x7F && !underline_;
+    const bool plain = codePoint >= 0x20 && codePoint < 0x7F && rendition_.marks == 0;
     runGlyphs_[runLength_] = nearestGlyph(codePoint);
-    runText_[runLength_] = plain ? 0 : codePoint | (underline_ ? cell_text::kUnderline : 0);
+    runText_[runLength_] = plain ? 0 : codePoint | rendition_.marks;
     ++runLength_;
     if (width == 2) {
         runGlyphs_[runLength_] = kBlank;
@@ -215,9 +223,16 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
     wrapPending_ = false;
     switch (entry.action) {
     case Vt100Action::CursorColumn: moveTo(row, countOrOne(parameters)); break;
-    case Vt100Action::CursorRow: moveTo(countOrOne(parameters), cursorColumnOf(model_)); break;
-    case Vt100Action::CursorNextLine: moveTo(std::min(row + countOrOne(parameters), regionBottom_), 1); break;
-    case Vt100Action::CursorPreviousLine: moveTo(std::max(row - countOrOne(parameters), regionTop_), 1); break;
+    case Vt100Action::CursorRow: moveToAddressed(countOrOne(parameters), cursorColumnOf(model_)); break;
+    // Down or up as CUD and CUU go, then to the first column.
+    case Vt100Action::CursorNextLine:
+        cursorDown(countOrOne(parameters));
+        moveTo(cursorRowOf(model_), 1);
+        break;
+    case Vt100Action::CursorPreviousLine:
+        cursorUp(countOrOne(parameters));
+        moveTo(cursorRowOf(model_), 1);
+        break;
     case Vt100Action::InsertLines:
     case Vt100Action::DeleteLines:
         // Inside the scroll region only, from the cursor's row down.
@@ -249,7 +264,7 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
     case Vt100Action::PositionReport: {
         const int request = ParameterReader(parameters).nextOrZero();
         if (request == 6) {
-            reply("\x1b[" + std::to_string(row) + ";" + std::to_string(cursorColumnOf(model_)) + "R");
+            reply("\x1b[" + std::to_string(addressedRow()) + ";" + std::to_string(cursorColumnOf(model_)) + "R");
         } else if (request == 5) {
             reply("\x1b[0n");
         }
@@ -267,6 +282,10 @@ void Vt100Interpreter::runXterm(const SequenceEntry& entry, std::string_view par
         break;
     case Vt100Action::BackwardTabs: tabBackward(countOrOne(parameters)); break;
     case Vt100Action::FullReset: fullReset(); break;
+    case Vt100Action::SoftReset: softReset(); break;
+    case Vt100Action::ScreenAlignment: screenAlignment(); break;
+    case Vt100Action::ReportMode: reportMode(parameters, false); break;
+    case Vt100Action::ReportPrivateMode: reportMode(parameters, true); break;
     default: run(entry, parameters); break;
     }
 }
@@ -289,8 +308,50 @@ void Vt100Interpreter::keepCursorOnScreen() {
 
 void Vt100Interpreter::setModes(std::string_view parameters, bool on) {
     ParameterReader reader(parameters);
-    while (const std::optional<int> mode = reader.next())
+    while (const std::optional<int> mode = reader.next()) {
         if (*mode == kModeInsert) insertMode_ = on;
+        if (*mode == kModeNewLine) newLineMode_ = on;
+    }
+}
+
+void Vt100Interpreter::reportMode(std::string_view parameters, bool privateMode) {
+    const int mode = ParameterReader(parameters).nextOrZero();
+    std::optional<bool> set;
+    if (!privateMode) {
+        if (mode == kModeInsert) set = insertMode_;
+        else if (mode == kModeNewLine) set = newLineMode_;
+    } else {
+        switch (mode) {
+        case kModeCursorKeys: set = cursorKeysApplication_; break;
+        case kModeOrigin: set = originMode_; break;
+        case kModeAutowrap: set = autowrap_; break;
+        case kModeCursorShown: set = model_.cursorShown(); break;
+        case kModeAlternateScreen:
+        case kModeAlternateScreenClear:
+        case kModeAlternateScreenCursor: set = model_.alternateScreenShown(); break;
+        case kModeMouseClicks: set = mouseTracking_ == MouseTracking::Clicks; break;
+        case kModeMouseDrags: set = mouseTracking_ == MouseTracking::Drags; break;
+        case kModeMouseMoves: set = mouseTracking_ == MouseTracking::Moves; break;
+        case kModeMouseDecimal: set = mouseDecimal_; break;
+        case kBracketedPasteMode: set = bracketedPaste_; break;
+        default: break;
+        }
+    }
+    const int state = !set ? kModeUnknown : *set ? kModeIsSet : kModeIsReset;
+    reply(std::string("\x1b[") + (privateMode ? "?" : "") + std::to_string(mode) + ";" + std::to_string(state) + "$y");
+}
+
+// xterm's DECSTBM: a region of fewer than two rows is ignored; a region set
+// moves the cursor home (the region's top in origin mode).
+void Vt100Interpreter::setScrollRegion(std::string_view parameters) {
+    ParameterReader reader(parameters);
+    const int top = std::max(reader.nextOrZero(), 1);
+    const int given = reader.nextOrZero();
+    const int bottom = given == 0 ? screenRows() : std::min(given, screenRows());
+    if (bottom <= top) return;
+    regionTop_ = top;
+    regionBottom_ = bottom;
+    moveToAddressed(1, 1);
 }
 
 void Vt100Interpreter::tabBackward(int count) {
@@ -317,6 +378,39 @@ void Vt100Interpreter::fullReset() {
     moveTo(1, 1);
 }
 
+void Vt100Interpreter::softReset() {
+    flushText();
+    wrapPending_ = false;
+    insertMode_ = false;
+    originMode_ = false;
+    autowrap_ = true;
+    cursorKeysApplication_ = false;
+    keypadApplication_ = false;
+    model_.setCursorShown(true);
+    regionTop_ = 1;
+    regionBottom_ = screenRows();
+    sets_ = {};
+    attribute_ = kInitialAttribute;
+    rendition_ = {};
+    showAttribute();
+    saved_ = {};
+}
+
+void Vt100Interpreter::screenAlignment() {
+    flushText();
+    regionTop_ = 1;
+    regionBottom_ = screenRows();
+    originMode_ = false;
+    std::array<std::uint8_t, kLineCells> letters;
+    letters.fill('E');
+    const auto columns = static_cast<std::size_t>(screenColumns());
+    for (int row = 0; row < screenRows(); ++row) {
+        model_.moveCursor(row, 0);
+        model_.write(std::span(letters).first(columns));
+    }
+    moveTo(1, 1);
+}
+
 // Both profiles follow bracketed paste; a Kov-32 host's other modes are
 // consumed without effect.
 void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
@@ -326,6 +420,12 @@ void Vt100Interpreter::setPrivateModes(std::string_view parameters, bool on) {
         if (profile_ != HostProfile::Utf8) continue;
         switch (*mode) {
         case kModeCursorKeys: cursorKeysApplication_ = on; break;
+        case kModeOrigin:
+            // Either way the cursor goes home.
+            originMode_ = on;
+            wrapPending_ = false;
+            moveToAddressed(1, 1);
+            break;
         case kModeAutowrap: autowrap_ = on; break;
         case kModeCursorShown: model_.setCursorShown(on); break;
         case kModeMouseClicks: mouseTracking_ = on ? MouseTracking::Clicks : MouseTracking::Off; break;
@@ -349,7 +449,7 @@ void Vt100Interpreter::switchScreen(int mode, bool alternate) {
     wrapPending_ = false;
     if (alternate) {
         if (mode == kModeAlternateScreenCursor)
-            saved_ = mainScreenCursor_ = {cursorRowOf(model_), cursorColumnOf(model_), attribute_};
+            saved_ = mainScreenCursor_ = currentCursor();
         model_.showAlternateScreen(true);
         if (mode == kModeAlternateScreenCursor) model_.clearScreen();
         return;
@@ -358,32 +458,48 @@ void Vt100Interpreter::switchScreen(int mode, bool alternate) {
     model_.showAlternateScreen(false);
     if (mode == kModeAlternateScreenCursor) {
         saved_ = mainScreenCursor_;
-        attribute_ = saved_.attribute;
-        showAttribute();
-        moveTo(saved_.row, saved_.column);
+        restoreCursor();
     }
 }
 
-// --- renditions: the colours as a Kov-32 host has them, plus underline,
-// reverse video that swaps the two colours, the default colours and the
-// bright ones; 38 and 48 (256 and 24-bit colours) as the nearest basic
-// colour, and skipped whole when their values are missing or out of range.
+// --- renditions: the colours as a Kov-32 host has them, plus the default
+// colours and the bright ones; 38 and 48 (256 and 24-bit colours, with ";"
+// or ":" between their parts) shown as themselves, skipped whole when their
+// values are missing or out of range; reverse video, dim, hidden; the marks
+// of underline (single and double), italics and strikethrough.
 
 namespace {
 
-// The colour after 38 or 48: 5;index or 2;red;green;blue.
-std::optional<BasicColour> extendedColour(ParameterReader& reader) {
+// The colour after 38 or 48: 5;index or 2;red;green;blue, or the same
+// with ":" (2:space:red:green:blue, the colour space empty or given).
+struct ExtendedColour {
+    std::optional<BasicColour> basic;  // palette index 0-15
+    Rgb rgb = 0;                       // otherwise
+};
+
+std::optional<ExtendedColour> extendedColour(ParameterReader& reader) {
     const int form = reader.nextOrZero();
+    const bool parts = reader.separator() == ':';
     if (form == 5) {
         const std::optional<int> index = reader.next();
-        return index ? basicColourOfIndex(*index) : std::nullopt;
+        if (!index || *index < 0 || *index > 255) return std::nullopt;
+        if (*index < 16) return ExtendedColour{*index};
+        return ExtendedColour{std::nullopt, *paletteColour(*index)};
     }
     if (form != 2) return std::nullopt;
-    const std::optional<int> red = reader.next();
-    const std::optional<int> green = reader.next();
-    const std::optional<int> blue = reader.next();
-    if (!red || !green || !blue) return std::nullopt;
-    return nearestBasicColour(*red, *green, *blue);
+    int values[4] = {};
+    int count = 0;
+    while (count < (parts ? 4 : 3)) {
+        const std::optional<int> value = reader.next();
+        if (!value) break;
+        values[count++] = *value;
+        if (parts && reader.separator() != ':') break;
+    }
+    if (count < 3) return std::nullopt;
+    // With four parts the first names the colour space, which says nothing here.
+    const int* components = values + (count - 3);
+    auto component = [&](int i) { return std::clamp(components[i], 0, 255); };
+    return ExtendedColour{std::nullopt, rgb(component(0), component(1), component(2))};
 }
 
 // The plain rendition that gives the same colour: 30-37/90-97 for the
@@ -391,6 +507,16 @@ std::optional<BasicColour> extendedColour(ParameterReader& reader) {
 int basicRendition(bool foreground, BasicColour colour) {
     const int normal = foreground ? 30 : 40;
     return colour < 8 ? normal + colour : normal + 60 + colour - 8;
+}
+
+// A dim colour: two thirds of the way from the background to it.
+Rgb dimmed(Rgb colour, Rgb background) {
+    Rgb result = 0;
+    for (int component = 0; component < 3; ++component) {
+        const int mixed = (2 * componentOf(colour, component) + componentOf(background, component)) / 3;
+        result |= static_cast<Rgb>(mixed) << (8 * component);
+    }
+    return result;
 }
 
 }  // namespace
@@ -403,53 +529,90 @@ void Vt100Interpreter::xtermRendition(std::string_view parameters) {
     for (; parameter; parameter = reader.next()) {
         int p = *parameter;
         if (p == 38 || p == 48) {
-            const std::optional<BasicColour> colour = extendedColour(reader);
+            const std::optional<ExtendedColour> colour = extendedColour(reader);
             if (!colour) continue;
-            p = basicRendition(p == 38, *colour);
+            std::optional<Rgb>& plane = p == 38 ? rendition_.foreground : rendition_.background;
+            if (!colour->basic) {
+                plane = colour->rgb;
+                continue;
+            }
+            p = basicRendition(p == 38, *colour->basic);
         }
-        if (p == 0) {
-            attribute = kInitialAttribute;
-            underline_ = false;
-            reverse_ = false;
-        } else if (p == 1) {
-            attribute |= kBrightForeground;
-        } else if (p == 4) {
-            underline_ = true;
-        } else if (p == 5) {
-            attribute |= kBrightBackground;
-        } else if (p == 7) {
-            reverse_ = true;
-        } else if (p == 22) {
-            attribute &= ~kBrightForeground;
-        } else if (p == 24) {
-            underline_ = false;
-        } else if (p == 25) {
-            attribute &= ~kBrightBackground;
-        } else if (p == 27) {
-            reverse_ = false;
-        } else if (p >= 30 && p <= 37) {
-            attribute = (attribute & ~0x07) | kAnsiColours[p - 30];
-        } else if (p == 39) {
-            attribute = (attribute & ~0x07) | (kInitialAttribute & 0x07);
-        } else if (p >= 40 && p <= 47) {
-            attribute = (attribute & ~0x70) | kAnsiColours[p - 40] << 4;
-        } else if (p == 49) {
-            attribute &= ~0x70;
-        } else if (p >= 90 && p <= 97) {
-            attribute = (attribute & ~0x07) | kAnsiColours[p - 90] | kBrightForeground;
-        } else if (p >= 100 && p <= 107) {
-            attribute = (attribute & ~0x70) | kAnsiColours[p - 100] << 4 | kBrightBackground;
-        }
+        applyRendition(p, attribute);
     }
     attribute_ = static_cast<std::uint8_t>(attribute);
     showAttribute();
 }
 
+void Vt100Interpreter::applyRendition(int p, int& attribute) {
+    XtermRendition& r = rendition_;
+    switch (p) {
+    case 0:
+        attribute = kInitialAttribute;
+        r = {};
+        return;
+    case 1: attribute |= kBrightForeground; return;
+    case 2: r.dim = true; return;
+    case 3: r.marks |= cell_text::kItalic; return;
+    case 4: r.marks = (r.marks & ~cell_text::kDoubleUnderline) | cell_text::kUnderline; return;
+    case 5: attribute |= kBrightBackground; return;
+    case 7: r.reverse = true; return;
+    case 8: r.hidden = true; return;
+    case 9: r.marks |= cell_text::kStrikethrough; return;
+    case 21: r.marks = (r.marks & ~cell_text::kUnderline) | cell_text::kDoubleUnderline; return;
+    case 22:
+        attribute &= ~kBrightForeground;
+        r.dim = false;
+        return;
+    case 23: r.marks &= ~cell_text::kItalic; return;
+    case 24: r.marks &= ~(cell_text::kUnderline | cell_text::kDoubleUnderline); return;
+    case 25: attribute &= ~kBrightBackground; return;
+    case 27: r.reverse = false; return;
+    case 28: r.hidden = false; return;
+    case 29: r.marks &= ~cell_text::kStrikethrough; return;
+    case 39:
+        attribute = (attribute & ~0x07) | (kInitialAttribute & 0x07);
+        r.foreground.reset();
+        return;
+    case 49:
+        attribute &= ~0x70;
+        r.background.reset();
+        return;
+    default: break;
+    }
+    if (p >= 30 && p <= 37) {
+        attribute = (attribute & ~0x07) | kAnsiColours[p - 30];
+        r.foreground.reset();
+    } else if (p >= 40 && p <= 47) {
+        attribute = (attribute & ~0x70) | kAnsiColours[p - 40] << 4;
+        r.background.reset();
+    } else if (p >= 90 && p <= 97) {
+        attribute = (attribute & ~0x07) | kAnsiColours[p - 90] | kBrightForeground;
+        r.foreground.reset();
+    } else if (p >= 100 && p <= 107) {
+        attribute = (attribute & ~0x70) | kAnsiColours[p - 100] << 4 | kBrightBackground;
+        r.background.reset();
+    }
+}
+
 void Vt100Interpreter::showAttribute() {
-    // Reverse video swaps the colour indexes, brightness included.
-    const std::uint8_t shown =
-        reverse_ ? static_cast<std::uint8_t>((attribute_ & 0x0F) << 4 | attribute_ >> 4) : attribute_;
-    model_.setAttribute(shown);
+    const bool extended = rendition_.foreground || rendition_.background || rendition_.dim || rendition_.hidden;
+    if (!extended) {
+        // Reverse video swaps the colour indexes, brightness included.
+        const std::uint8_t shown =
+            rendition_.reverse ? static_cast<std::uint8_t>((attribute_ & 0x0F) << 4 | attribute_ >> 4) : attribute_;
+        model_.setAttribute(shown);
+        return;
+    }
+    const ColourTables& tables = model_.colourTables();
+    // The colours as the two planes have them, then reverse video swaps them.
+    Rgb foreground = rendition_.foreground.value_or(tables.foreground[attribute_ & 0x0F]);
+    Rgb background = rendition_.background.value_or(tables.background[attribute_ >> 4]);
+    if (rendition_.reverse) std::swap(foreground, background);
+    if (rendition_.dim) foreground = dimmed(foreground, background);
+    if (rendition_.hidden) foreground = background;
+    model_.setAttribute(attribute_);
+    model_.setColours(foreground, background);
 }
 
 }  // namespace kov::gc

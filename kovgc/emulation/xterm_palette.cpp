@@ -7,12 +7,12 @@
 namespace kov::gc {
 namespace {
 
-struct Rgb {
+struct Components {
     int red, green, blue;
 };
 
 // xterm's default values of the sixteen basic colours.
-constexpr std::array<Rgb, 16> kBasicColours = {{
+constexpr std::array<Components, 16> kBasicColours = {{
     {0, 0, 0}, {205, 0, 0}, {0, 205, 0}, {205, 205, 0},
     {0, 0, 238}, {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
     {127, 127, 127}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
@@ -35,7 +35,7 @@ BasicColour nearestBasicColour(int red, int green, int blue) {
     BasicColour nearest = 0;
     long best = std::numeric_limits<long>::max();
     for (BasicColour colour = 0; colour < static_cast<int>(kBasicColours.size()); ++colour) {
-        const Rgb& basic = kBasicColours[static_cast<std::size_t>(colour)];
+        const Components& basic = kBasicColours[static_cast<std::size_t>(colour)];
         // The eye weighs green most and blue least.
         const long dr = red - basic.red, dg = green - basic.green, db = blue - basic.blue;
         const long distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
@@ -58,6 +58,17 @@ std::optional<BasicColour> basicColourOfIndex(int index) {
     }
     const int grey = 8 + 10 * (index - kGreyStart);
     return nearestBasicColour(grey, grey, grey);
+}
+
+std::optional<Rgb> paletteColour(int index) {
+    if (index < kCubeStart || index >= kPaletteSize) return std::nullopt;
+    if (index < kGreyStart) {
+        const int cube = index - kCubeStart;
+        return rgb(kCubeLevels[static_cast<std::size_t>(cube / 36)], kCubeLevels[static_cast<std::size_t>(cube / 6 % 6)],
+                   kCubeLevels[static_cast<std::size_t>(cube % 6)]);
+    }
+    const int grey = 8 + 10 * (index - kGreyStart);
+    return rgb(grey, grey, grey);
 }
 
 }  // namespace kov::gc

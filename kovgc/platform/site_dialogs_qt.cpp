@@ -51,6 +51,10 @@ public:
         mayReplace_ = new QCheckBox(sites::kHostMayReplaceLabel, this);
         mayReplace_->setChecked(fields.access.hostMayReplace);
         form->addRow(QString(), mayReplace_);
+        grid_ = new QLineEdit(qt(fields.grid), this);
+        grid_->setPlaceholderText(sites::kGridPlaceholder);
+        grid_->setMaxLength(16);
+        form->addRow(sites::kGridLabel, grid_);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -65,7 +69,8 @@ private:
         const kov::SiteForm fields{name_->text().toStdString(), address_->text().toStdString(),
                                    type_->text().toStdString(), utf8_->isChecked(),
                                    SiteAccess{readFolder_->text().toStdString(), everyDrive_->isChecked(),
-                                              mayReplace_->isChecked()}};
+                                              mayReplace_->isChecked()},
+                                   grid_->text().trimmed().toStdString()};
         const SiteFormOutcome outcome = submit_(fields);
         if (outcome.kind == SiteFormOutcome::Kind::Kept) {
             QMessageBox::warning(this, sites::kFormTitle, outcome.message);
@@ -83,6 +88,7 @@ private:
     QLineEdit* readFolder_;
     QCheckBox* everyDrive_;
     QCheckBox* mayReplace_;
+    QLineEdit* grid_;
 };
 
 class SitesWindow final : public QDialog {

@@ -27,6 +27,7 @@ Bytes encodeSite(const SiteRecord& site) {
         writer.text(kTagHostReadFolder, fitField(access.hostReadFolder, kHostReadFolderSize));
     if (access.hostReadsEveryDrive) writer.integer(kTagHostReadsEveryDrive, 1);
     if (access.hostMayReplace) writer.integer(kTagHostMayReplace, 1);
+    if (site.grid) writer.text(kTagGrid, formatGrid(*site.grid));
     return writer.finish();
 }
 
@@ -43,6 +44,7 @@ SiteRecord decodeSite(ByteView body) {
     site.access.hostReadFolder = text(kTagHostReadFolder, kHostReadFolderSize);
     site.access.hostReadsEveryDrive = reader.integerOr0(kTagHostReadsEveryDrive) == 1;
     site.access.hostMayReplace = reader.integerOr0(kTagHostMayReplace) == 1;
+    if (const std::optional<std::string_view> grid = reader.text(kTagGrid)) site.grid = parseGrid(*grid);
     return site;
 }
 

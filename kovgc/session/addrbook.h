@@ -7,12 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/record.h"
 #include "common/status.h"
+#include "kovgc/session/grid_text.h"
 #include "kovgc/emulation/host_profile.h"
 #include "kovgc/session/site_access.h"
 
@@ -33,6 +35,8 @@ struct SiteRecord {
     gc::HostProfile profile = gc::HostProfile::Kov32;
     // What the host may do to the user's files.
     SiteAccess access{};
+    // A UTF-8 host's grid as the user chose it; nothing: the window's.
+    std::optional<gc::ScreenSize> grid = std::nullopt;
 
     bool telnet() const { return type == SiteType::Telnet; }
 };
@@ -59,6 +63,9 @@ inline constexpr std::uint32_t kTagHostReadsEveryDrive = 17;
 inline constexpr std::uint32_t kTagHostMayReplace = 18;
 // A folder as long as a host path.
 inline constexpr std::size_t kHostReadFolderSize = 4096;
+// Written only when a grid was chosen, last, as text "COLSxROWS"; a record
+// without it reads as the window's grid.
+inline constexpr std::uint32_t kTagGrid = 19;
 
 // A record body is a few short texts; anything far larger is damage.
 inline constexpr std::size_t kMaxRecord = 64 * 1024;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "common/posix_io.h"
 #include "common/status.h"
 #include "kovgc/session/receive_path.h"
+#include "kovgc/emulation/display_geometry.h"
 #include "kovgc/emulation/host_profile.h"
 #include "kovgc/session/receive_stage.h"
 #include "kovgc/session/site_access.h"
@@ -28,6 +30,8 @@ struct ConnectRequest {
     gc::HostProfile profile = gc::HostProfile::Kov32;
     // What the host may do to the user's files.
     SiteAccess access{};
+    // A UTF-8 host's grid as the user chose it; nothing: the window's.
+    std::optional<gc::ScreenSize> grid = std::nullopt;
 };
 
 struct ConnectOutcome {

@@ -180,7 +180,7 @@ void SessionDriver::openSites() {
     }
     SitesDialog dialog(*addressBook_, siteSettings_);
     const std::optional<SiteRecord> site = window_.chooseSite(dialog);
-    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile, site->access});
+    if (site) connect(ConnectRequest{site->name, site->address, site->telnet(), site->profile, site->access, site->grid});
 }
 
 void SessionDriver::designColours(gc::AttributeSet set) {
@@ -210,8 +210,8 @@ void SessionDriver::connect(const ConnectRequest& request) {
     const gc::HostProfile profile = request.telnet ? request.profile : gc::HostProfile::Kov32;
     dataPath_.setProfile(profile);
     viewer_.setGlyphText(profile == gc::HostProfile::Utf8 ? gc::unicodeText : gc::cp437Text);
+    followHostProfile(profile == gc::HostProfile::Utf8, request.grid);
     dataPath_.windowSizeChanged(model_.columns(), model_.rows());
-    followHostProfile(profile == gc::HostProfile::Utf8);
     transfer_.setSiteAccess(request.access);
     lastRequest_ = request;
     connecting_ = true;
@@ -275,8 +275,9 @@ bool SessionDriver::keyEvent(KeyAction action, PcKey key) {
     return keyboard_.keyEvent(action, key);
 }
 
-void SessionDriver::followHostProfile(bool utf8) {
+void SessionDriver::followHostProfile(bool utf8, std::optional<gc::ScreenSize> grid) {
     display_.setGridFollowsWindow(utf8);
+    display_.setChosenGrid(utf8 ? grid : std::nullopt);
     pasteEncoding_ = utf8 ? gc::TextEncoding::Utf8 : gc::TextEncoding::Cp437;
 }
 
@@ -294,7 +295,8 @@ bool SessionDriver::typeText(std::string_view utf8) {
 
 gc::KeyModes SessionDriver::keyModes() const {
     const gc::Vt100Interpreter& vt100 = dataPath_.screenLanguages().vt100();
-    return {dataPath_.profile() == gc::HostProfile::Utf8, vt100.cursorKeysApplication(), vt100.keypadApplication()};
+    return {dataPath_.profile() == gc::HostProfile::Utf8, vt100.cursorKeysApplication(), vt100.keypadApplication(),
+            vt100.newLineMode()};
 }
 
 void SessionDriver::paste(std::u32string_view text) {

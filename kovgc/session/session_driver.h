@@ -111,7 +111,8 @@ public:
     // What a host's profile changes on this side: a UTF-8 host's grid
     // follows the window and its pastes go as UTF-8; a Kov-32 host keeps its
     // 25 x 80 grid and code page 437.
-    void followHostProfile(bool utf8);
+    // A UTF-8 host may come with a grid of its own; a Kov-32 host never does.
+    void followHostProfile(bool utf8, std::optional<gc::ScreenSize> grid = std::nullopt);
     // Text the user pasted, sent as if typed (Telnet mode, connected).
     void paste(std::u32string_view text);
     // The host asked to hear of the mouse (a UTF-8 host, connected): the

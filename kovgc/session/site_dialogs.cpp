@@ -69,7 +69,8 @@ SiteForm SitesDialog::editForm() const {
     const SiteRecord* site = selectedSite();
     if (!site) return addForm();
     const bool utf8 = site->telnet() && site->profile == gc::HostProfile::Utf8;
-    return {site->name, site->address, site->telnet() ? "2" : "1", utf8, site->access};
+    return {site->name, site->address, site->telnet() ? "2" : "1", utf8, site->access,
+            site->grid ? formatGrid(*site->grid) : std::string()};
 }
 
 SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
@@ -78,6 +79,11 @@ SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
     std::string address = fitField(form.address, addrbook::kAddressSize);
     if (name.empty()) return {Kind::Closed};
     if (address.empty()) return {Kind::Kept, sites::kAddressRequired};
+    std::optional<gc::ScreenSize> grid;
+    if (!form.grid.empty()) {
+        grid = parseGrid(form.grid);
+        if (!grid) return {Kind::Kept, sites::kBadGrid};
+    }
 
     const SiteRecord* edited = editing ? selectedSite() : nullptr;
     // Names stay unique: an edit may keep its own name (in any case) but not
@@ -95,6 +101,7 @@ SiteFormOutcome SitesDialog::submit(const SiteForm& form, bool editing) {
     site.profile = form.utf8 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
     site.access = form.access;
     site.access.hostReadFolder = fitField(form.access.hostReadFolder, addrbook::kHostReadFolderSize);
+    site.grid = grid;
     book_.putAtHead(site);
     refill(site.name);
     settings_.setLastAddress(site.name);

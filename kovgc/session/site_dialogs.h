@@ -30,6 +30,9 @@ inline constexpr const char* kHostReadFolderLabel = "Folder the host may read";
 inline constexpr const char* kHostReadFolderHint = "empty: the download folder";
 inline constexpr const char* kHostReadsEveryDriveLabel = "The host may read every file the drives reach";
 inline constexpr const char* kHostMayReplaceLabel = "Downloads may replace files of the same name";
+inline constexpr const char* kGridLabel = "Screen size (columns x rows):";
+inline constexpr const char* kGridPlaceholder = "as the window, or e.g. 132x30";
+inline constexpr const char* kBadGrid = "The screen size must be columns x rows, at most 300 x 30 (for example 132x30)";
 inline constexpr const char* kAddressRequired = "A site address must be specified";
 inline constexpr const char* kDuplicateName = "An entry with this name already exists";
 inline constexpr const char* kDeleteQuestion = "Are you sure you want to delete:\n%s";
@@ -54,6 +57,8 @@ struct SiteForm {
     bool utf8 = false;
     // What the host may do to the user's files.
     SiteAccess access{};
+    // A UTF-8 host's grid, "COLSxROWS"; empty: the grid follows the window.
+    std::string grid{};
 };
 
 struct SiteFormOutcome {

@@ -1,5 +1,6 @@
 // The terminal client's command line: with no arguments it opens "Kov Sites";
-// `kovgc HOST[:PORT] [--telnet [--utf8]]` connects to that host at start instead;
+// `kovgc HOST[:PORT] [--telnet [--utf8 [--geometry COLSxROWS]]]` connects to
+// that host at start instead;
 // `kovgc --help` explains this.
 #pragma once
 
@@ -12,7 +13,7 @@
 namespace kov {
 
 inline constexpr const char* kStartUsage =
-    "Usage: kovgc [HOST[:PORT] [--telnet [--utf8]]]\n"
+    "Usage: kovgc [HOST[:PORT] [--telnet [--utf8 [--geometry COLSxROWS]]]]\n"
     "\n"
     "Kov-Term, the terminal client for Kov-32 hosts.\n"
     "\n"
@@ -22,6 +23,10 @@ inline constexpr const char* kStartUsage =
     "  --telnet        connect in Telnet mode instead (default port 23)\n"
     "  --utf8          the host is an ordinary UTF-8 Telnet host, not a Kov-32\n"
     "                  (implies --telnet)\n"
+    "  --geometry COLSxROWS\n"
+    "                  the UTF-8 host's screen has that many columns and rows\n"
+    "                  (at most 300 x 30), and the window is sized to fit it;\n"
+    "                  without it the screen follows the window\n"
     "  --help          show this text\n"
     "  --version       show the version\n";
 

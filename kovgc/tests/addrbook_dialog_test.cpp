@@ -136,6 +136,29 @@ TEST_F(SitesFixture, HostAccessIsChosenPerSite) {
     EXPECT_EQ(book.sites().front().access, (SiteAccess{"", true, false}));
 }
 
+// The screen size: empty is the window's grid; anything but COLSxROWS
+// inside the screen model's limits keeps the form open.
+TEST_F(SitesFixture, ScreenSizeIsKeptWithTheSite) {
+    SitesDialog dialog(book, settings);
+    EXPECT_EQ(dialog.addForm().grid, "");
+    for (const char* wrong : {"80", "80x24x1", "400x20", "80x40", "wide"}) {
+        const SiteFormOutcome outcome = dialog.submitAdd({"lin", "linux.example", "2", true, {}, wrong});
+        EXPECT_EQ(outcome.kind, SiteFormOutcome::Kind::Kept) << wrong;
+        EXPECT_STREQ(outcome.message, sites::kBadGrid);
+    }
+    EXPECT_TRUE(book.sites().empty());
+    dialog.submitAdd({"lin", "linux.example", "2", true, {}, "120x28"});
+    AddressBook again(AddressBook::pathIn(folder.path()));
+    again.load();
+    ASSERT_EQ(again.sites().size(), 1u);
+    EXPECT_EQ(again.sites()[0].grid, (gc::ScreenSize{28, 120}));
+    SiteForm form = dialog.editForm();
+    EXPECT_EQ(form.grid, "120x28");
+    form.grid = "";
+    dialog.submitEdit(form);
+    EXPECT_FALSE(book.sites().front().grid.has_value());
+}
+
 TEST_F(SitesFixture, AddPutsTheSiteAtTheHeadSelectsItAndSaves) {
     have({"a"});
     SitesDialog dialog(book, settings);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "common/posix_io.h"
 #include "common/record_file.h"
@@ -111,6 +112,21 @@ TEST(AddressBookFile, ProfileIsAnOptionalTag) {
     EXPECT_EQ(decodeSite(later).profile, gc::HostProfile::Utf8);
 }
 
+// A chosen grid is a text tag of its own after the others, written only
+// when there is one; a text that is no grid reads as none.
+TEST(AddressBookFile, GridIsAnOptionalTag) {
+    SiteRecord utf8{"u", "h", "", "", SiteType::Telnet, gc::HostProfile::Utf8, {}, gc::ScreenSize{30, 132}};
+    const Bytes body = encodeSite(utf8);
+    EXPECT_EQ(Bytes(body.end() - 9, body.end()), (Bytes{0x13, 6, '1', '3', '2', 'x', '3', '0', 0x00}));
+    EXPECT_EQ(decodeSite(body).grid, (gc::ScreenSize{30, 132}));
+    utf8.grid.reset();
+    EXPECT_EQ(encodeSite(utf8).size(), body.size() - 8);
+    for (const char* broken : {"132", "x30", "132x31", "0x10", "132x30x2", ""}) {
+        const Bytes damaged = RecordWriter().text(addrbook::kTagName, "n").text(addrbook::kTagGrid, broken).finish();
+        EXPECT_FALSE(decodeSite(damaged).grid.has_value()) << broken;
+    }
+}
+
 // What the host may do is written only where it differs from the safe
 // default, each in a tag of its own after the profile: a record without it
 // stays byte for byte what it was.
@@ -158,6 +174,11 @@ TEST(AddressBookFile, RandomSitesWriteTheFormatsBytesAndReadBack) {
         SiteRecord site{text(60), text(120), text(60), text(40), random() % 2 ? SiteType::Telnet : SiteType::KovTerm};
         site.profile = random() % 2 ? gc::HostProfile::Utf8 : gc::HostProfile::Kov32;
         site.access = {random() % 2 ? text(300) : std::string(), random() % 2 == 0, random() % 2 == 0};
+        std::string gridText;
+        if (random() % 2) {
+            site.grid = gc::ScreenSize{1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 300)};
+            gridText = std::to_string(site.grid->columns) + "x" + std::to_string(site.grid->rows);
+        }
 
         Bytes expected;
         appendText(expected, 10, cut(site.name, 50));
@@ -169,6 +190,7 @@ TEST(AddressBookFile, RandomSitesWriteTheFormatsBytesAndReadBack) {
         if (!site.access.hostReadFolder.empty()) appendText(expected, 16, site.access.hostReadFolder);
         if (site.access.hostReadsEveryDrive) appendOne(expected, 17);
         if (site.access.hostMayReplace) appendOne(expected, 18);
+        if (site.grid) appendText(expected, 19, gridText);
         expected.push_back(0);
         const Bytes written = encodeSite(site);
         ASSERT_EQ(written, expected) << "round " << round;
@@ -181,6 +203,7 @@ TEST(AddressBookFile, RandomSitesWriteTheFormatsBytesAndReadBack) {
         EXPECT_EQ(read.type, site.type);
         EXPECT_EQ(read.profile, site.profile);
         EXPECT_EQ(read.access, site.access);
+        EXPECT_EQ(read.grid, site.grid);
     }
 }
 

@@ -221,6 +221,48 @@ TEST_F(DisplayTest, AKov32GridStaysWholeWhenTheWindowIsResized) {
     }
 }
 
+// A UTF-8 host's chosen grid: the screen takes it whatever the window, the
+// font is fitted so the grid fits the work area, and the window is sized to
+// hold the cells.
+TEST_F(DisplayTest, AChosenGridSizesTheWindowAndStaysWhenItIsResized) {
+    create();
+    display.setGridFollowsWindow(true);
+    const ScreenSize grid{30, 132};
+    display.setChosenGrid(grid);
+    EXPECT_EQ(model.rows(), 30);
+    EXPECT_EQ(model.columns(), 132);
+    const FittedFont font = fitFont(measure, 1000, 700, 132, 30);
+    EXPECT_EQ(display.currentFont(), font);
+    EXPECT_EQ(window.fonts.back(), font);
+    const WindowRect placed = window.placements.back();
+    EXPECT_EQ(placed.width, 132 * font.metrics.charWidth + environment.frameWidth);
+    EXPECT_EQ(placed.height, 30 * font.metrics.lineHeight + 2 + environment.frameHeight);
+    EXPECT_EQ(screenSizeFor(placed.width - environment.frameWidth, placed.height - environment.frameHeight, font.metrics),
+              grid);
+    for (const auto& [width, height] : {std::pair{640, 400}, std::pair{333, 150}}) {
+        display.clientResized(width, height);
+        EXPECT_EQ(model.rows(), 30);
+        EXPECT_EQ(model.columns(), 132);
+        EXPECT_LE(132 * display.currentFont().metrics.charWidth, width);
+        EXPECT_LE(30 * display.currentFont().metrics.lineHeight, height);
+    }
+    // No grid chosen: the grid follows the window again.
+    display.setChosenGrid(std::nullopt);
+    display.clientResized(display.currentFont().metrics.charWidth * 50, display.currentFont().metrics.lineHeight * 12);
+    EXPECT_EQ(model.rows(), 12);
+    EXPECT_EQ(model.columns(), 50);
+}
+
+// A Kov-32 host's screen pays no heed to a chosen grid.
+TEST_F(DisplayTest, AKov32HostIgnoresAChosenGrid) {
+    create();
+    const std::size_t placements = window.placements.size();
+    display.setChosenGrid(ScreenSize{20, 100});
+    EXPECT_EQ(window.placements.size(), placements);
+    EXPECT_EQ(model.rows(), kFittedRows);
+    EXPECT_GE(model.columns(), kNarrowColumns);
+}
+
 TEST(DisplayStart, PartialWhenTheWindowValueBeginsWithP) {
     MapSettings settings;
     EXPECT_FALSE(startsPartial(settings));

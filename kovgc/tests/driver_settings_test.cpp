@@ -76,6 +76,7 @@ TEST(StartOptionsTest, CommandLines) {
         bool telnet;
         bool error;
         bool utf8 = false;
+        std::optional<gc::ScreenSize> grid = std::nullopt;
     };
     const Case cases[] = {
         {{}, false, nullptr, false, false},
@@ -90,6 +91,15 @@ TEST(StartOptionsTest, CommandLines) {
         {{"a", "b"}, false, nullptr, false, true},            // one host only
         {{"--colour"}, false, nullptr, false, true},          // unknown option
         {{"host:99999"}, false, nullptr, false, true},        // port out of range
+        // A UTF-8 host's grid, columns first.
+        {{"--utf8", "h", "--geometry", "132x30"}, false, "h", true, false, true, gc::ScreenSize{30, 132}},
+        {{"--geometry=100X20", "--utf8", "h"}, false, "h", true, false, true, gc::ScreenSize{20, 100}},
+        {{"--utf8", "h", "--geometry"}, false, nullptr, false, true},           // no grid given
+        {{"--utf8", "h", "--geometry", "301x30"}, false, nullptr, false, true}, // wider than a line
+        {{"--utf8", "h", "--geometry", "80x31"}, false, nullptr, false, true},  // more rows than the screen
+        {{"--utf8", "h", "--geometry", "80x"}, false, nullptr, false, true},
+        {{"--telnet", "h", "--geometry", "80x24"}, false, nullptr, false, true}, // a Kov-32 host's is 25 x 80
+        {{"--geometry", "80x24"}, false, nullptr, false, true},                 // and it needs a host
     };
     for (const Case& c : cases) {
         const StartOptions options = parseStartOptions(c.arguments);
@@ -101,6 +111,7 @@ TEST(StartOptionsTest, CommandLines) {
             EXPECT_EQ(options.connect->address, c.address);
             EXPECT_EQ(options.connect->telnet, c.telnet);
             EXPECT_EQ(options.connect->profile == gc::HostProfile::Utf8, c.utf8) << shown;
+            EXPECT_EQ(options.connect->grid, c.grid) << shown;
         }
     }
 }

@@ -117,6 +117,8 @@ struct Utf8KeyCase {
 constexpr KeyModes kNumericKeypad{true, false, false};
 constexpr KeyModes kApplicationKeypad{true, false, true};
 constexpr KeyModes kApplicationCursor{true, true, false};
+constexpr KeyModes kNewLineMode{true, false, false, true};
+constexpr KeyModes kKov32NewLineMode{false, false, true, true};
 
 const Utf8KeyCase kUtf8Cases[] = {
     {"home", tap(PcKey::Home), kNumericKeypad, "", "\x1B[1~"},
@@ -142,6 +144,10 @@ const Utf8KeyCase kUtf8Cases[] = {
      "\x1B[1;6A"},
     {"modifier_released", {down(PcKey::LeftCtrl), up(PcKey::LeftCtrl), down(PcKey::Right)}, kNumericKeypad, "",
      "\x1B[C"},
+    // New line mode: Return is CR LF; a Kov-32 host hears CR whatever it asked.
+    {"return", tap(PcKey::Enter), kNumericKeypad, "\r", ""},
+    {"return_in_new_line_mode", tap(PcKey::Enter), kNewLineMode, "\r\n", ""},
+    {"return_of_a_kov32_host", tap(PcKey::Enter), kKov32NewLineMode, "\r", ""},
 };
 
 class Utf8Keys : public ::testing::TestWithParam<Utf8KeyCase> {};

@@ -112,6 +112,19 @@ TEST_F(Utf8PeerTest, TheHostHearsTheWindowSizeAndItsChanges) {
     EXPECT_EQ(session.row(1).substr(0, 7), "20 100 ") << session.screenText();
 }
 
+// Through the host's own printf: a position in origin mode counts from the
+// region's top; a 24-bit colour and a 256-colour one are kept as themselves.
+TEST_F(Utf8PeerTest, OriginModeAndColoursFromTheHost) {
+    run("printf '\\033[5;10r\\033[?6h\\033[2;3HX\\033[?6l\\033[r\\033[12;1H\\033[38;2;1;2;3mQ"
+        "\\033[48;5;196mR\\033[m\\033[20;1H'");
+    EXPECT_EQ(session.row(5).substr(0, 4), "  X ") << session.screenText();
+    EXPECT_EQ(session.row(11).substr(0, 3), "QR ") << session.screenText();
+    const gc::LineBuffer& line = session.model().lineAtRow(11);
+    EXPECT_EQ(line.foreground[0], gc::rgb(1, 2, 3));
+    EXPECT_EQ(line.background[1], gc::rgb(255, 0, 0));
+    EXPECT_TRUE(rowStarting("peer$ ", 12).has_value()) << session.screenText();
+}
+
 TEST_F(Utf8PeerTest, FullScreenDrawingWithTput) {
     // Row 6 (1-based): "ABCDEF" from column 11, cut after "AB" by el; rows
     // 9 and 10 written, then everything from row 10 on erased by ed.

@@ -329,17 +329,13 @@ TEST(Vt100Utf8, Renditions) {
         {"bright background", "\x1b[104m", 0x97, 0x97},
         {"default colours", "\x1b[31;44m\x1b[39;49m", 0x07, 0x07},
         {"no parameters resets", "\x1b[1;4;7m\x1b[m", 0x07, 0x07},
-        // 256 and 24-bit colours as the nearest of the sixteen.
+        // The sixteen basic colours of the palette are the attribute's.
         {"palette index of a basic colour", "\x1b[38;5;1m", 0x04, 0x04},
         {"palette index of a bright colour", "\x1b[48;5;12m", 0x97, 0x97},
-        {"colour cube", "\x1b[38;5;196m", 0x0c, 0x0c},
-        {"grey ramp", "\x1b[38;5;244m", 0x08, 0x08},
-        {"24-bit colour", "\x1b[48;2;10;20;230m", 0x17, 0x17},
         {"colons as separators", "\x1b[38:5:2m", 0x02, 0x02},
         {"index out of range skipped", "\x1b[38;5;300;4m", 0x07, 0x07},
         {"missing values skipped", "\x1b[31m\x1b[38;2;1;2m", 0x04, 0x04},
         {"the renditions after it still count", "\x1b[38;5;0;44m", 0x10, 0x10},
-        {"both planes in 24-bit colour", "\x1b[38;2;255;0;0;48;2;0;0;238m", 0x1c, 0x1c},
     };
     for (const RenditionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +343,68 @@ TEST(Vt100Utf8, Renditions) {
         t.feed(c.input);
         EXPECT_EQ(t.interpreter.attribute(), c.attribute);
         EXPECT_EQ(t.model.attribute(), c.shown);
+        const ColourTables tables;
+        EXPECT_EQ(t.model.currentForeground(), tables.foreground[c.shown & 0x0F]);
+        EXPECT_EQ(t.model.currentBackground(), tables.background[c.shown >> 4]);
     }
+}
+
+// 256-colour and 24-bit colours are drawn as themselves.
+TEST(Vt100Utf8, ColoursBeyondTheSixteen) {
+    const ColourTables tables;
+    const Rgb white = tables.foreground[7];
+    const Rgb black = tables.background[0];
+    struct ColourCase {
+        const char* name;
+        const char* input;
+        Rgb foreground;
+        Rgb background;
+    } const cases[] = {
+        {"colour cube", "\x1b[38;5;196m", rgb(255, 0, 0), black},
+        {"colour cube, middle", "\x1b[48;5;110m", white, rgb(135, 175, 215)},
+        {"grey ramp", "\x1b[38;5;244m", rgb(128, 128, 128), black},
+        {"24-bit colour", "\x1b[48;2;10;20;230m", white, rgb(10, 20, 230)},
+        {"24-bit with colons, no colour space", "\x1b[38:2::1:2:3m", rgb(1, 2, 3), black},
+        {"24-bit with colons and a colour space", "\x1b[38:2:0:1:2:3m", rgb(1, 2, 3), black},
+        {"components held to 255", "\x1b[38;2;300;2;3m", rgb(255, 2, 3), black},
+        {"both planes", "\x1b[38;2;255;0;0;48;2;0;0;238m", rgb(255, 0, 0), rgb(0, 0, 238)},
+        {"reverse swaps them", "\x1b[38;2;1;2;3;48;2;4;5;6;7m", rgb(4, 5, 6), rgb(1, 2, 3)},
+        {"a basic colour replaces one", "\x1b[38;5;196m\x1b[32m", tables.foreground[2], black},
+        {"the default colour replaces one", "\x1b[48;5;196m\x1b[49m", white, black},
+        {"reset ends them", "\x1b[38;5;196;48;5;21m\x1b[0m", white, black},
+        {"dim: two thirds of the way to the colour", "\x1b[2m", rgb(133, 133, 133), black},
+        {"22 ends dim", "\x1b[2;22m", white, black},
+        {"hidden: the background's colour", "\x1b[48;5;21;8m", rgb(0, 0, 255), rgb(0, 0, 255)},
+        {"28 shows it again", "\x1b[8;28m", white, black},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8Terminal t;
+        t.feed(std::string(c.input) + "x");
+        EXPECT_EQ(t.model.currentForeground(), c.foreground);
+        EXPECT_EQ(t.model.currentBackground(), c.background);
+        EXPECT_EQ(t.model.lineAtRow(0).foreground[0], c.foreground);
+        EXPECT_EQ(t.model.lineAtRow(0).background[0], c.background);
+    }
+    // The saved cursor keeps them.
+    Utf8Terminal t;
+    t.feed("\x1b[38;2;9;8;7m\x1b" "7\x1b[m\x1b" "8");
+    EXPECT_EQ(t.model.currentForeground(), rgb(9, 8, 7));
+}
+
+// Italics, strikethrough and the two underlines are marks of the cells.
+TEST(Vt100Utf8, RenditionMarks) {
+    Utf8Terminal t;
+    t.feed("\x1b[3mi\x1b[23;9ms\x1b[29;21md\x1b[4mu\x1b[24mp\x1b[3;9;4mA\x1b[m\xc3\xa9");
+    const LineBuffer& line = t.model.lineAtRow(0);
+    using namespace cell_text;
+    EXPECT_EQ(line.text[0], U'i' | kItalic);
+    EXPECT_EQ(line.text[1], U's' | kStrikethrough);
+    EXPECT_EQ(line.text[2], U'd' | kDoubleUnderline);
+    EXPECT_EQ(line.text[3], U'u' | kUnderline);
+    EXPECT_EQ(line.text[4], char32_t{0});
+    EXPECT_EQ(line.text[5], U'A' | kItalic | kStrikethrough | kUnderline);
+    EXPECT_EQ(line.text[6], char32_t{0xE9});
 }
 
 TEST(Vt100Utf8, LinesInsertedAndDeletedInsideTheRegion) {

@@ -84,6 +84,12 @@ void KeyTranslator::sendKeyCode(std::uint8_t keyCode) {
 }
 
 void KeyTranslator::queueCharacter(std::uint8_t character) {
+    // A UTF-8 host in new line mode hears Return as CR LF, in one piece.
+    if (character == '\r' && session_.keyModes().utf8Host && session_.keyModes().newLineMode) {
+        const std::uint8_t newLine[] = {'\r', '\n'};
+        if (!upstream_.put(newLine)) session_.beep();
+        return;
+    }
     // Alt+key is ESC and the key for a UTF-8 host, in one piece.
     if (altDown_ && session_.keyModes().utf8Host) {
         const std::uint8_t withEscape[] = {0x1B, character};

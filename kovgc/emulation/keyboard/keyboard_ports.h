@@ -32,6 +32,7 @@ struct KeyModes {
     bool utf8Host = false;
     bool cursorKeysApplication = false;  // cursor keys send ESC O A..D
     bool keypadApplication = true;
+    bool newLineMode = false;  // Return sends CR LF
 };
 
 // What the keyboard asks of the session. Every member does nothing by

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -58,14 +59,43 @@ long SocketTransport::receive(std::uint8_t* into, std::size_t size) {
 
 long SocketTransport::send(const std::uint8_t* from, std::size_t size) { return sendSome(socket_, from, size); }
 
-bool SocketTransport::sendPieces(std::span<const SendPiece> pieces) {
+bool SocketTransport::waitForData(std::chrono::milliseconds time) {
+    pollfd wait{socket_, POLLIN | POLLRDHUP, 0};
+    return pollFor({&wait, 1}, static_cast<int>(time.count())) != 0;
+}
+
+bool SocketTransport::sendMemory(std::span<const SendPiece> pieces, int flags) {
     // The reply header and two pieces per output buffer.
     std::array<iovec, 1 + 2 * kMaxOutputBuffers> vector{};
     if (pieces.size() > vector.size()) return Transport::sendPieces(pieces);
     std::size_t count = 0;
     for (const SendPiece& piece : pieces)
         if (piece.size != 0) vector[count++] = {const_cast<std::uint8_t*>(piece.data), piece.size};
-    return sendPiecesFull(socket_, {vector.data(), count});
+    return sendPiecesFull(socket_, {vector.data(), count}, flags);
+}
+
+bool SocketTransport::sendFile(const SendPiece& piece) {
+    auto offset = static_cast<off_t>(piece.offset);
+    for (std::size_t left = piece.size; left != 0;) {
+        ssize_t sent = retryInterrupted([&] { return ::sendfile(socket_, piece.file, &offset, left); });
+        // 0: the file ended before the range did (it shrank since the read looked).
+        if (sent <= 0) return false;
+        left -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool SocketTransport::sendPieces(std::span<const SendPiece> pieces) {
+    while (!pieces.empty()) {
+        std::size_t memory = 0;
+        while (memory < pieces.size() && pieces[memory].file < 0) ++memory;
+        const bool fileFollows = memory < pieces.size();
+        if (memory != 0 && !sendMemory(pieces.first(memory), fileFollows ? MSG_MORE : 0)) return false;
+        if (!fileFollows) return true;
+        if (!sendFile(pieces[memory])) return false;
+        pieces = pieces.subspan(memory + 1);
+    }
+    return true;
 }
 
 void SocketTransport::loginCompleted() {

@@ -120,7 +120,8 @@ python3 - "$runs/$bench" "$rounds" <<'EOF'
 import re, statistics, sys
 
 prefix, rounds = sys.argv[1], int(sys.argv[2])
-number = re.compile(r'(?<![A-Za-z_\d.])-?\d+(?:\.\d+)?')
+# A figure: not part of a word, nor of a dotted address or version.
+number = re.compile(r'(?<![\w.])-?\d+(?:\.\d+)?(?![\w.]*\.\d)')
 
 def lines(side, n):
     with open(f"{prefix}.{side}.{n}") as f:
@@ -153,17 +154,22 @@ def fill(shape, values, fmt):
     return out
 
 def plain(v):
-    return f"{v:.0f}" if v == int(v) and abs(v) >= 10 else f"{v:.3g}"
+    return f"{v:.0f}" if abs(v) >= 100 or v == int(v) else f"{v:.3g}"
 
+def both(pair):
+    b, n = pair
+    if b == n:
+        return plain(b)
+    ratio = f"{n / b:.2f}" if b else "-"
+    return f"{plain(b)} -> {plain(n)} [{ratio}]"
+
+print("figures: baseline -> new [new/baseline]")
 base, _ = figures("baseline")
 new, order = figures("new")
 for shape, _ in order:
     if shape not in base:
         print(f"  (new only) {fill(shape, medians(new[shape]), plain).strip()}")
         continue
-    b, n = medians(base[shape]), medians(new[shape])
-    ratios = [(y / x if x else float("nan")) for x, y in zip(b, n)]
-    print("    baseline  " + fill(shape, b, plain).strip())
-    print("    new       " + fill(shape, n, plain).strip())
-    print("    new/base  " + fill(shape, ratios, lambda r: f"{r:.2f}x").strip())
+    pairs = list(zip(medians(base[shape]), medians(new[shape])))
+    print("  " + fill(shape, pairs, both).strip())
 EOF

@@ -114,10 +114,7 @@ Status operation<FunctionCode::Lookup>(OperationCall& call) {
         if (call.services.disk.metadata(open.path, metadata) == FileErrorKind::None)
             writeAttributeList(limited(attributes, call.word(6)), metadata, 0);
     }
-    if (length) {
-        struct stat info {};
-        storeWord(length, ::fstat(opened.file.get(), &info) == 0 ? static_cast<std::uint32_t>(info.st_size) : 0);
-    }
+    if (length) storeWord(length, static_cast<std::uint32_t>(opened.size));
     call.connection.channels.install(
         open.number, channelOf(call.services, std::move(opened), open.path, ShareMode::Shared, true, !readOnly));
     return kSuccess;

@@ -135,7 +135,8 @@ def figures(side):
             values = [float(v) for v in number.findall(line)]
             if not values:
                 continue
-            shape = number.sub("#", line)
+            # Padding that follows a figure's width is not part of the shape.
+            shape = re.sub(r"\s+", " ", number.sub("#", line))
             if shape not in by_shape:
                 by_shape[shape] = []
                 order.append((shape, line))

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "common/posix_io.h"
-
 #include "kovhub/protocol/wire.h"
 
 namespace kov::net {

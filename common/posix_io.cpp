@@ -116,7 +116,7 @@ bool sendFull(int socket, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool sendPiecesFull(int socket, std::span<iovec> pieces, int flags) {
+bool sendPiecesFull(int socket, std::span<iovec> pieces) {
     iovec* next = pieces.data();
     iovec* const end = pieces.data() + pieces.size();
     while (next != end && next->iov_len == 0) ++next;
@@ -124,7 +124,7 @@ bool sendPiecesFull(int socket, std::span<iovec> pieces, int flags) {
         msghdr message{};
         message.msg_iov = next;
         message.msg_iovlen = static_cast<std::size_t>(end - next);
-        ssize_t n = retryInterrupted([&] { return ::sendmsg(socket, &message, flags | MSG_NOSIGNAL); });
+        ssize_t n = retryInterrupted([&] { return ::sendmsg(socket, &message, MSG_NOSIGNAL); });
         if (n <= 0) return false;
         // Past the pieces that went out whole, into the one that went out in part.
         auto sent = static_cast<std::size_t>(n);

@@ -94,9 +94,8 @@ long sendSome(int socket, const void* from, std::size_t size, int flags = 0);
 // Sends every byte; false with errno set.
 bool sendFull(int socket, std::span<const std::uint8_t> bytes);
 // Sends every byte of the pieces through gathering calls; the pieces are
-// advanced past what went out. `flags` go with every call (MSG_MORE: more
-// follows at once). False with errno set.
-bool sendPiecesFull(int socket, std::span<iovec> pieces, int flags = 0);
+// advanced past what went out. False with errno set.
+bool sendPiecesFull(int socket, std::span<iovec> pieces);
 
 // Waits for events on `fds`; `timeoutMilliseconds` -1 waits without limit.
 // The count of ready descriptors, 0 on timeout, -1 with errno set.

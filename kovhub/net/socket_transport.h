@@ -43,8 +43,9 @@ private:
     static std::optional<Clock::time_point> deadlineAfter(std::chrono::milliseconds limit);
     // Waits until the socket is readable before the login deadline; false when it passed.
     bool waitBeforeDeadline();
-    // The memory pieces in one gathering call, or in as few as the socket takes.
-    bool sendMemory(std::span<const SendPiece> pieces, int flags);
+    // The memory pieces in one gathering call, or in as few as the socket
+    // takes; with `more`, held back for what follows (MSG_MORE).
+    bool sendMemory(std::span<const SendPiece> pieces, bool more);
     bool sendFile(const SendPiece& piece);
 
     int socket_;  // owned by the caller

@@ -2,9 +2,13 @@
 # kovhub against its peers on 127.0.0.1, in one run, over the same files:
 #   (a) a 1 GiB file read whole: `kovnet get` (1 MiB byte reads, code 67)
 #       against `smbclient get` from an smbd started here, and against
-#       iperf3's single-stream throughput (goals: >= 1.5x smbd, >= 0.4x iperf3);
+#       iperf3's single-stream throughput (goals: >= 2.0x smbd, >= 1.0x
+#       iperf3), and the servers' processor time per GiB sent (user and
+#       system time from /proc/PID/stat, smbd's connection processes
+#       included; goal for kovhub: <= 0.25 s);
 #   (b) 64 connections doing open / read 512 bytes / close for 10 s:
-#       requests per second and the 99th-percentile latency;
+#       requests per second and the 99th-percentile latency (goals: >= 70k
+#       requests/s, p99 <= 3 ms);
 #   (c) a recursive search returning 10,000 entries (codes 22/23, `kovnet
 #       dir`) against `smbclient ls` of the same 10,000-file directory
 #       (goal: no slower);
@@ -18,11 +22,13 @@
 # event echo does not weigh on the small requests. Every process started
 # here is stopped by its pid at the end. Installs iperf3 and Samba when
 # missing (scripts/install-deps.sh --bench). KOVHUB=path and KOVNET=path use
-# programs already built.
+# programs already built (bench/compare.sh points them at a baseline's);
+# PARTS=ab runs only the parts named (default abcd).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 runs=${RUNS:-3}
+parts=${PARTS:-abcd}
 work=$PWD/build/bench/kovhub
 big_mib=${BIG_MIB:-1024}
 list_files=10000
@@ -144,22 +150,51 @@ cat "$share/BIG.BIN" >/dev/null  # the same warm page cache for everyone
 big_bytes=$(stat -c %s "$share/BIG.BIN")
 mbps() { awk -v b="$big_bytes" -v s="$1" 'BEGIN { printf "%.0f", (s > 0) ? b / s / 1e6 : 0 }'; }
 
+# cpu_ticks PID: the processor time (user and system, in clock ticks) of the
+# process, of its children that have ended and of those that still run.
+cpu_ticks() {
+  local total child
+  total=$(awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat")
+  for child in $(ps --ppid "$1" -o pid= 2>/dev/null || true); do
+    total=$((total + $(awk '{ print $14 + $15 }' "/proc/$child/stat" 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+# per_gib TICKS: processor seconds per GiB over the warm-up and the timed runs.
+per_gib() {
+  awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v b="$big_bytes" -v n=$((runs + 1)) \
+    'BEGIN { printf "%.3f", t / hz / (b * n / 1073741824) }'
+}
+
 echo "kovhub benchmark on 127.0.0.1: $runs runs each after a warm-up, median"
+if [[ $parts == *a* ]]; then
 echo "(a) a $big_mib MiB file read whole"
+hub_pid=${pids[0]} smbd_pid=${pids[1]}
+before=$(cpu_ticks "$hub_pid")
 kovnet_get=$(mbps "$(seconds node get 'C:\BIG.BIN' /dev/null)")
+kovhub_cpu=$(per_gib $(($(cpu_ticks "$hub_pid") - before)))
+before=$(cpu_ticks "$smbd_pid")
 smb_get=$(mbps "$(seconds smbclient_run 'get BIG.BIN /dev/null')")
+sleep 0.5  # smbd reaps the connection's process
+smbd_cpu=$(per_gib $(($(cpu_ticks "$smbd_pid") - before)))
 # iperf3's receiver line: "... 5.00 sec  X GBytes  N Mbits/sec  receiver".
 iperf=$(iperf3 --client 127.0.0.1 --port "$iperf_port" --time 5 --format m |
   awk '/receiver/ { for (i = 1; i <= NF; i++) if ($i == "Mbits/sec") print int($(i - 1) / 8) }')
 printf '  %-36s %8s MB/s\n' "kovnet get (1 MiB reads)" "$kovnet_get" \
   "smbclient get (smbd)" "$smb_get" "iperf3, one stream" "$iperf"
-echo "  kovnet / smbd: $(ratio "$kovnet_get" "$smb_get")x (goal >= 1.5)," \
-  "kovnet / iperf3: $(ratio "$kovnet_get" "$iperf")x (goal >= 0.4)"
+echo "  kovnet / smbd: $(ratio "$kovnet_get" "$smb_get")x (goal >= 2.0)," \
+  "kovnet / iperf3: $(ratio "$kovnet_get" "$iperf")x (goal >= 1.0)"
+printf '  %-36s %8s s\n' "kovhub processor time per GiB" "$kovhub_cpu" "smbd processor time per GiB" "$smbd_cpu"
+echo "  kovhub / smbd processor time: $(ratio "$kovhub_cpu" "$smbd_cpu")x (goal for kovhub <= 0.25 s)"
+fi
 
+if [[ $parts == *b* ]]; then
 echo "(b) 64 connections, open / read 512 / close, 10 s"
 node load --connections 64 --seconds 10 --file 'C:\SMALL.DAT' |
   sed -E 's/.*: ([0-9]+) requests, ([0-9]+) failed, ([0-9.]+) requests\/s, p50 ([0-9.]+) ms, p99 ([0-9.]+) ms/  \3 requests\/s (\1 requests, \2 failed), p50 \4 ms, p99 \5 ms/'
+fi
 
+if [[ $parts == *c* ]]; then
 echo "(c) a search returning $list_files entries"
 entries=$(node dir 'C:\LIST\...\*.DAT' | tail -1)
 kovnet_dir=$(seconds node dir 'C:\LIST\...\*.DAT')
@@ -167,6 +202,8 @@ smb_ls=$(seconds smbclient_run 'ls LIST\*.DAT')
 printf '  %-36s %8.3f s   (%s)\n' "kovnet dir 'C:\\LIST\\...\\*.DAT'" "$kovnet_dir" "$entries"
 printf '  %-36s %8.3f s\n' "smbclient ls 'LIST\\*.DAT'" "$smb_ls"
 echo "  kovnet time / smbclient time: $(ratio "$kovnet_dir" "$smb_ls")x (goal <= 1)"
+fi
+[[ $parts == *d* ]] || exit 0
 
 # --- (d) a copy on a loaded server against the same copy on an idle one -------
 # A server of its own, allowed more connections than the default cap; this
@@ -220,4 +257,4 @@ wait "$holder" || true
 printf '  %-36s %s\n' "holder" "$(cat "$work/hold.out")" \
   "idle server" "$idle_figures" "loaded server" "$loaded_figures"
 printf '  %-36s %8s MB/s\n' "copy on the idle server" "$idle_copy" "copy on the loaded server" "$loaded_copy"
-echo "  loaded / idle copy: $(ratio "$loaded_copy" "$idle_copy")x"
+echo "  loaded / idle copy: $(ratio "$loaded_copy" "$idle_copy")x (goal >= 0.9; resident goal <= 600 MiB)"

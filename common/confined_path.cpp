@@ -149,13 +149,17 @@ bool ReservedFiles::reserve(const std::string& hostFolder, std::vector<std::stri
 }
 
 bool ReservedFiles::holds(int folderFd, std::string_view name) const {
-    if (!any_) return false;
+    // The folder is looked at only for a reserved name: most names are not.
+    if (!any_ || !namesReserved(name)) return false;
     struct stat info {};
     return ::fstat(folderFd, &info) == 0 && holds(info.st_dev, info.st_ino, name);
 }
 
 bool ReservedFiles::holds(dev_t device, ino_t inode, std::string_view name) const {
-    if (!any_ || device != device_ || inode != inode_) return false;
+    return any_ && device == device_ && inode == inode_ && namesReserved(name);
+}
+
+bool ReservedFiles::namesReserved(std::string_view name) const {
     for (const std::string& reserved : names_) {
         if (name.size() < reserved.size() || !equalIgnoringCase(name.substr(0, reserved.size()), reserved)) continue;
         // The name itself, or a temporary one beside it ("NAME." and more).

@@ -41,6 +41,9 @@ public:
     bool holds(dev_t device, ino_t inode, std::string_view name) const;
 
 private:
+    // True when `name` is one of the names or a temporary name beside one.
+    bool namesReserved(std::string_view name) const;
+
     bool any_ = false;
     dev_t device_ = 0;
     ino_t inode_ = 0;

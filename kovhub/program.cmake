@@ -20,6 +20,7 @@ if(NOT KOV_FUZZ)
       ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_connections_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_program_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_hostile_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/e2e_read_paths_test.cpp
     LIBS kovhub_server kovhub_control kovnetclient kovnetoptions)
   target_compile_definitions(kovhub_e2e_tests PRIVATE KOVHUB_PROGRAM="$<TARGET_FILE:kovhub>")
   add_dependencies(kovhub_e2e_tests kovhub)

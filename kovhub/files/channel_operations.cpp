@@ -23,11 +23,13 @@ using net::modifier::kDeleteAfterClose;
 using net::modifier::kReadOnly;
 
 std::unique_ptr<Channel> channelOf(const FileServices& services, OpenedFile&& opened, const ConfinedName& path,
-                                   bool readable, bool writable) {
+                                   ShareMode mode, bool readable, bool writable) {
     auto channel = std::make_unique<Channel>();
     channel->share = std::move(opened.share);
     channel->locks = services.ranges.holderFor(opened.identity);
     channel->file = std::move(opened.file);
+    channel->identity = opened.identity;
+    channel->shareMode = mode;
     channel->hostPath = path.hostPath;
     channel->readable = readable;
     channel->writable = writable;
@@ -44,15 +46,28 @@ FileErrorKind deleteByHostPath(const FileServices& services, const std::string& 
     return fileErrorKindFromErrno(services.disk.remove(resolved, false));
 }
 
-// Opens through `attempt`; when the channel's own earlier file stands in the
-// way (a sharing violation), that file goes first and the open is tried again.
+// Opens `path` through `attempt`. When the open meets a sharing violation
+// and the channel's own earlier file is the same file, the earlier file's
+// place in the share table is given up and the open tried again: a node may
+// open again, or create, the file it holds. Whatever the new open's outcome,
+// a failed open leaves the channel as it was: the earlier file takes its
+// place back. Only a create of another connection slipping in between could
+// take that place; the earlier file is then closed, as its share is gone.
 template <typename Attempt>
-FileErrorKind openOnChannel(OperationCall& call, std::uint32_t number, Attempt attempt) {
+FileErrorKind openOnChannel(OperationCall& call, std::uint32_t number, const ConfinedName& path, Attempt attempt) {
     FileErrorKind kind = attempt();
     Channel* earlier = nullptr;
-    if (kind == FileErrorKind::SharingViolation && call.connection.channels.find(number, earlier) == kSuccess) {
-        call.connection.channels.closeIfOpen(number);
-        kind = attempt();
+    if (kind != FileErrorKind::SharingViolation || call.connection.channels.find(number, earlier) != kSuccess)
+        return kind;
+    if (call.services.disk.identify(path) != std::optional<FileIdentity>(earlier->identity)) return kind;
+
+    std::unique_ptr<Channel> held = call.connection.channels.take(number);
+    held->share.release();
+    kind = attempt();
+    if (kind == FileErrorKind::None) return kind;  // the earlier file closes here
+    if (std::optional<ShareTable::Lease> lease = call.services.shares.acquire(held->identity, held->shareMode)) {
+        held->share = std::move(*lease);
+        call.connection.channels.install(number, std::move(held));
     }
     return kind;
 }
@@ -90,7 +105,7 @@ Status operation<FunctionCode::Lookup>(OperationCall& call) {
     const bool readOnly = call.modifierBit(kReadOnly);
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
-        open.kind = openOnChannel(call, open.number,
+        open.kind = openOnChannel(call, open.number, open.path,
                                   [&] { return openSharedFile(call.services.disk, call.services.shares, open.path, readOnly, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kFileNotFound);
 
@@ -99,11 +114,9 @@ Status operation<FunctionCode::Lookup>(OperationCall& call) {
         if (call.services.disk.metadata(open.path, metadata) == FileErrorKind::None)
             writeAttributeList(limited(attributes, call.word(6)), metadata, 0);
     }
-    if (length) {
-        struct stat info {};
-        storeWord(length, ::fstat(opened.file.get(), &info) == 0 ? static_cast<std::uint32_t>(info.st_size) : 0);
-    }
-    call.connection.channels.install(open.number, channelOf(call.services, std::move(opened), open.path, true, !readOnly));
+    if (length) storeWord(length, static_cast<std::uint32_t>(opened.size));
+    call.connection.channels.install(
+        open.number, channelOf(call.services, std::move(opened), open.path, ShareMode::Shared, true, !readOnly));
     return kSuccess;
 }
 
@@ -117,10 +130,11 @@ Status operation<FunctionCode::Create>(OperationCall& call) {
         return status;
     OpenedFile opened;
     if (open.kind == FileErrorKind::None)
-        open.kind = openOnChannel(call, open.number,
+        open.kind = openOnChannel(call, open.number, open.path,
                                   [&] { return createExclusiveFile(call.services.disk, call.services.shares, open.path, opened); });
     if (open.kind != FileErrorKind::None) return statusForFileError(open.kind, kCreateFailed);
-    call.connection.channels.install(open.number, channelOf(call.services, std::move(opened), open.path, false, true));
+    call.connection.channels.install(
+        open.number, channelOf(call.services, std::move(opened), open.path, ShareMode::Exclusive, false, true));
     return kSuccess;
 }
 

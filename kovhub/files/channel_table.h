@@ -24,6 +24,10 @@ struct Channel {
     ShareTable::Lease share;
     RangeLockTable::Holder locks;
     UniqueFd file;
+    // The file's key in the share table and the mode it holds there, so that
+    // a new open on this channel can stand in for it and give it back.
+    FileIdentity identity;
+    ShareMode shareMode = ShareMode::Shared;
     std::string hostPath;
     // Kept wider than the node's 32-bit position so that a channel may go on
     // past 4 GiB with "continue where the last transfer left off".

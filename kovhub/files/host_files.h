@@ -22,6 +22,7 @@ struct OpenedFile {
     FileIdentity identity;  // the key of its share and of its range locks
     ShareTable::Lease share;
     UniqueFd file;
+    std::uint64_t size = 0;  // the file's length when it was opened
 };
 
 // Opens an existing file, read-only or for reading and writing, shared.

@@ -18,6 +18,9 @@ using namespace file_status;
 using net::modifier::kAtCurrentPosition;
 constexpr std::uint64_t kBlockUnit = 512;
 constexpr std::uint64_t kByteUnit = 1;
+// Reads of more than this leave their bytes in the file when the reply can
+// send them from there; smaller ones go out in one gathered send anyway.
+constexpr std::size_t kFromFileMinimum = net::kGatherLimit;
 
 enum class SeekOrigin : std::uint32_t { Start = 0, Current = 1, End = 2 };
 
@@ -33,9 +36,23 @@ FileErrorKind rangeFree(const Channel& channel, std::uint64_t position, std::uin
     return checkRangeFree(channel.file.get(), position, count, forWrite);
 }
 
+// Names the bytes for the reply to send straight from the file, when it can
+// and the whole range lies inside the file; a read that reaches the end of
+// the file is copied, for its count is known only once it is read.
+bool leaveInFile(OperationCall& call, Channel& channel, std::uint64_t position, std::size_t size) {
+    if (!call.connection.repliesFromFiles || size <= kFromFileMinimum) return false;
+    struct stat info {};
+    if (::fstat(channel.file.get(), &info) != 0 || position + size > static_cast<std::uint64_t>(info.st_size))
+        return false;
+    call.connection.replyFile = net::FileBytes{channel.file.get(), position, static_cast<std::uint32_t>(size)};
+    call.setExtra(static_cast<std::uint32_t>(size));
+    channel.position = position + size;
+    return true;
+}
+
 Status readChannel(OperationCall& call, std::uint64_t unit) {
     Output buffer;
-    if (Status status = outputArgument(call, 2, buffer)) return status;
+    if (Status status = outputArgument(call, net::kReadDataArgument, buffer)) return status;
     const std::uint32_t number = call.word(1);
     const std::uint32_t size = call.word(3);
     logFunctionEvent(call, static_cast<int>(number), static_cast<int>(size), static_cast<int>(call.word(4)));
@@ -48,6 +65,7 @@ Status readChannel(OperationCall& call, std::uint64_t unit) {
     if (!channel->readable) return statusForFileError(FileErrorKind::AccessDenied, kEndOfFile);
     if (FileErrorKind kind = rangeFree(*channel, position, into.size(), false); kind != FileErrorKind::None)
         return statusForFileError(kind, kEndOfFile);
+    if (leaveInFile(call, *channel, position, into.size())) return kSuccess;
     long count = readAt(channel->file.get(), into, position);
     if (count < 0) return statusForFileError(fileErrorKindFromErrno(errno), kEndOfFile);
     call.setExtra(static_cast<std::uint32_t>(count));

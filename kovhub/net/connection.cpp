@@ -1,5 +1,6 @@
 #include "kovhub/net/connection.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -43,12 +44,17 @@ bool login(Transport& transport, std::uint32_t peerAddress, const ServerServices
     return sent && isLoginAccepted(status);
 }
 
+// A connection that sends no request for this long gives its kept blocks back.
+constexpr std::chrono::milliseconds kIdleBlockRelease{100};
+
 void serveRequests(Transport& transport, const ServerServices& services, ConnectionState& state,
                    const FrameLimits& limits) {
-    ConnectionContext connection{transport, services, state, limits};
+    BlockCache blocks(services.memory);
+    ConnectionContext connection{transport, services, state, limits, &blocks};
     const FrameBounds bounds{static_cast<std::uint32_t>(kSlotWordsOffset), limits.maxRequestFrame};
     for (;;) {
-        std::optional<Frame> frame = readFrame(transport, bounds, services.memory);
+        if (blocks.holdsMemory() && !transport.waitForData(kIdleBlockRelease)) blocks.release();
+        std::optional<Frame> frame = readFrame(transport, bounds, services.memory, &blocks);
         if (!frame || dispatchFrame(connection, frame->bytes()) == Next::EndConnection) break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "kovhub/net/reply_writer.h"
 #include "kovhub/net/request_decoder.h"
@@ -45,7 +46,8 @@ Next dispatchFrame(ConnectionContext& connection, std::span<const std::uint8_t> 
 
     DecodedRequest request;
     Outcome outcome;
-    switch (decodeRequest(frame, connection.limits, request, connection.services.memory, connection.services.replyBudget)) {
+    switch (decodeRequest(frame, connection.limits, request, connection.services.memory,
+                          connection.services.replyBudget, connection.blocks)) {
         case Decoding::EndConnection:
             return Next::EndConnection;
         case Decoding::NotServed:
@@ -53,6 +55,9 @@ Next dispatchFrame(ConnectionContext& connection, std::span<const std::uint8_t> 
             request.outputCount = 0;  // a request that could not be read gets no buffers back
             break;
         case Decoding::Decoded:
+            connection.state.repliesFromFiles =
+                connection.transport.sendsFromFiles() && firstBufferTakesReadBytes(request);
+            connection.state.replyFile.reset();
             outcome = execute(connection, request, kind);
             break;
     }
@@ -63,7 +68,8 @@ Next dispatchFrame(ConnectionContext& connection, std::span<const std::uint8_t> 
     std::optional<std::uint32_t> firstBufferLength;
     if (outcome.function && isRead(*outcome.function)) firstBufferLength = outcome.count;
     // A reply cut short leaves the peer unable to find the next one: end the connection.
-    if (!sendReply(connection.transport, header, request.outputBuffers(), firstBufferLength))
+    std::optional<FileBytes> fromFile = std::exchange(connection.state.replyFile, std::nullopt);
+    if (!sendReply(connection.transport, header, request.outputBuffers(), firstBufferLength, fromFile))
         return Next::EndConnection;
     return Next::Serve;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "kovhub/net/block.h"
 #include "kovhub/net/services.h"
 #include "kovhub/net/transport.h"
 #include "kovhub/protocol/wire.h"
@@ -16,6 +17,8 @@ struct ConnectionContext {
     const ServerServices& services;
     ConnectionState& state;
     const FrameLimits& limits;
+    // The connection's kept blocks for its output buffers; none: each is allocated anew.
+    BlockCache* blocks = nullptr;
 };
 
 enum class Next { Serve, EndConnection };

@@ -26,7 +26,8 @@ struct FrameBounds {
 
 // The next frame, or nullopt when the connection is over: the peer closed or
 // a receive failed, the length word lies outside the bounds, or the memory
-// for the frame cannot be had from `memory`.
-std::optional<Frame> readFrame(Transport& transport, FrameBounds bounds, hub::CheckedAllocator& memory);
+// for the frame cannot be had (from `cache` when one is given, else from `memory`).
+std::optional<Frame> readFrame(Transport& transport, FrameBounds bounds, hub::CheckedAllocator& memory,
+                               BlockCache* cache = nullptr);
 
 }  // namespace kov::net

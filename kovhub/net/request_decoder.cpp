@@ -1,5 +1,8 @@
 #include "kovhub/net/request_decoder.h"
 
+#include <optional>
+
+#include "kovhub/protocol/function_table.h"
 #include "kovhub/protocol/wire_reader.h"
 
 namespace kov::net {
@@ -26,8 +29,14 @@ std::size_t argumentIndex(std::uint32_t slot) { return slot - kFirstArgumentSlot
 
 }  // namespace
 
+bool firstBufferTakesReadBytes(const DecodedRequest& request) {
+    std::optional<FunctionCode> function = servedFunction(request.code);
+    return function && isRead(*function) && request.outputCount != 0 &&
+           request.outputs[0].argument == kReadDataArgument;
+}
+
 Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request,
-                       hub::CheckedAllocator& memory, ReplyBudget* budget) {
+                       hub::CheckedAllocator& memory, ReplyBudget* budget, BlockCache* cache) {
     WireReader reader(frame, kSlotCountOffset);
     std::uint32_t slotCount = 0;
     if (!reader.word(slotCount)) return Decoding::EndConnection;
@@ -77,11 +86,17 @@ Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& l
     for (std::size_t i = 0; i < pendingCount; ++i) bufferBytes += roundUpToWord(pending[i].size);
     if (budget != nullptr && bufferBytes != 0 && !budget->take(bufferBytes, request.budget))
         return Decoding::NotServed;
+    std::optional<FunctionCode> function = servedFunction(request.code);
+    const bool read = function && isRead(*function);
     for (std::size_t i = 0; i < pendingCount; ++i) {
         OutputBuffer& output = request.outputs[i];
         output.clientTag = pending[i].clientTag;
         output.size = pending[i].size;
-        output.memory = allocateBlock(memory, roundUpToWord(pending[i].size), tag::kBuffer, /*zeroed=*/true);
+        output.argument = argumentIndex(pending[i].slot);
+        const bool zeroed = !(read && i == 0 && output.argument == kReadDataArgument);
+        const std::size_t bytes = roundUpToWord(pending[i].size);
+        output.memory = cache != nullptr ? cache->take(bytes, tag::kBuffer, zeroed)
+                                         : allocateBlock(memory, bytes, tag::kBuffer, zeroed);
         if (!output.memory) return Decoding::EndConnection;
         request.outputCount = i + 1;
         request.arguments.bindOutput(argumentIndex(pending[i].slot), output.memory.span().first(output.size));

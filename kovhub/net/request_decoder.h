@@ -19,7 +19,11 @@ namespace kov::net {
 struct OutputBuffer {
     std::uint32_t clientTag = 0;
     std::uint32_t size = 0;
-    Block memory;  // size rounded up to a multiple of 4, zeroed
+    std::size_t argument = 0;  // the n of the word An it is bound to
+    // Size rounded up to a multiple of 4, zeroed; but for the first buffer
+    // of a read bound to the read's data word, which the read fills as far
+    // as it sends it (the reply writer zeroes the filler behind the bytes).
+    Block memory;
 };
 
 struct DecodedRequest {
@@ -44,10 +48,13 @@ enum class Decoding {
 };
 
 // `frame` is a whole request frame of at least kSlotWordsOffset bytes. The
-// output buffers are allocated from `memory` and counted against `budget`
-// when one is given; a request whose buffers it cannot hold now is not
-// served.
+// output buffers are taken from `cache` when one is given, else allocated
+// from `memory`, and counted against `budget` when one is given; a request
+// whose buffers it cannot hold now is not served.
 Decoding decodeRequest(std::span<const std::uint8_t> frame, const FrameLimits& limits, DecodedRequest& request,
-                       hub::CheckedAllocator& memory, ReplyBudget* budget = nullptr);
+                       hub::CheckedAllocator& memory, ReplyBudget* budget = nullptr, BlockCache* cache = nullptr);
+
+// True when the request's first buffer is where a read puts its bytes.
+bool firstBufferTakesReadBytes(const DecodedRequest& request);
 
 }  // namespace kov::net

@@ -3,11 +3,17 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <ctime>
+#include <cstring>
 
 #include "common/posix_io.h"
 #include "kovhub/protocol/wire.h"
@@ -58,14 +64,95 @@ long SocketTransport::receive(std::uint8_t* into, std::size_t size) {
 
 long SocketTransport::send(const std::uint8_t* from, std::size_t size) { return sendSome(socket_, from, size); }
 
-bool SocketTransport::sendPieces(std::span<const SendPiece> pieces) {
+bool SocketTransport::waitForData(std::chrono::milliseconds time) {
+    pollfd wait{socket_, POLLIN | POLLRDHUP, 0};
+    return pollFor({&wait, 1}, static_cast<int>(time.count())) != 0;
+}
+
+bool SocketTransport::sendMemory(std::span<const SendPiece> pieces, bool more) {
     // The reply header and two pieces per output buffer.
     std::array<iovec, 1 + 2 * kMaxOutputBuffers> vector{};
     if (pieces.size() > vector.size()) return Transport::sendPieces(pieces);
-    std::size_t count = 0;
-    for (const SendPiece& piece : pieces)
+    std::size_t count = 0, total = 0;
+    for (const SendPiece& piece : pieces) {
         if (piece.size != 0) vector[count++] = {const_cast<std::uint8_t*>(piece.data), piece.size};
-    return sendPiecesFull(socket_, {vector.data(), count});
+        total += piece.size;
+    }
+    if (!more) return sendPiecesFull(socket_, {vector.data(), count});
+    // What goes before a file's bytes is a reply's headers: a few bytes,
+    // gathered here and held back until the file's bytes follow.
+    std::array<std::uint8_t, kGatherLimit> headers;
+    if (total > headers.size()) return sendPiecesFull(socket_, {vector.data(), count});
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(headers.data() + at, vector[i].iov_base, vector[i].iov_len);
+        at += vector[i].iov_len;
+    }
+    for (std::size_t sent = 0; sent < at;) {
+        long n = sendSome(socket_, headers.data() + sent, at - sent, MSG_MORE);
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+namespace {
+
+// sendfile has no MSG_NOSIGNAL: to a peer that has gone it raises SIGPIPE,
+// which must end no process that serves nodes (one that has not ignored the
+// signal included). The signal is blocked on this thread for the call, and
+// one that was raised meanwhile is taken back before the old mask returns.
+class BrokenPipeHeld {
+public:
+    BrokenPipeHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~BrokenPipeHeld() {
+        if (raised) {
+            const timespec now{};
+            while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+    BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+    bool raised = false;
+
+private:
+    sigset_t pipe_{}, old_{};
+};
+
+}  // namespace
+
+bool SocketTransport::sendFile(const SendPiece& piece) {
+    BrokenPipeHeld held;
+    auto offset = static_cast<off_t>(piece.offset);
+    for (std::size_t left = piece.size; left != 0;) {
+        ssize_t sent = retryInterrupted([&] { return ::sendfile(socket_, piece.file, &offset, left); });
+        // 0: the file ended before the range did (it shrank since the read looked).
+        if (sent <= 0) {
+            held.raised = sent < 0 && errno == EPIPE;
+            return false;
+        }
+        left -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool SocketTransport::sendPieces(std::span<const SendPiece> pieces) {
+    while (!pieces.empty()) {
+        std::size_t memory = 0;
+        while (memory < pieces.size() && pieces[memory].file < 0) ++memory;
+        const bool fileFollows = memory < pieces.size();
+        if (memory != 0 && !sendMemory(pieces.first(memory), fileFollows)) return false;
+        if (!fileFollows) return true;
+        if (!sendFile(pieces[memory])) return false;
+        pieces = pieces.subspan(memory + 1);
+    }
+    return true;
 }
 
 void SocketTransport::loginCompleted() {

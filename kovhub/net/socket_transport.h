@@ -3,6 +3,9 @@
 // reply goes out through one gathering call rather than in 8 KiB calls: the
 // bytes on the wire are the same, but the kernel copies them in once and
 // cuts them into full-size segments, which is what moves a 1 MiB read fast.
+// A piece that lies in a file goes by sendfile, straight from the page
+// cache; the pieces before it are held back (MSG_MORE) to leave with its
+// first bytes.
 #pragma once
 
 #include <chrono>
@@ -32,12 +35,18 @@ public:
     // Loops until every byte is out: a blocking socket comes back short only
     // when a signal broke in, and the reply must still go out whole.
     bool sendPieces(std::span<const SendPiece> pieces) override;
+    bool sendsFromFiles() const override { return true; }
+    bool waitForData(std::chrono::milliseconds time) override;
 
 private:
     using Clock = std::chrono::steady_clock;
     static std::optional<Clock::time_point> deadlineAfter(std::chrono::milliseconds limit);
     // Waits until the socket is readable before the login deadline; false when it passed.
     bool waitBeforeDeadline();
+    // The memory pieces in one gathering call, or in as few as the socket
+    // takes; with `more`, held back for what follows (MSG_MORE).
+    bool sendMemory(std::span<const SendPiece> pieces, bool more);
+    bool sendFile(const SendPiece& piece);
 
     int socket_;  // owned by the caller
     std::optional<Clock::time_point> loginDeadline_;  // none once logged in

@@ -1,7 +1,9 @@
 #include "kovhub/net/transport.h"
 
 #include <algorithm>
+#include <array>
 
+#include "common/posix_io.h"
 #include "kovhub/protocol/wire.h"
 
 namespace kov::net {
@@ -27,9 +29,26 @@ bool sendInChunks(Transport& transport, const std::uint8_t* from, std::size_t si
     return true;
 }
 
+namespace {
+
+bool sendFileInChunks(Transport& transport, const SendPiece& piece) {
+    std::array<std::uint8_t, kSendChunk> chunk;
+    for (std::size_t done = 0; done < piece.size;) {
+        std::size_t size = std::min(piece.size - done, chunk.size());
+        if (readAt(piece.file, {chunk.data(), size}, piece.offset + done) != static_cast<long>(size)) return false;
+        if (!sendInChunks(transport, chunk.data(), size)) return false;
+        done += size;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Transport::sendPieces(std::span<const SendPiece> pieces) {
-    for (const SendPiece& piece : pieces)
-        if (!sendInChunks(*this, piece.data, piece.size)) return false;
+    for (const SendPiece& piece : pieces) {
+        bool sent = piece.file >= 0 ? sendFileInChunks(*this, piece) : sendInChunks(*this, piece.data, piece.size);
+        if (!sent) return false;
+    }
     return true;
 }
 

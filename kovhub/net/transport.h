@@ -10,10 +10,13 @@
 
 namespace kov::net {
 
-// One piece of a reply that goes out as it lies in memory.
+// One piece of a reply that goes out as it lies in memory, or, when `file`
+// is a descriptor, `size` bytes of that file from `offset` on.
 struct SendPiece {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
+    int file = -1;
+    std::uint64_t offset = 0;
 };
 
 class Transport {
@@ -30,10 +33,20 @@ public:
     virtual void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
     // True when the login frame did not come within the time limit.
     virtual bool loginTimedOut() const { return false; }
+    // Waits up to `time` for the next bytes (or the peer's close); false
+    // when none came. A transport that cannot wait says true at once.
+    virtual bool waitForData(std::chrono::milliseconds time) {
+        (void)time;
+        return true;
+    }
+    // True when sendPieces sends file pieces straight from the file, without
+    // reading them into memory first.
+    virtual bool sendsFromFiles() const { return false; }
     // Sends the pieces of one large reply in order: by default each piece by
-    // itself in calls of at most kSendChunk bytes (sendInChunks); a transport
-    // that can gather sends them in as few calls as it can. False when a call
-    // fails or falls short: the rest of the reply is dropped.
+    // itself in calls of at most kSendChunk bytes (sendInChunks), a file piece
+    // read in pieces of that size; a transport that can gather sends them in
+    // as few calls as it can. False when a call fails or falls short (a file
+    // that has shrunk included): the rest of the reply is dropped.
     virtual bool sendPieces(std::span<const SendPiece> pieces);
 };
 

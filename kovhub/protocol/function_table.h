@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -122,5 +123,8 @@ constexpr std::optional<FunctionCode> servedFunction(std::uint32_t code) {
 
 // The reads, whose first output buffer carries only the bytes actually read.
 constexpr bool isRead(FunctionCode code) { return functionRow(code).countsFirstBuffer; }
+
+// The argument word whose buffer a read's bytes go into (A2).
+inline constexpr std::size_t kReadDataArgument = 2;
 
 }  // namespace kov::net

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -42,10 +43,27 @@ public:
     virtual Status decide(const LoginRequest& login) = 0;
 };
 
+// A read's bytes left in the file for the reply to send from there: the
+// file's descriptor, open at least until the connection's next request, and
+// a range that lay wholly inside the file when the read looked.
+struct FileBytes {
+    int file = -1;
+    std::uint64_t offset = 0;
+    std::uint32_t count = 0;
+};
+
 // The per-connection state of the operations (channels, search contexts, jobs).
 class ConnectionState {
 public:
     virtual ~ConnectionState() = default;
+
+    // Set by the front for each request: true when the reply can send a
+    // read's bytes straight from the file (the read's buffer is the reply's
+    // first one and the transport sends from files).
+    bool repliesFromFiles = false;
+    // Set by a read that left its bytes in the file instead of copying them
+    // into its buffer; cleared by the front before each request.
+    std::optional<FileBytes> replyFile;
 };
 
 class Operations {

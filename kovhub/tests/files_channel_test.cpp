@@ -1,6 +1,7 @@
 // Channels: numbers, opens and creates, reads and writes at block and byte
 // positions, seek, close with a new length or deletion, range locks and
 // share modes between two connections.
+#include <cerrno>
 #include <filesystem>
 
 #include "common/file_status.h"
@@ -48,6 +49,112 @@ TEST_F(FilesTest, FailedOpenLeavesTheChannelAsItWas) {
     read.word(1, 4).output(2, 16).word(3, 16).word(4, 0);
     ASSERT_EQ(perform(read), kSuccess);
     EXPECT_EQ(std::string(read.out(2).begin(), read.out(2).begin() + read.extra), "kept");
+}
+
+// The confined file system with every open failing with one chosen error.
+class FailingOpens final : public HostFileSystem {
+public:
+    FailingOpens(HostFileSystem& disk, int error) : disk_(disk), error_(error) {}
+    FileErrorKind resolve(std::string_view name, LastLink lastLink, ConfinedName& resolved) override {
+        return disk_.resolve(name, lastLink, resolved);
+    }
+    int open(const ConfinedName&, int, unsigned, UniqueFd&) override { return error_; }
+    int rename(const ConfinedName& from, const ConfinedName& to, bool replace) override {
+        return disk_.rename(from, to, replace);
+    }
+    int remove(const ConfinedName& name, bool folder) override { return disk_.remove(name, folder); }
+    int makeDirectory(const ConfinedName& name) override { return disk_.makeDirectory(name); }
+    int enterFolder(const ConfinedName& name) override { return disk_.enterFolder(name); }
+    std::optional<FileIdentity> identify(const ConfinedName& name) override { return disk_.identify(name); }
+    FileErrorKind metadata(const ConfinedName& name, FileMetadata& metadata) override {
+        return disk_.metadata(name, metadata);
+    }
+    Status openSearch(SearchContext& context, std::string_view path, std::optional<std::string_view> defaultName,
+                      std::uint32_t flags) override {
+        return disk_.openSearch(context, path, defaultName, flags);
+    }
+    Status findFirst(std::string_view name, SearchEntry& entry) override { return disk_.findFirst(name, entry); }
+
+private:
+    HostFileSystem& disk_;
+    int error_;
+};
+
+// Whatever makes an open (code 5) or a create (code 6) fail, the channel
+// keeps the file it had: a sharing violation with another connection's
+// hold, on another file or on the channel's own, included.
+TEST_F(FilesTest, EveryFailedOpenOrCreateLeavesTheEarlierFileReadable) {
+    root.file("KEPT.TXT", "kept");
+    root.file("OTHERS.TXT", "held by the other connection");
+    root.folder("DIR");
+    auto readsKept = [&](net::ConnectionState& state) {
+        Request read(FunctionCode::ByteRead);
+        read.word(1, 4).output(2, 16).word(3, 16).word(4, 0);
+        return read.perform(operations, state) == kSuccess &&
+               std::string(read.out(2).begin(), read.out(2).begin() + read.extra) == "kept";
+    };
+    auto other = connect();
+    ASSERT_EQ(create(1, "OTHERS.TXT", other.get()), kSuccess);  // held alone
+    for (FunctionCode code : {FunctionCode::Lookup, FunctionCode::Create}) {
+        const bool isCreate = code == FunctionCode::Create;
+        SCOPED_TRACE(isCreate ? "create" : "open");
+        auto attempt = [&](std::string_view name, net::Operations& through, net::ConnectionState& state) {
+            Request request(code);
+            request.word(1, 4).text(2, name);
+            return request.perform(through, state);
+        };
+        // Failures of the name and of the share table, on the real disk.
+        struct NameCase {
+            const char* name;
+            Status open, create;
+        };
+        for (auto [name, openStatus, createStatus] :
+             {NameCase{"MISSING.TXT", kFileNotFound, kSuccess}, NameCase{"NOFOLDER\\X.TXT", kBadPath, kBadPath},
+              NameCase{"OTHER::X.TXT", kBadPath, kBadPath}, NameCase{"DIR", kAccessDenied, kAccessDenied},
+              NameCase{"OTHERS.TXT", kAccessDenied, kAccessDenied}}) {
+            SCOPED_TRACE(name);
+            auto state = connect();
+            ASSERT_EQ(open(4, "KEPT.TXT", 0, state.get()), kSuccess);
+            const Status expected = isCreate ? createStatus : openStatus;
+            if (expected == kSuccess) continue;
+            EXPECT_EQ(attempt(name, operations, *state), expected);
+            EXPECT_TRUE(readsKept(*state));
+        }
+        // The channel's own file, shared with another connection: the create
+        // is tried again without the channel's hold, fails all the same, and
+        // the channel holds the file as before (a create elsewhere is refused).
+        {
+            auto state = connect();
+            auto sharer = connect();
+            ASSERT_EQ(open(4, "KEPT.TXT", 0, state.get()), kSuccess);
+            ASSERT_EQ(open(2, "KEPT.TXT", 0x01, sharer.get()), kSuccess);
+            if (isCreate) {
+                EXPECT_EQ(attempt("KEPT.TXT", operations, *state), kAccessDenied);
+            }
+            EXPECT_TRUE(readsKept(*state));
+            operations.endConnection(*sharer);
+            EXPECT_EQ(create(2, "KEPT.TXT", sharer.get()), kAccessDenied);
+        }
+        // Every error the host's open can give, through its status.
+        struct HostCase {
+            int error;
+            Status open, create;
+        };
+        for (auto [error, openStatus, createStatus] :
+             {HostCase{ENOENT, kFileNotFound, kFileNotFound}, HostCase{ENOTDIR, kBadPath, kBadPath},
+              HostCase{EMFILE, kTooManyOpenFiles, kTooManyOpenFiles}, HostCase{EACCES, kAccessDenied, kAccessDenied},
+              HostCase{EBUSY, kAccessDenied, kAccessDenied}, HostCase{EAGAIN, kAccessDenied, kAccessDenied},
+              HostCase{EBADF, kInvalidChannel, kInvalidChannel}, HostCase{EMLINK, kDirectoryFull, kDirectoryFull},
+              HostCase{ENOSPC, kDiskFull, kDiskFull}, HostCase{EIO, kFileNotFound, kCreateFailed}}) {
+            SCOPED_TRACE(error);
+            FailingOpens failing(disk, error);
+            FileOperations failingOperations{FileServices{drives, events, jobs, shares, ranges, failing}};
+            auto state = connect();
+            ASSERT_EQ(open(4, "KEPT.TXT", 0, state.get()), kSuccess);
+            EXPECT_EQ(attempt("KEPT.TXT", failingOperations, *state), isCreate ? createStatus : openStatus);
+            EXPECT_TRUE(readsKept(*state));
+        }
+    }
 }
 
 TEST_F(FilesTest, BlockReadAtABlockAndThenOnFromTheChannelPosition) {

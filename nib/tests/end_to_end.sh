@@ -41,8 +41,12 @@ export DISPLAY
 
 cd "$scratch/work"
 # Qt's D-Bus connection keeps a buffer to the end, which a leak check
-# would report as the program's own.
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$nib" /INIT=none/NOJOU doc.txt >"$scratch/report" 2>"$scratch/errors" &
+# would report as the program's own. Under ThreadSanitizer the program's
+# reports are sorted below: only races of the suite's own code fail (Qt's
+# own synchronisation is seen, not suppressed, so that it orders our code
+# on both sides of a hand-over).
+ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=exitcode=0 QT_QPA_PLATFORM=xcb "$nib" /INIT=none/NOJOU doc.txt \
+  >"$scratch/report" 2>"$scratch/errors" &
 nib_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --class nib | head -n 1) || { echo "no nib window" >&2; cat "$scratch/errors" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
@@ -61,6 +65,8 @@ wait "$nib_pid" || { echo "nib failed" >&2; cat "$scratch/errors" >&2; exit 1; }
 nib_pid=
 
 status=0
+own_races=$(awk -f "$(dirname "$0")/../../cmake/sanitizers/tsan_own_races.awk" "$scratch/errors") ||
+  { echo "ThreadSanitizer: $own_races" >&2; status=1; }
 [ "$(cat doc.txt)" = "new old line" ] || { echo "doc.txt holds: $(cat doc.txt)" >&2; status=1; }
 [ "$(cat doc.BAK)" = "old line" ] || { echo "doc.BAK holds: $(cat doc.BAK)" >&2; status=1; }
 grep -q '^doc.txt 1 record$' "$scratch/report" || { echo "report: $(cat "$scratch/report")" >&2; status=1; }

@@ -77,6 +77,9 @@ $files"
 
   root=$scratch/root-$package
   dpkg-deb -x "$deb" "$root"
+  # The changelog's latest entry is this version's.
+  zcat "$root/usr/share/doc/$package/changelog.gz" | head -n 1 | grep -q "^kov ($version) " ||
+    fail "$package: the changelog does not begin with version $version"
   eval programs=\$programs_$package
   for program in $programs; do
     answer=$("$root/usr/bin/$program" --version 2>&1) || fail "$program --version failed: $answer"

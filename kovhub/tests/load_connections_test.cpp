@@ -323,6 +323,12 @@ protected:
 };
 
 TEST_F(Load, TwoHundredNodesLeaveTheServerAsTheyFoundIt) {
+    // The server as the load finds it: at rest after serving one node. Just
+    // after its start a descriptor may still be open for a moment (once in
+    // about a hundred runs on a loaded machine), which is not the server's
+    // state at rest.
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(server->network().waitForActiveConnections(0, kLoadPatience));
     const std::size_t descriptorsBefore = openDescriptors();
     const std::size_t bytesBefore = bytesBesideEventHistory();
 

@@ -1,5 +1,5 @@
 # Quick start: `make test` and `make run`. See README.md.
-.PHONY: deps test run run-kovdir run-nib bench fuzz tsan clean
+.PHONY: deps test run run-kovdir run-nib bench fuzz tsan package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +26,10 @@ bench: deps
 FUZZ_SECONDS ?= 120
 fuzz: deps
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# Debian packages of the programs in build/packages/ (see README, "Install").
+package: deps
+	@scripts/package.sh
 
 tsan: deps
 	cmake -S . -B build/tsan -G Ninja -DKOV_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug

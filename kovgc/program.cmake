@@ -14,6 +14,9 @@ add_custom_command(TARGET kovgc POST_BUILD
 install(TARGETS kovgc RUNTIME DESTINATION bin)
 install(FILES ${kovgc_help} DESTINATION share/kov/kovgc)
 kov_install_manual(${CMAKE_CURRENT_LIST_DIR}/kovgc.1.in)
+kov_install_completion(kovgc ${CMAKE_CURRENT_LIST_DIR}/install/kovgc.bash)
+kov_install_desktop(kovgc ${CMAKE_CURRENT_LIST_DIR}/install/kovgc.desktop ${CMAKE_CURRENT_LIST_DIR}/install/kovgc.svg
+                    ${CMAKE_CURRENT_LIST_DIR}/install/kovgc.metainfo.xml)
 
 # The built program against the scripted host.
 kov_add_tests(kovgc_program_tests

@@ -7,10 +7,13 @@ if(NOT KOV_FUZZ)
     NIB_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/kov/nib")
   install(TARGETS nib RUNTIME DESTINATION bin)
   kov_install_manual(${CMAKE_CURRENT_SOURCE_DIR}/nib.1.in)
-  # The help file, the default first initialisation file and a desktop entry.
+  # The help file, the default first initialisation file, the completion,
+  # and the desktop entry with its icon and AppStream metadata.
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.hlp ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.in0
           DESTINATION ${CMAKE_INSTALL_DATADIR}/kov/nib)
-  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  kov_install_completion(nib ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.bash)
+  kov_install_desktop(nib ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.desktop ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.svg
+                      ${CMAKE_CURRENT_SOURCE_DIR}/data/nib.metainfo.xml)
   # nib as a child on a private X server, edited by typed keys.
   add_test(NAME nib_end_to_end
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/end_to_end.sh $<TARGET_FILE:nib> ${CMAKE_BINARY_DIR}/test-tmp)

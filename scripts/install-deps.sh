@@ -17,6 +17,12 @@ packages=(
   clang-19 libclang-rt-19-dev
   # real peers for end-to-end tests
   inetutils-telnetd vttest
+  # the end-to-end window tests: a private X server, typed keys, and a
+  # notification area for the file server's icon
+  xvfb xdotool trayer
+  # the Debian packages: built by CPack (dpkg-shlibdeps, file), checked by
+  # lintian; the installed service's unit checked by systemd-analyze
+  dpkg-dev file lintian systemd
 )
 bench_packages=(
   # benchmarks: the file server against iperf3 and Samba
@@ -34,7 +40,7 @@ bench_packages=(
 )
 screenshot_packages=(
   # looking at the windows: scripts/screenshot-nib.sh
-  xvfb imagemagick xdotool openbox
+  imagemagick openbox
 )
 if [[ ${1:-} == --bench ]]; then packages+=("${bench_packages[@]}"); fi
 if [[ ${1:-} == --screenshots ]]; then packages+=("${screenshot_packages[@]}"); fi

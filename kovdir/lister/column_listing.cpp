@@ -164,14 +164,15 @@ void ColumnListing::placeEntry(EntryLine& line, const Entry& entry, std::int64_t
 
 // The size columns of one entry: the used size, "/" and the allocated size
 // when both are shown, or "<DIR>" for a directory, filling the room of the
-// shown columns and their separators. A file with both columns is one place
-// shorter: the "/" takes a separator's place and 4 blanks follow its
-// allocated size, not 5.
+// shown columns and their separators. With both columns that room is one
+// place shorter: the "/" takes a separator's place and 4 blanks follow the
+// allocated size, not 5; a directory's blanks fill the same room, so that
+// its date starts in the column of a file's.
 std::string ColumnListing::sizeFields(const Entry& entry) const {
     const int used = settings_.widths.used, allocated = settings_.widths.allocated;
     if (used <= 0 && allocated <= 0) return {};
     const bool both = used > 0 && allocated > 0;
-    int room = shownWidth(used) + shownWidth(allocated);
+    const int room = shownWidth(used) + shownWidth(allocated) - (both ? 1 : 0);
     std::string text;
     if (entry.directory) {
         int before = both ? (used + allocated) / 2 - 2 : std::max(used, allocated) - 5;
@@ -180,7 +181,6 @@ std::string ColumnListing::sizeFields(const Entry& entry) const {
         if (used > 0) text = numberField(entry.usedSize, used);
         if (both) text += '/';
         if (allocated > 0) text += numberField(entry.allocatedSize, allocated);
-        if (both) --room;
     }
     return padded(std::move(text), static_cast<std::size_t>(room));
 }

@@ -103,9 +103,36 @@ TEST(ColumnListing, DirectoriesShowDirInTheirSizeColumns) {
     Lines lines = list(settings, {{directory, file("C:\\D", "X", 7)}});
     EXPECT_EQ(lines[2], "SUB                 <DIR>    5-Jan-1999 14:07");
     EXPECT_EQ(lines.back(), "C:\\D 2 files and 7 bytes.");  // a directory adds no bytes
-    settings.widths.allocated = 10;
-    EXPECT_EQ(list(settings, {{directory, file("C:\\D", "X", 7)}})[2],
-              "SUB                    <DIR>              5-Jan-1999 14:07");
+}
+
+// With both size columns "<DIR>" starts after (used + allocated) / 2 - 2
+// blanks, and the blanks after it end where a file's sizes and their 4
+// blanks end: the dates of both lines start in the same column.
+TEST(ColumnListing, DirectoryAndFileDatesAlignWithBothSizeColumns) {
+    struct Case {
+        int used, allocated;
+        const char* directoryLine;
+        const char* fileLine;
+    };
+    const Case cases[] = {
+        {10, 10, "SUB                    <DIR>             5-Jan-1999 14:07",
+                 "X                       7/         7     5-Jan-1999 14:07"},
+        {8, 12,  "SUB                    <DIR>             5-Jan-1999 14:07",
+                 "X                     7/           7     5-Jan-1999 14:07"},
+        {1, 1,   "SUB            <DIR>   5-Jan-1999 14:07",
+                 "X              7/7     5-Jan-1999 14:07"},
+    };
+    Entry directory = file("C:\\D", "SUB", 4096);
+    directory.directory = true;
+    for (const Case& c : cases) {
+        ListingSettings settings;
+        settings.widths.used = c.used;
+        settings.widths.allocated = c.allocated;
+        const Lines lines = list(settings, {{directory, file("C:\\D", "X", 7)}});
+        EXPECT_EQ(lines[2], c.directoryLine) << c.used << "/" << c.allocated;
+        EXPECT_EQ(lines[3], c.fileLine) << c.used << "/" << c.allocated;
+        EXPECT_EQ(lines[2].find("5-Jan"), lines[3].find("5-Jan")) << c.used << "/" << c.allocated;
+    }
 }
 
 TEST(ColumnListing, BothSizeColumnsAreFollowedByFourBlanks) {

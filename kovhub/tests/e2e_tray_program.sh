@@ -9,7 +9,7 @@ set -u
 program=$(realpath "$1") || exit 1
 
 for tool in Xvfb trayer xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (make deps installs it)"; exit 77; }
 done
 
 base=${KOV_TEST_TMP:-${TMPDIR:-/tmp}}
@@ -27,7 +27,7 @@ trap stop_all EXIT
 # starting the server on it races with other tests' servers.
 Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-tries=100
+tries=300
 while [ ! -s "$work/display" ]; do
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || { echo "FAILED: Xvfb did not start"; exit 1; }

@@ -34,6 +34,10 @@ constexpr std::ptrdiff_t kLoginsAtOnce = kNodes;
 constexpr std::uint32_t kContentSize = 64;
 constexpr std::uint32_t kSeekTo = 16;
 constexpr std::uint32_t kBigFileSize = 256 * 1024;
+// Bounds every wait of the load, long enough that 400 threads on a machine
+// busy with other tests still finish well within it: the test checks what
+// the server does, not how fast.
+constexpr auto kLoadPatience = kPatience * 6;
 // The files of the search every round makes, in the order a search gives them.
 constexpr const char* kCommonFiles[] = {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"};
 constexpr std::size_t kEntriesPerRound = 3;
@@ -118,7 +122,7 @@ public:
     }
     bool waitForAll(int count) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kPatience * 6, [&] { return arrived_ == count; });
+        return changed_.wait_for(lock, kLoadPatience, [&] { return arrived_ == count; });
     }
     void open() {
         std::lock_guard lock(mutex_);
@@ -127,7 +131,7 @@ public:
     }
     void waitUntilOpen() {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, kPatience * 6, [&] { return open_; });
+        changed_.wait_for(lock, kLoadPatience, [&] { return open_; });
     }
 
 private:
@@ -144,7 +148,7 @@ public:
     bool connect(std::uint16_t port) {
         socket_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (!socket_) return false;
-        timeval patience{kPatience.count(), 0};
+        timeval patience{kLoadPatience.count(), 0};
         ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         ::setsockopt(socket_.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         sockaddr_in server{};
@@ -301,7 +305,7 @@ protected:
     void runNode(int node, std::counting_semaphore<kLoginsAtOnce>& logins, StartLine& startLine, Faults& faults) {
         LoadNode connection;
         bool connected = false;
-        if (logins.try_acquire_for(kPatience * 6)) {
+        if (logins.try_acquire_for(kLoadPatience)) {
             connected = connection.connect(server->port());
             logins.release();
         }
@@ -319,6 +323,12 @@ protected:
 };
 
 TEST_F(Load, TwoHundredNodesLeaveTheServerAsTheyFoundIt) {
+    // The server as the load finds it: at rest after serving one node. Just
+    // after its start a descriptor may still be open for a moment (once in
+    // about a hundred runs on a loaded machine), which is not the server's
+    // state at rest.
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(server->network().waitForActiveConnections(0, kLoadPatience));
     const std::size_t descriptorsBefore = openDescriptors();
     const std::size_t bytesBefore = bytesBesideEventHistory();
 
@@ -336,7 +346,7 @@ TEST_F(Load, TwoHundredNodesLeaveTheServerAsTheyFoundIt) {
     EXPECT_TRUE(allArrived);
     EXPECT_EQ(servedAtOnce, kNodes);
     EXPECT_EQ(faults.count(), 0) << faults.first();
-    ASSERT_TRUE(server->network().waitForActiveConnections(0, kPatience));
+    ASSERT_TRUE(server->network().waitForActiveConnections(0, kLoadPatience));
 
     // A new node is served, and finds every node's file free: the channels
     // of the nodes that left abruptly were closed with their connections.
@@ -352,7 +362,7 @@ TEST_F(Load, TwoHundredNodesLeaveTheServerAsTheyFoundIt) {
         }
         EXPECT_EQ(call(*node, code::kClose, 0, {1, 0}).status, kSuccess);
     }
-    ASSERT_TRUE(server->network().waitForActiveConnections(0, kPatience));
+    ASSERT_TRUE(server->network().waitForActiveConnections(0, kLoadPatience));
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
     EXPECT_EQ(bytesBesideEventHistory(), bytesBefore);
 }

@@ -273,33 +273,74 @@ TEST_F(LimitedServer, ConnectionsPastTheCapAreClosedAtOnce) {
     expectServing(*fourth, 2);
 }
 
+// A server with a reply budget of 20 MiB, replies of 16 and 8 MiB, and a way
+// to see that the server holds a reply's memory.
+class BudgetedServer : public Server {
+protected:
+    static constexpr std::uint32_t kLarge = 16u * 1024 * 1024, kMedium = 8u * 1024 * 1024;
+    // Building a reply of 16 MiB may take seconds on a loaded machine.
+    static constexpr std::chrono::seconds kReplyPatience{60};
+
+    void SetUp() override {}
+    void start(std::chrono::milliseconds stalledReaderLimit) {
+        ListenerOptions options{"127.0.0.1", 0};
+        options.replyMemoryBudget = 20u * 1024 * 1024;
+        options.stalledReaderLimit = stalledReaderLimit;
+        std::string error;
+        ASSERT_TRUE(server.start(options, &error)) << error;
+    }
+    // Asks for a reply of kLarge bytes that it will not read. Its receive
+    // buffer is kept small: a system that lets buffers grow to tens of
+    // megabytes would otherwise take the whole reply, and nothing stalls.
+    static void askForLargeReply(NetClient& client) {
+        client.setReceiveBuffer(64 * 1024);
+        ASSERT_TRUE(client.sendBytes(requestFrame(2, 1, {28, 0, 3, 0}, words({4, kLarge, 1, 0, 0}))));
+    }
+    // The server takes the budget for a reply before it allocates the reply:
+    // once the memory is held, so is the budget. (Nothing else the server
+    // holds comes near kLarge; what it holds beside, event lines and frames,
+    // comes and goes.)
+    static bool waitUntilReplyHeld() {
+        const auto giveUp = std::chrono::steady_clock::now() + kReplyPatience;
+        while (hub::serverAllocator().bytesInUse() < kLarge) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
 // A node that asks for a large reply and never reads it holds that reply's
 // memory, within the server's budget: others are refused what would pass it
-// (and go on), and the stalled connection is ended, giving its memory back.
-TEST_F(Server, StalledReadersHoldNoMoreThanTheBudget) {
-    server.stop();
-    ListenerOptions options{"127.0.0.1", 0};
-    options.replyMemoryBudget = 20u * 1024 * 1024;
-    options.stalledReaderLimit = std::chrono::milliseconds(1500);
-    std::string error;
-    ASSERT_TRUE(server.start(options, &error)) << error;
-
-    constexpr std::uint32_t kLarge = 16u * 1024 * 1024, kMedium = 8u * 1024 * 1024;
+// and go on, and get it once that node is gone. (No stalled-reader limit
+// passes during the test, however slowly it runs.)
+TEST_F(BudgetedServer, StalledReadersHoldNoMoreThanTheBudget) {
+    start(std::chrono::minutes(10));
     auto stalled = connect();
-    ASSERT_TRUE(stalled->sendBytes(requestFrame(2, 1, {28, 0, 3, 0}, words({4, kLarge, 1, 0, 0}))));
     auto other = connect();
-    bool refused = false;
-    for (std::uint32_t id = 10; id < 200 && !refused; ++id) {
-        auto reply = other->call({2, id, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
-        ASSERT_TRUE(reply);
-        refused = reply->status == kNotServed;
-    }
-    EXPECT_TRUE(refused);
-    EXPECT_TRUE(server.waitForActiveConnections(1, kPatience));  // the stalled one ended
-    auto reply = other->call({2, 300, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
+    askForLargeReply(*stalled);
+    ASSERT_TRUE(waitUntilReplyHeld());
+
+    auto refused = other->call({2, 10, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, kNotServed);
+    stalled->close();
+    EXPECT_TRUE(server.waitForActiveConnections(1, kReplyPatience));
+    auto reply = other->call({2, 11, 28, 0, {3, 0}, {{2, kMedium, 1}}, {}});
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, kSuccess);
-    expectServing(*other, 301);
+    expectServing(*other, 12);
+}
+
+// A node that takes no byte of its reply for the stalled-reader limit is
+// ended, and the reply's memory given back.
+TEST_F(BudgetedServer, AReaderStalledPastTheLimitIsEnded) {
+    start(std::chrono::milliseconds(300));
+    auto stalled = connect();
+    askForLargeReply(*stalled);
+    EXPECT_TRUE(server.waitForActiveConnections(0, kReplyPatience));
+    EXPECT_LT(hub::serverAllocator().bytesInUse(), kLarge);
+    EXPECT_TRUE(stalled->serverClosed());
 }
 
 // Guessing passwords from one address: a few failures are free, then that

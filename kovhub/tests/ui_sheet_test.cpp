@@ -136,12 +136,12 @@ protected:
         configuration().setStorageCapacity(42);
     }
     Configuration& configuration() { return hub.configuration; }
-    std::unique_ptr<CPropsh> openSheet() {
-        auto sheet = std::make_unique<CPropsh>(server, dialogs);
+    std::unique_ptr<PropertySheet> openSheet() {
+        auto sheet = std::make_unique<PropertySheet>(server, dialogs);
         sheet->show();
         return sheet;
     }
-    QWidget* page(CPropsh& sheet, int index) { return sheet.pages()->widget(index); }
+    QWidget* page(PropertySheet& sheet, int index) { return sheet.pages()->widget(index); }
 
     testing::HubFixture hub;
     EventLog log{hub.configuration, hub.directory.file(kEventLogFileName)};
@@ -153,9 +153,9 @@ protected:
 TEST_F(SheetTest, PagesInOrderWithTheirTitles) {
     auto sheet = openSheet();
     EXPECT_EQ(sheet->windowTitle(), "Kov-32 Windows Network Server");
-    EXPECT_EQ(sheet->objectName(), "CPropsh");
+    EXPECT_EQ(sheet->objectName(), "PropertySheet");
     const char* titles[] = {"Control", "Accounts", "Events", "IP addresses"};
-    const char* classes[] = {"CPPCntrl", "CAcc", "CEventlog", "IPlist"};
+    const char* classes[] = {"ControlPage", "AccountsPage", "EventsPage", "IpAddressesPage"};
     ASSERT_EQ(sheet->pages()->count(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(sheet->pages()->tabText(i), titles[i]);
@@ -343,7 +343,7 @@ TEST_F(SheetTest, EventsLoggedByAnotherThreadReachTheList) {
 
 TEST_F(SheetTest, CountersShowTheServersValues) {
     auto sheet = openSheet();
-    auto* events = static_cast<CEventlog*>(page(*sheet, 2));
+    auto* events = static_cast<EventsPage*>(page(*sheet, 2));
     control.threads = 3;
     control.bytes = 1234;
     events->refreshCounters();
@@ -401,7 +401,7 @@ TEST_F(TrayTest, ConfirmedShutDownStopsAcceptingThenEnds) {
 
 TEST_F(TrayTest, ASecondClickDoesNotOpenASecondSheet) {
     program.openSheet();
-    CPropsh* first = program.sheet();
+    PropertySheet* first = program.sheet();
     program.openSheet();
     EXPECT_EQ(program.sheet(), first);
     first->reject();

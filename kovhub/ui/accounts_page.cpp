@@ -15,9 +15,9 @@ constexpr int kIdRole = Qt::UserRole;
 
 }  // namespace
 
-CAcc::CAcc(HubState& state, SheetDialogs& dialogs, QWidget* parent)
+AccountsPage::AccountsPage(HubState& state, SheetDialogs& dialogs, QWidget* parent)
     : PropertyPage(parent), model_(state), dialogs_(dialogs) {
-    setObjectName("CAcc");
+    setObjectName("AccountsPage");
     auto* layout = new QVBoxLayout(this);
     list_ = new QTreeWidget(this);
     list_->setColumnCount(1);
@@ -33,15 +33,15 @@ CAcc::CAcc(HubState& state, SheetDialogs& dialogs, QWidget* parent)
     for (QPushButton* button : {add, edit_, remove_}) buttons->addWidget(button);
     layout->addLayout(buttons);
 
-    connect(add, &QPushButton::clicked, this, &CAcc::addAccount);
-    connect(edit_, &QPushButton::clicked, this, &CAcc::editAccount);
-    connect(remove_, &QPushButton::clicked, this, &CAcc::removeAccount);
-    connect(list_, &QTreeWidget::itemSelectionChanged, this, &CAcc::selectionChanged);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, &CAcc::editAccount);
+    connect(add, &QPushButton::clicked, this, &AccountsPage::addAccount);
+    connect(edit_, &QPushButton::clicked, this, &AccountsPage::editAccount);
+    connect(remove_, &QPushButton::clicked, this, &AccountsPage::removeAccount);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &AccountsPage::selectionChanged);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &AccountsPage::editAccount);
     fill();
 }
 
-void CAcc::fill() {
+void AccountsPage::fill() {
     list_->clear();
     for (const Account& account : model_.rows()) {
         auto* item = new QTreeWidgetItem(list_, {qtText(account.name)});
@@ -50,36 +50,36 @@ void CAcc::fill() {
     selectionChanged();
 }
 
-std::optional<EntryId> CAcc::selected() const {
+std::optional<EntryId> AccountsPage::selected() const {
     const QList<QTreeWidgetItem*> items = list_->selectedItems();
     if (items.isEmpty()) return std::nullopt;
     return static_cast<EntryId>(items.front()->data(0, kIdRole).toULongLong());
 }
 
-void CAcc::selectionChanged() {
+void AccountsPage::selectionChanged() {
     const bool any = selected().has_value();
     edit_->setEnabled(any);
     remove_->setEnabled(any);
 }
 
-void CAcc::addAccount() {
+void AccountsPage::addAccount() {
     if (dialogs_.editAccount(this, {}, [this](const AccountFields& fields) { return model_.add(fields); })) fill();
 }
 
-void CAcc::editAccount() {
+void AccountsPage::editAccount() {
     std::optional<EntryId> id = selected();
     if (!id) return;
     auto apply = [this, id](const AccountFields& fields) { return model_.edit(*id, fields); };
     if (dialogs_.editAccount(this, model_.editFields(*id), apply)) fill();
 }
 
-void CAcc::removeAccount() {
+void AccountsPage::removeAccount() {
     std::optional<EntryId> id = selected();
     if (!id) return;
     if (control::Outcome removed = model_.remove(*id); !removed.ok()) dialogs_.showFailure(this, removed);
     fill();
 }
 
-control::Outcome CAcc::accept() { return model_.accept(); }
+control::Outcome AccountsPage::accept() { return model_.accept(); }
 
 }  // namespace kov::hub

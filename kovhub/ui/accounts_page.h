@@ -1,4 +1,4 @@
-// CAcc, the "Accounts" page: the account names, and "Add account", "Edit
+// AccountsPage, the "Accounts" page: the account names, and "Add account", "Edit
 // account" and "Remove account" through the "Authorized Account" dialog.
 #pragma once
 
@@ -11,12 +11,12 @@ class QTreeWidget;
 
 namespace kov::hub {
 
-class CAcc final : public PropertyPage {
+class AccountsPage final : public PropertyPage {
     Q_OBJECT
 public:
     static constexpr char kTitle[] = "Accounts";
 
-    CAcc(HubState& state, SheetDialogs& dialogs, QWidget* parent = nullptr);
+    AccountsPage(HubState& state, SheetDialogs& dialogs, QWidget* parent = nullptr);
     control::Outcome accept() override;
 
 private:

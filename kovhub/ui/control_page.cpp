@@ -7,9 +7,9 @@
 
 namespace kov::hub {
 
-CPPCntrl::CPPCntrl(HubState& state, SheetDialogs& dialogs, QWidget* parent)
+ControlPage::ControlPage(HubState& state, SheetDialogs& dialogs, QWidget* parent)
     : PropertyPage(parent), state_(state), dialogs_(dialogs) {
-    setObjectName("CPPCntrl");
+    setObjectName("ControlPage");
     const ControlPageValues values = readControlPage(state.configuration);
 
     auto* layout = new QVBoxLayout(this);
@@ -30,18 +30,18 @@ CPPCntrl::CPPCntrl(HubState& state, SheetDialogs& dialogs, QWidget* parent)
     layout->addStretch();
 
     auto* shutDown = new QPushButton("Shut Down", this);
-    connect(shutDown, &QPushButton::clicked, this, &CPPCntrl::askShutDown);
+    connect(shutDown, &QPushButton::clicked, this, &ControlPage::askShutDown);
     layout->addWidget(shutDown, 0, Qt::AlignLeft);
 }
 
-control::Outcome CPPCntrl::accept() {
+control::Outcome ControlPage::accept() {
     ControlPageValues values;
     values.accounting = accounting_->isChecked();
     for (std::size_t i = 0; i < classes_.size(); ++i) values.classes[i] = classes_[i]->isChecked();
     return acceptControlPage(state_, values);
 }
 
-void CPPCntrl::askShutDown() {
+void ControlPage::askShutDown() {
     if (dialogs_.confirmShutDown(this)) emit shutDownConfirmed();
 }
 

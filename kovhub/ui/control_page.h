@@ -1,4 +1,4 @@
-// CPPCntrl, the "Control" page: "Engage Accounting", the four event classes,
+// ControlPage, the "Control" page: "Engage Accounting", the four event classes,
 // the version text and "Shut Down".
 #pragma once
 
@@ -11,12 +11,12 @@
 
 namespace kov::hub {
 
-class CPPCntrl final : public PropertyPage {
+class ControlPage final : public PropertyPage {
     Q_OBJECT
 public:
     static constexpr char kTitle[] = "Control";
 
-    CPPCntrl(HubState& state, SheetDialogs& dialogs, QWidget* parent = nullptr);
+    ControlPage(HubState& state, SheetDialogs& dialogs, QWidget* parent = nullptr);
     control::Outcome accept() override;
 
 signals:

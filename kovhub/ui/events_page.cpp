@@ -11,9 +11,9 @@
 
 namespace kov::hub {
 
-CEventlog::CEventlog(HubState& state, const ServerControl& control, QWidget* parent)
+EventsPage::EventsPage(HubState& state, const ServerControl& control, QWidget* parent)
     : PropertyPage(parent), state_(state), counters_(control), feed_([this] { emit eventsWaiting(); }) {
-    setObjectName("CEventlog");
+    setObjectName("EventsPage");
     const EventsPageValues values = readEventsPage(state.configuration);
 
     auto* layout = new QVBoxLayout(this);
@@ -39,9 +39,9 @@ CEventlog::CEventlog(HubState& state, const ServerControl& control, QWidget* par
     form->addRow(kAllocatedMemoryLabel, memory_);
     layout->addLayout(form);
 
-    connect(this, &CEventlog::eventsWaiting, this, &CEventlog::takeEvents, Qt::QueuedConnection);
+    connect(this, &EventsPage::eventsWaiting, this, &EventsPage::takeEvents, Qt::QueuedConnection);
     timer_.setInterval(kCounterRefreshMilliseconds);
-    connect(&timer_, &QTimer::timeout, this, &CEventlog::refreshCounters);
+    connect(&timer_, &QTimer::timeout, this, &EventsPage::refreshCounters);
 
     // The history and the feed start at the same line: none missed, none twice.
     if (state_.log) {
@@ -51,12 +51,12 @@ CEventlog::CEventlog(HubState& state, const ServerControl& control, QWidget* par
     refreshCounters();
 }
 
-CEventlog::~CEventlog() {
+EventsPage::~EventsPage() {
     // After this no logging thread calls the feed any more.
     if (state_.log) state_.log->watch(nullptr);
 }
 
-void CEventlog::takeEvents() {
+void EventsPage::takeEvents() {
     EventListBatch batch = feed_.take();
     EventListChange change = planEventListChange(static_cast<std::size_t>(list_->count()), batch);
     for (std::size_t i = 0; i < change.removeFromStart; ++i) delete list_->takeItem(0);
@@ -67,28 +67,28 @@ void CEventlog::takeEvents() {
     }
 }
 
-void CEventlog::refreshCounters() {
+void EventsPage::refreshCounters() {
     CounterTexts texts = counters_.refresh();
     if (texts.activeThreads) threads_->setText(qtText(*texts.activeThreads));
     if (texts.allocatedMemory) memory_->setText(qtText(*texts.allocatedMemory));
 }
 
-void CEventlog::showEvent(QShowEvent* event) {
+void EventsPage::showEvent(QShowEvent* event) {
     PropertyPage::showEvent(event);
     refreshCounters();
     timer_.start();
 }
 
-void CEventlog::hideEvent(QHideEvent* event) {
+void EventsPage::hideEvent(QHideEvent* event) {
     timer_.stop();
     PropertyPage::hideEvent(event);
 }
 
-EventsPageValues CEventlog::values() const { return {fileLogging_->isChecked(), coreText(capacity_->text())}; }
+EventsPageValues EventsPage::values() const { return {fileLogging_->isChecked(), coreText(capacity_->text())}; }
 
-control::Outcome CEventlog::check() const { return checkEventsPage(values()); }
+control::Outcome EventsPage::check() const { return checkEventsPage(values()); }
 
-control::Outcome CEventlog::accept() {
+control::Outcome EventsPage::accept() {
     control::Outcome outcome = acceptEventsPage(state_, values());
     // The field shows what was taken: 10 becomes 42.
     if (outcome.status != control::kBadCapacity)

@@ -1,4 +1,4 @@
-// CEventlog, the "Events" page: the event history, live; "Write to file
+// EventsPage, the "Events" page: the event history, live; "Write to file
 // event.log:", "Storage capacity:", and the counters "Active threads:" and
 // "Allocated memory:", read every 100 ms while the page is shown.
 #pragma once
@@ -16,13 +16,13 @@ class QListWidget;
 
 namespace kov::hub {
 
-class CEventlog final : public PropertyPage {
+class EventsPage final : public PropertyPage {
     Q_OBJECT
 public:
     static constexpr char kTitle[] = "Events";
 
-    CEventlog(HubState& state, const ServerControl& control, QWidget* parent = nullptr);
-    ~CEventlog() override;
+    EventsPage(HubState& state, const ServerControl& control, QWidget* parent = nullptr);
+    ~EventsPage() override;
 
     control::Outcome check() const override;
     control::Outcome accept() override;

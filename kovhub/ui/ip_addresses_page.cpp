@@ -17,9 +17,9 @@ constexpr int kIdRole = Qt::UserRole;
 
 }  // namespace
 
-IPlist::IPlist(HubState& state, SheetDialogs& dialogs, QWidget* parent)
+IpAddressesPage::IpAddressesPage(HubState& state, SheetDialogs& dialogs, QWidget* parent)
     : PropertyPage(parent), model_(state), dialogs_(dialogs) {
-    setObjectName("IPlist");
+    setObjectName("IpAddressesPage");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(kTrustedAddressesText, this));
     list_ = new QListWidget(this);
@@ -33,14 +33,14 @@ IPlist::IPlist(HubState& state, SheetDialogs& dialogs, QWidget* parent)
     buttons->addWidget(remove_);
     layout->addLayout(buttons);
 
-    connect(add, &QPushButton::clicked, this, &IPlist::addAddress);
-    connect(remove_, &QPushButton::clicked, this, &IPlist::removeAddresses);
+    connect(add, &QPushButton::clicked, this, &IpAddressesPage::addAddress);
+    connect(remove_, &QPushButton::clicked, this, &IpAddressesPage::removeAddresses);
     connect(list_, &QListWidget::itemSelectionChanged, this,
             [this] { remove_->setEnabled(!list_->selectedItems().isEmpty()); });
     fill();
 }
 
-void IPlist::fill() {
+void IpAddressesPage::fill() {
     list_->clear();
     for (const TrustedAddressRow& row : model_.rows()) {
         auto* item = new QListWidgetItem(qtText(row.text), list_);
@@ -49,11 +49,11 @@ void IPlist::fill() {
     remove_->setEnabled(false);
 }
 
-void IPlist::addAddress() {
+void IpAddressesPage::addAddress() {
     if (dialogs_.enterTrustedAddress(this, [this](const std::string& text) { return model_.add(text); })) fill();
 }
 
-void IPlist::removeAddresses() {
+void IpAddressesPage::removeAddresses() {
     std::vector<EntryId> ids;
     for (const QListWidgetItem* item : list_->selectedItems())
         ids.push_back(static_cast<EntryId>(item->data(kIdRole).toULongLong()));
@@ -61,6 +61,6 @@ void IPlist::removeAddresses() {
     fill();
 }
 
-control::Outcome IPlist::accept() { return model_.accept(); }
+control::Outcome IpAddressesPage::accept() { return model_.accept(); }
 
 }  // namespace kov::hub

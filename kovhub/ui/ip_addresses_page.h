@@ -1,4 +1,4 @@
-// IPlist, the "IP addresses" page: the trusted addresses, "Add IP address"
+// IpAddressesPage, the "IP addresses" page: the trusted addresses, "Add IP address"
 // through the "Trusted IP address" dialog, and "Remove IP address".
 #pragma once
 
@@ -11,12 +11,12 @@ class QPushButton;
 
 namespace kov::hub {
 
-class IPlist final : public PropertyPage {
+class IpAddressesPage final : public PropertyPage {
     Q_OBJECT
 public:
     static constexpr char kTitle[] = "IP addresses";
 
-    IPlist(HubState& state, SheetDialogs& dialogs, QWidget* parent = nullptr);
+    IpAddressesPage(HubState& state, SheetDialogs& dialogs, QWidget* parent = nullptr);
     control::Outcome accept() override;
 
 private:

@@ -12,34 +12,34 @@
 
 namespace kov::hub {
 
-CPropsh::CPropsh(ServerHandle& server, SheetDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
-    setObjectName("CPropsh");
+PropertySheet::PropertySheet(ServerHandle& server, SheetDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+    setObjectName("PropertySheet");
     setWindowTitle(kSheetCaption);
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     layout->addWidget(tabs_);
 
-    auto* control = new CPPCntrl(server.state, dialogs);
-    auto* accounts = new CAcc(server.state, dialogs);
-    auto* events = new CEventlog(server.state, server.control);
-    auto* addresses = new IPlist(server.state, dialogs);
-    tabs_->addTab(control, CPPCntrl::kTitle);
-    tabs_->addTab(accounts, CAcc::kTitle);
-    tabs_->addTab(events, CEventlog::kTitle);
-    tabs_->addTab(addresses, IPlist::kTitle);
+    auto* control = new ControlPage(server.state, dialogs);
+    auto* accounts = new AccountsPage(server.state, dialogs);
+    auto* events = new EventsPage(server.state, server.control);
+    auto* addresses = new IpAddressesPage(server.state, dialogs);
+    tabs_->addTab(control, ControlPage::kTitle);
+    tabs_->addTab(accounts, AccountsPage::kTitle);
+    tabs_->addTab(events, EventsPage::kTitle);
+    tabs_->addTab(addresses, IpAddressesPage::kTitle);
     pageList_ = {control, accounts, events, addresses};
-    connect(control, &CPPCntrl::shutDownConfirmed, this, &CPropsh::shutDown);
+    connect(control, &ControlPage::shutDownConfirmed, this, &PropertySheet::shutDown);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPropsh::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPropsh::reject);
-    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &CPropsh::apply);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PropertySheet::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PropertySheet::reject);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &PropertySheet::apply);
     layout->addWidget(buttons);
     // Room for the event lines without scrolling most of them.
     resize(560, 440);
 }
 
-bool CPropsh::acceptPages(bool checked) {
+bool PropertySheet::acceptPages(bool checked) {
     std::vector<PropertyPage*> taking;
     for (PropertyPage* page : pageList_) {
         control::Outcome outcome = page->check();
@@ -56,13 +56,13 @@ bool CPropsh::acceptPages(bool checked) {
     return true;
 }
 
-void CPropsh::accept() {
+void PropertySheet::accept() {
     if (acceptPages(true)) QDialog::accept();
 }
 
-bool CPropsh::apply() { return acceptPages(true); }
+bool PropertySheet::apply() { return acceptPages(true); }
 
-void CPropsh::shutDown() {
+void PropertySheet::shutDown() {
     // The program ends: every page that can take its values does, so that no
     // change made since the sheet opened is lost.
     shutDown_ = true;

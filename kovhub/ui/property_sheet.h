@@ -1,4 +1,4 @@
-// CPropsh, the property sheet "Kov-32 Windows Network Server": the pages
+// PropertySheet, the property sheet "Kov-32 Windows Network Server": the pages
 // "Control", "Accounts", "Events" and "IP addresses" with OK, Cancel and
 // Apply. OK and Apply take every page's values (after checking that none
 // would refuse); Cancel takes none, though dialog edits of accounts and
@@ -19,10 +19,10 @@ class PropertyPage;
 
 inline constexpr char kSheetCaption[] = "Kov-32 Windows Network Server";
 
-class CPropsh final : public QDialog {
+class PropertySheet final : public QDialog {
     Q_OBJECT
 public:
-    CPropsh(ServerHandle& server, SheetDialogs& dialogs, QWidget* parent = nullptr);
+    PropertySheet(ServerHandle& server, SheetDialogs& dialogs, QWidget* parent = nullptr);
 
     // Set once the user has confirmed the shut-down; the sheet is closed then.
     bool shutDownRequested() const { return shutDown_; }

@@ -42,7 +42,7 @@ void TrayProgram::openSheet() {
         return;
     }
     // A top-level window of its own, modal to the application while open.
-    sheet_ = new CPropsh(server_, dialogs_);
+    sheet_ = new PropertySheet(server_, dialogs_);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     sheet_->setWindowIcon(serverIcon());
     sheet_->setWindowModality(Qt::ApplicationModal);

@@ -35,7 +35,7 @@ public:
     // one to the front.
     void openSheet();
 
-    CPropsh* sheet() const { return sheet_; }
+    PropertySheet* sheet() const { return sheet_; }
     const QWidget& hiddenWindow() const { return *window_; }
     const QSystemTrayIcon& icon() const { return *icon_; }
 
@@ -53,7 +53,7 @@ private:
     std::chrono::milliseconds shutDownPause_;
     QWidget* window_;
     QSystemTrayIcon* icon_;
-    QPointer<CPropsh> sheet_;
+    QPointer<PropertySheet> sheet_;
 };
 
 // Whether a notification area can be had: there is a display, the window

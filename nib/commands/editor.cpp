@@ -95,9 +95,9 @@ namespace {
 constexpr KeyEvent kControlR = typedKey(0x12);
 }  // namespace
 
-// The key translation's view of the editor: keys come from the keyboard
-// (programs join later), the screen is brought up to date before the
-// editing thread waits, and the keystroke clears the message line.
+// The key translation's view of the editor: keys come from the running
+// programs, else from the keyboard; the screen is brought up to date before
+// the editing thread waits, and the keystroke clears the message line.
 class Editor::Host : public TranslationHost {
 public:
     explicit Host(Editor& editor) : editor_(editor) {}

@@ -1,6 +1,6 @@
-// Which editing function each function code runs. Codes not listed do
-// nothing when dispatched (programs, buffers and files arrive with their
-// own functions).
+// Which editing function each function code runs: the rows of the table,
+// else the long key definitions, else the function that sets the switch the
+// code names. A code with none of them does nothing when dispatched.
 #include "nib/commands/function_table.h"
 
 #include <array>

@@ -5,8 +5,8 @@
 
 namespace nib {
 
-// The function `code` runs; null for codes outside 0x19..0x137 and codes
-// with no function (yet).
+// The function `code` runs; null for codes outside 0x19..0x137 and for
+// codes that name no function.
 EditingFunction editingFunction(FunctionCode code);
 
 }  // namespace nib

@@ -41,6 +41,10 @@ int NetClient::connect(const std::string& host, std::uint16_t port) {
     return 0;
 }
 
+void NetClient::setReceiveBuffer(int bytes) {
+    ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
 void NetClient::setReceiveTimeout(std::chrono::seconds limit) {
     timeval value{};
     value.tv_sec = static_cast<time_t>(limit.count());

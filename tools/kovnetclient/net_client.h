@@ -28,6 +28,9 @@ public:
     void close() { socket_.reset(); }
     // Bounds every later read: a reply that does not come within it counts as none.
     void setReceiveTimeout(std::chrono::seconds limit);
+    // Fixes the socket's receive buffer at about `bytes`: the system no
+    // longer grows it, so a reply the node does not read holds the server.
+    void setReceiveBuffer(int bytes);
 
     // Sends the login frame and reads the 20-byte login reply.
     std::optional<Reply> login(std::string_view user, const PasswordHash& hash);

@@ -189,7 +189,9 @@ TEST(Recovery, AKilledEditorIsRebuiltUpToItsLastJournalledKey) {
     const unsigned rounds = environmentNumber("NIB_RECOVERY_ROUNDS", 10);
     const unsigned firstSeed = environmentNumber("NIB_RECOVERY_SEED", 1);
     const char* base = std::getenv("KOV_TEST_TMP");
-    std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/nibrecover-XXXXXX";
+    const std::string parent = base != nullptr && *base != 0 ? base : "/tmp";
+    fs::create_directories(parent);  // the first test of a fresh build makes it
+    std::string pattern = parent + "/nibrecover-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path folder = fs::path(pattern) / "round";
     unsigned identical = 0;

@@ -6,6 +6,8 @@
 // --dump=PATH.
 //
 //     nib_session_driver --dump=PATH [FILE] [/QUALIFIERS]  < scan-codes
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,15 +25,26 @@
 namespace {
 
 // Feeds standard input into the ring a code at a time, waiting while the
-// ring is full, and closes the ring when the input ends.
-void feedScanCodes(nib::KeystrokeRing& ring) {
+// ring is full, and closes the ring when the input ends. It stops early once
+// `stop` becomes readable: the session has ended and reads no more, and the
+// ring must outlive every use the feeder makes of it.
+void feedScanCodes(nib::KeystrokeRing& ring, int stop) {
+    pollfd waits[] = {{STDIN_FILENO, POLLIN, 0}, {stop, POLLIN, 0}};
+    const auto stopped = [&] {
+        pollfd wait = {stop, POLLIN, 0};
+        return kov::pollFor({&wait, 1}, 0) != 0;
+    };
     std::uint8_t buffer[256];
     for (;;) {
+        if (kov::pollFor(waits, -1) < 0 || waits[1].revents != 0) break;
         const long got = kov::readSome(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) break;
         for (long i = 0; i < got; ++i) {
             const std::uint8_t code[] = {buffer[i]};
-            while (!ring.pushRelease(code)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!ring.pushRelease(code)) {
+                if (stopped()) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
     }
     ring.close();
@@ -62,12 +75,18 @@ int main(int argc, char** argv) {
     nib::KeystrokeRing ring;
     nib::KeyboardInput input(ring);
     nib::testing::RecordingWindow window;
-    std::thread feeder(feedScanCodes, std::ref(ring));
+    int stopPipe[2];
+    if (::pipe2(stopPipe, O_CLOEXEC) != 0) return 1;
+    const kov::UniqueFd stopReader(stopPipe[0]), stopWriter(stopPipe[1]);
+    std::thread feeder(feedScanCodes, std::ref(ring), stopReader.get());
     nib::runEditingSession(window, input, startup, "./", {.columns = 80, .colour = false},
                            [&dumpPath](nib::Editor& editor) {
                                if (!dumpPath.empty()) dumpPrimaryBuffer(editor, dumpPath);
                            });
-    // The feeder may still wait for input that no one reads any more.
-    feeder.detach();
+    // The feeder may still wait for input that no one reads any more: it is
+    // told to stop, and joined before the ring goes.
+    const std::uint8_t stop = 1;
+    kov::writeFull(stopWriter.get(), &stop, 1);
+    feeder.join();
     return 0;
 }

@@ -1,5 +1,11 @@
 // Reading records: line ends of both kinds and as detected, lines spread
 // over refills, fixed-size records, cut lines; and merging file names.
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -91,17 +97,57 @@ TEST_F(RecordFileTest, ALongLineIsCutToTheLimitAndTheNextLineIsWhole) {
     EXPECT_FALSE(truncated);
 }
 
+// The status of opening `name` in the test's folder as a user without
+// privileges: root reads every file, so as root a child enters the folder,
+// drops to the user "nobody" and opens the file there.
+kov::Status openAsUnprivilegedUser(const std::string& folder, const std::string& name) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        ADD_FAILURE() << "no pipe to the child";
+        return kov::kSuccess;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            const uid_t user = nobody != nullptr ? nobody->pw_uid : 65534;
+            const gid_t group = nobody != nullptr ? nobody->pw_gid : 65534;
+            if (::chmod(folder.c_str(), 0711) != 0 || ::chdir(folder.c_str()) != 0 || ::setgroups(0, nullptr) != 0 ||
+                ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
+                ::_exit(2);
+        } else if (::chdir(folder.c_str()) != 0) {
+            ::_exit(2);
+        }
+        RecordFile file;
+        const kov::Status status = file.openInput(name, name);
+        const bool sent = ::write(channel[1], &status, sizeof status) == sizeof status;
+        ::_exit(sent ? 0 : 2);
+    }
+    ::close(channel[1]);
+    kov::Status status = kov::kSuccess;
+    const bool received = child > 0 && ::read(channel[0], &status, sizeof status) == sizeof status;
+    ::close(channel[0]);
+    int exitStatus = -1;
+    if (child > 0) ::waitpid(child, &exitStatus, 0);
+    EXPECT_TRUE(received && WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << "the child could not open " << name;
+    return status;
+}
+
 TEST_F(RecordFileTest, OpeningRefusesWhatCannotBeEdited) {
     RecordFile file;
     EXPECT_EQ(file.openInput("missing", path("missing")), msg::kFileDoesNotExist);
     EXPECT_EQ(file.openInput("folder", folder_), msg::kDirectoryFile);
-    if (::geteuid() != 0) {  // root reads every file
-        writeFile("secret", "x");
-        ::chmod(path("secret").c_str(), 0);
-        const kov::Status status = file.openInput("secret", path("secret"));
-        EXPECT_NE(status, kov::kSuccess);
-        EXPECT_NE(status, msg::kFileDoesNotExist);
-    }
+    // A file its user may not read is refused, not reported missing; one
+    // beside it that the user may read opens.
+    writeFile("secret", "x");
+    ::chmod(path("secret").c_str(), 0);
+    writeFile("open", "x");
+    ::chmod(path("open").c_str(), 0644);
+    const kov::Status status = openAsUnprivilegedUser(folder_, "secret");
+    EXPECT_NE(status, kov::kSuccess);
+    EXPECT_NE(status, msg::kFileDoesNotExist);
+    EXPECT_EQ(openAsUnprivilegedUser(folder_, "open"), kov::kSuccess);
 }
 
 TEST_F(RecordFileTest, WritingUsesTheChosenLineEnd) {

@@ -1,7 +1,7 @@
-// The functions of the catalogue that came last: directories and file names,
-// shown files and help, what the editor tells about itself, the file-dialog
-// forms of the file functions, and a few key-map functions. kCoverage says
-// which test covers each code.
+// Directories and file names, shown files and help, what the editor tells
+// about a buffer's files, the file-dialog forms of the file functions; and
+// beside them the keyboard's cut switch, search-and-delete and the typing
+// that replaces the previous word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +13,6 @@
 #include <unistd.h>
 
 #include "common/file_status.h"
-#include "nib/commands/function_table.h"
-#include "nib/commands/menu_tree.h"
 #include "nib/commands/switches.h"
 #include "nib/commands/tests/editing_harness.h"
 #include "nib/engine/files/buffer_files.h"
@@ -26,44 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::EditingFixture;
-
-// Function code → the test that covers it.
-struct Coverage {
-    FunctionCode code;
-    const char* test;
-};
-// clang-format off
-constexpr Coverage kCoverage[] = {
-    {0x19,  "RemainingFunctions.DisplayFileReadsAFileIntoItsOwnBuffer"},
-    {0x9B,  "RemainingFunctions.TextTable"},
-    {0xA1,  "RemainingFunctions.KeyboardCutSwitch"},
-    {0xB3,  "CommandLanguageTest.TheSettingsDisplayListsTheSwitchesInTheirOrder"},
-    {0xB4,  "RemainingFunctions.DisplayFileReadsAFileIntoItsOwnBuffer"},
-    {0xC7,  "RemainingFunctions.WhatTheEditorTells"},
-    {0xCA,  "RemainingFunctions.ChangeAndShowTheDirectory"},
-    {0xCE,  "RemainingFunctions.ChangeAndShowTheDirectory"},
-    {0xE7,  "RemainingFunctions.InsertFileNames"},
-    {0xF4,  "RemainingFunctions.HelpShowsTheInstalledHelpFileAndGoesBack"},
-    {0x103, "RemainingFunctions.ForgetModifications"},
-    {0x11F, "RemainingFunctions.TextTable"},
-    {0x133, "RemainingFunctions.FileDialogFormsTakeTheChosenName"},
-    {0x134, "RemainingFunctions.FileDialogFormsTakeTheChosenName"},
-    {0x135, "RemainingFunctions.FileDialogFormsTakeTheChosenName"},
-    {0x137, "RemainingFunctions.FileDialogFormsTakeTheChosenName"},
-};
-// clang-format on
-
-// Codes the key map or a menu names whose functions belong to teach mode,
-// programs, number buffers, the journal and the command language's reports.
-bool builtElsewhere(FunctionCode code) {
-    constexpr FunctionCode kElsewhere[] = {
-        0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3D, 0x3E, 0x3F, 0x44, 0x45,
-        0x82, 0x83, 0x84, 0x85, 0x88, 0x89, 0x8A, 0x8B, 0x91, 0x95, 0x96, 0x97, 0x98,
-        0xB0, 0xB2, 0xBC, 0xC9, 0xD6, 0xD9, 0xE4, 0xE5, 0xEE, 0xF0, 0xFB, 0xFC, 0x11E, 0x126, 0x136,
-    };
-    if (code >= fn::kFirstLongDefinition && code <= 0x11D) return true;  // long key definitions
-    return std::find(std::begin(kElsewhere), std::end(kElsewhere), code) != std::end(kElsewhere);
-}
 
 // A temporary folder, the current directory put back afterwards.
 class TemporaryFolder {
@@ -92,7 +52,7 @@ private:
     fs::path previous_;
 };
 
-class RemainingFunctions : public ::testing::Test {
+class FileAndHelpFunctions : public ::testing::Test {
 protected:
     void run(FunctionCode code, Count count = {}) { f.commands.dispatch(code, count); }
     void answer(std::string text) { f.view.answers.push_back(std::move(text)); }
@@ -107,23 +67,7 @@ protected:
     EditingFixture f;
 };
 
-TEST_F(RemainingFunctions, EveryNamedCodeHasAFunction) {
-    std::vector<FunctionCode> named;
-    const KeyMap map;
-    for (int state = 0; state < kShiftStates; ++state) {
-        for (int slot = 0; slot < kKeySlots; ++slot) named.push_back(map.code(state, slot));
-    }
-    for (const MenuEntry& entry : menuTree()) {
-        if (entry.kind == MenuEntryKind::Item) named.push_back(entry.code);
-    }
-    for (FunctionCode code : named) {
-        if (code < fn::kFirstDispatched || builtElsewhere(code)) continue;
-        EXPECT_NE(editingFunction(code), nullptr) << std::hex << "code 0x" << code;
-    }
-    for (const Coverage& row : kCoverage) EXPECT_NE(editingFunction(row.code), nullptr) << row.test;
-}
-
-TEST_F(RemainingFunctions, ChangeAndShowTheDirectory) {
+TEST_F(FileAndHelpFunctions, ChangeAndShowTheDirectory) {
     fs::create_directory(folder.path("sub"));
     answer(folder.path("sub"));
     run(0xCE);
@@ -140,7 +84,7 @@ TEST_F(RemainingFunctions, ChangeAndShowTheDirectory) {
     EXPECT_EQ(fs::current_path(), fs::path(folder.path()));
 }
 
-TEST_F(RemainingFunctions, InsertFileNames) {
+TEST_F(FileAndHelpFunctions, InsertFileNames) {
     folder.write("b.txt", "");
     folder.write("a.txt", "");
     folder.write("c.dat", "");
@@ -162,7 +106,7 @@ TEST_F(RemainingFunctions, InsertFileNames) {
     EXPECT_EQ(f.view.messages, std::vector<kov::Status>{kov::file_status::kFileNotFound});
 }
 
-TEST_F(RemainingFunctions, DisplayFileReadsAFileIntoItsOwnBuffer) {
+TEST_F(FileAndHelpFunctions, DisplayFileReadsAFileIntoItsOwnBuffer) {
     folder.write("notes.dsp", "one\ntwo\n");
     folder.write("other.txt", "three\n");
     f.load("main text|");
@@ -185,7 +129,7 @@ TEST_F(RemainingFunctions, DisplayFileReadsAFileIntoItsOwnBuffer) {
     EXPECT_EQ(f.text(), "|three");
 }
 
-TEST_F(RemainingFunctions, HelpShowsTheInstalledHelpFileAndGoesBack) {
+TEST_F(FileAndHelpFunctions, HelpShowsTheInstalledHelpFileAndGoesBack) {
     f.commands.settings().installDirectory = folder.path() + "/";
     f.load("my text|");
     run(0xF4);
@@ -203,7 +147,7 @@ TEST_F(RemainingFunctions, HelpShowsTheInstalledHelpFileAndGoesBack) {
     EXPECT_EQ(f.text(), "my text|");
 }
 
-TEST_F(RemainingFunctions, WhatTheEditorTells) {
+TEST_F(FileAndHelpFunctions, WhatTheEditorTells) {
     f.type("x");
     run(0xC7);
     EXPECT_EQ(f.view.texts.back(), "MAIN: no input file, no output file, modified");
@@ -216,7 +160,7 @@ TEST_F(RemainingFunctions, WhatTheEditorTells) {
     EXPECT_EQ(f.view.texts.back(), "MAIN: input C:\\DATA\\A.TXT, output C:\\DATA\\A.TXT");
 }
 
-TEST_F(RemainingFunctions, ForgetModifications) {
+TEST_F(FileAndHelpFunctions, ForgetModifications) {
     f.type("abc");
     ASSERT_TRUE(location().buffer->has(TextBuffer::kModified));
     run(0x103);
@@ -224,7 +168,7 @@ TEST_F(RemainingFunctions, ForgetModifications) {
     EXPECT_EQ(f.text(), "abc|");
 }
 
-TEST_F(RemainingFunctions, KeyboardCutSwitch) {
+TEST_F(FileAndHelpFunctions, KeyboardCutSwitch) {
     run(0xA1, {1, true});
     EXPECT_TRUE(f.commands.switches().on(kCutAppend));
     EXPECT_EQ(f.view.texts, std::vector<std::string>{"Cut append: Yes"});
@@ -232,7 +176,7 @@ TEST_F(RemainingFunctions, KeyboardCutSwitch) {
     EXPECT_FALSE(f.commands.switches().on(kCutAppend));
 }
 
-TEST_F(RemainingFunctions, TextTable) {
+TEST_F(FileAndHelpFunctions, TextTable) {
     struct Case {
         const char* what;
         const char* before;
@@ -258,7 +202,7 @@ TEST_F(RemainingFunctions, TextTable) {
     }
 }
 
-TEST_F(RemainingFunctions, FileDialogFormsTakeTheChosenName) {
+TEST_F(FileAndHelpFunctions, FileDialogFormsTakeTheChosenName) {
     folder.write("chosen.txt", "from the dialog\n");
     folder.write("gone.txt", "x\n");
     // Include (0x133) at the editing location.

@@ -22,7 +22,7 @@
 namespace nib {
 namespace {
 
-using Keys = testing::ScriptedKeys;
+using Keys = testing::EditorScript;
 
 class CommandLanguageTest : public ::testing::Test {
 protected:

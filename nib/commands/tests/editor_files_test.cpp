@@ -30,14 +30,14 @@ public:
 };
 
 // Keys that note what the prompt and message lines showed at each read.
-class WatchedKeys : public testing::ScriptedKeys {
+class WatchedKeys : public testing::EditorScript {
 public:
     std::optional<KeyEvent> readKey() override {
         if (window != nullptr) {
             promptRows.push_back(window->row(24));
             messageRows.push_back(window->row(25));
         }
-        return ScriptedKeys::readKey();
+        return EditorScript::readKey();
     }
     void function(std::uint16_t code) { keys.push_back(functionKey(code)); }
     testing::RecordingWindow* window = nullptr;

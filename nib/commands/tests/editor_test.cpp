@@ -15,7 +15,7 @@
 namespace nib {
 namespace {
 
-using Keys = testing::ScriptedKeys;
+using Keys = testing::EditorScript;
 
 class EditorTest : public ::testing::Test {
 protected:

@@ -17,7 +17,7 @@ namespace {
 
 // Scripted keys whose menu choices bring their count and text, as the
 // keyboard input hands them over just before their kind-5 event.
-class MenuKeys : public testing::ScriptedKeys {
+class MenuKeys : public testing::EditorScript {
 public:
     std::optional<KeyEvent> readKey() override {
         if (window != nullptr) {
@@ -25,7 +25,7 @@ public:
             bottomRowsSeen.push_back(window->row(25));
             promptRowsSeen.push_back(window->row(24));
         }
-        std::optional<KeyEvent> key = ScriptedKeys::readKey();
+        std::optional<KeyEvent> key = EditorScript::readKey();
         if (key && key->kind == key_kind::kFunction && editor != nullptr) {
             if (auto menu = menus.find(key->code); menu != menus.end()) editor->takeMenuArguments(menu->second);
         }

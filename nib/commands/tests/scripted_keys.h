@@ -2,26 +2,18 @@
 // command lines typed at the "Command:" prompt.
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <initializer_list>
-#include <optional>
 #include <string_view>
 
 #include "nib/commands/tests/translation_harness.h"
-#include "nib/engine/display/key_source.h"
+#include "nib/tests/harness/editor_harness.h"
 
 namespace nib::testing {
 
-class ScriptedKeys : public KeySource {
+// The harness's keys, with a whole editor's words: typed text, key names
+// and command lines.
+class EditorScript : public ScriptedKeys {
 public:
-    std::optional<KeyEvent> readKey() override {
-        if (onRead) onRead();
-        if (keys.empty()) return std::nullopt;
-        const KeyEvent next = keys.front();
-        keys.pop_front();
-        return next;
-    }
     void type(std::string_view text) {
         for (char ch : text) keys.push_back(typedKey(static_cast<std::uint8_t>(ch)));
     }
@@ -34,8 +26,6 @@ public:
         type(line);
         press({"RETURN"});
     }
-    std::deque<KeyEvent> keys;
-    std::function<void()> onRead;  // called before each key is read (to look at the screen)
 };
 
 }  // namespace nib::testing

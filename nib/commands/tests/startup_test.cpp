@@ -71,7 +71,7 @@ protected:
 
     std::string folder;
     testing::RecordingWindow window;
-    testing::ScriptedKeys keys;
+    testing::EditorScript keys;
     Editor editor{window, keys, {.columns = 80, .colour = false}};
 };
 
@@ -138,7 +138,7 @@ TEST(StartupSettings, TheFirstInitialisationFileMayUndoTheStartUpSettings) {
     };
     for (const Case& c : cases) {
         testing::RecordingWindow window;
-        testing::ScriptedKeys keys;
+        testing::EditorScript keys;
         const std::vector<std::string_view> arguments = {c.qualifiers};
         const StartupOptions options = readStartupOptions(arguments, std::nullopt);
         Editor editor{window, keys, {.columns = 80, .colour = true, .verbose = !options.noVerbose}};

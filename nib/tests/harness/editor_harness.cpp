@@ -11,6 +11,7 @@
 namespace nib::testing {
 
 std::optional<KeyEvent> ScriptedKeys::readKey() {
+    if (onRead) onRead();
     ++keysRead;
     if (keys.empty()) {
         ranDry = true;

@@ -33,6 +33,7 @@ public:
     std::deque<KeyEvent> keys;
     int keysRead = 0;
     bool ranDry = false;
+    std::function<void()> onRead;  // called before each key is read (to look at the screen)
 };
 
 // A small stand-in for the editor's key translation and editing functions,

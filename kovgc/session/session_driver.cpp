@@ -17,12 +17,9 @@ namespace kov {
 
 namespace {
 
-// Data for the Telnet stream, which doubles a data byte 0xFF: alone it would be IAC.
+// Data for the Telnet stream.
 void appendTelnetData(std::vector<std::uint8_t>& to, std::span<const std::uint8_t> bytes) {
-    for (std::uint8_t byte : bytes) {
-        to.push_back(byte);
-        if (byte == telnet::kIac) to.push_back(byte);
-    }
+    telnet::putData(bytes, [&](std::uint8_t byte) { to.push_back(byte); });
 }
 
 // What the user is told when a connect attempt fails: the site, the reason,

@@ -148,12 +148,9 @@ bool TelnetLayer::setWindowSize(int columns, int rows) {
 // doubled.
 void TelnetLayer::sendWindowSize() {
     for (std::uint8_t byte : {kIac, kSb, kOptionWindowSize}) upstream_.queueUpstream(byte);
-    for (int value : {columns_, rows_}) {
-        for (std::uint8_t byte : {static_cast<std::uint8_t>(value >> 8 & 0xFF), static_cast<std::uint8_t>(value & 0xFF)}) {
-            upstream_.queueUpstream(byte);
-            if (byte == kIac) upstream_.queueUpstream(byte);
-        }
-    }
+    const std::uint8_t size[] = {static_cast<std::uint8_t>(columns_ >> 8 & 0xFF), static_cast<std::uint8_t>(columns_ & 0xFF),
+                                 static_cast<std::uint8_t>(rows_ >> 8 & 0xFF), static_cast<std::uint8_t>(rows_ & 0xFF)};
+    putData(size, [this](std::uint8_t byte) { upstream_.queueUpstream(byte); });
     upstream_.queueUpstream(kIac);
     upstream_.queueUpstream(kSe);
 }

@@ -41,6 +41,15 @@ inline constexpr std::string_view kTerminalTypes[] = {"VT100", "DEC-VT100", "UNK
 // what that profile's screen does (wrap, colours, insert and delete, the
 // editing keys); "VT100" remains for a host that does not know it.
 inline constexpr std::string_view kUtf8TerminalTypes[] = {"xterm", "VT100", "UNKNOWN"};
+
+// Hands each data byte to `put`, a 0xFF twice: alone it would be IAC.
+template <class Put>
+void putData(std::span<const std::uint8_t> bytes, Put&& put) {
+    for (const std::uint8_t byte : bytes) {
+        put(byte);
+        if (byte == kIac) put(byte);
+    }
+}
 }  // namespace telnet
 
 class TelnetLayer {

@@ -2,9 +2,9 @@
 # The editor's files against peers, in one run on one generated text file
 # (lines of 40 characters; NIB_FILES_MIB sets its size, 1024 by default):
 #   open to the first screen   nib vs vim -u NONE -N -es -c 'q!'   goal ≤ 1 % of vim's time, RSS ≤ 10 MiB
-#   bottom of the file         nib vs the same vim run              goal ≤ vim's time and RSS
-#   write the whole buffer     nib vs cp of the same file           goal ≤ 3 × cp
-#                              (the buffer read first; nib's write includes fsync)
+#   bottom of the file         nib vs the same vim run              goal ≤ 0.5 × vim's time, RSS ≤ 1.35 × vim's
+#   write the whole buffer     nib vs dd bs=1M conv=fsync           goal ≤ 1.2 × dd
+#                              (the buffer read first; both writes end with fsync)
 # Times are medians of RUNS runs (3); resident sizes come from /usr/bin/time.
 # NIB_FILES_BENCH=path uses a nib_files_bench already built.
 set -euo pipefail
@@ -51,13 +51,13 @@ copy=$work/copy.txt
 cp "$text" "$copy"
 write_nib=$(for _ in $(seq "$runs"); do cp "$text" "$copy"; "$bench" write "$copy"; done | median)
 rm -f "$work/copy.BAK"
-cp_time=$(peerTime cp "$text" "$work/cp-target.txt")
-rm -f "$copy" "$work/copy.BAK" "$work/cp-target.txt"
+dd_time=$(peerTime dd if="$text" of="$work/dd-target.txt" bs=1M conv=fsync status=none)
+rm -f "$copy" "$work/copy.BAK" "$work/dd-target.txt"
 
 awk -v on="$open_nib" -v bn="$bottom_nib" -v v="$vim_time" -v orss="$open_rss" -v brss="$bottom_rss" \
-    -v vrss="$vim_rss" -v w="$write_nib" -v c="$cp_time" 'BEGIN {
+    -v vrss="$vim_rss" -v w="$write_nib" -v c="$dd_time" 'BEGIN {
   printf "%-22s %12s %12s %10s %14s %14s\n", "operation", "nib s", "peer s", "ratio", "nib RSS KiB", "peer RSS KiB"
   printf "%-22s %12.4f %12.4f %9.2f%% %14d %14d   (goal <= 1%%, <= 10240 KiB)\n", "open, first screen", on, v, 100 * on / v, orss, vrss
-  printf "%-22s %12.4f %12.4f %10.2f %14d %14d   (goal <= 1)\n", "bottom of file", bn, v, bn / v, brss, vrss
-  printf "%-22s %12.4f %12.4f %10.2f %14s %14s   (goal <= 3, peer cp)\n", "write whole buffer", w, c, w / c, "-", "-"
+  printf "%-22s %12.4f %12.4f %10.2f %14d %14d   (goal <= 0.5, RSS <= 1.35 x)\n", "bottom of file", bn, v, bn / v, brss, vrss
+  printf "%-22s %12.4f %12.4f %10.2f %14s %14s   (goal <= 1.2, peer dd conv=fsync)\n", "write whole buffer", w, c, w / c, "-", "-"
 }'

@@ -2,9 +2,9 @@
 # The editor's search functions against peers, in one run on one generated
 # text (lines of about 46 characters, each with one "foo"; one line near the
 # end holds "needle"; NIB_SEARCH_MIB sets its size, 100 by default):
-#   substitute foo by bar and write   nib vs sed s/foo/bar/g >file    goal <= 2 x sed
-#   plain search near the end         nib FIND vs grep -c (captured)  goal <= 5 x grep
-#   pattern search near the end       nib pattern vs grep -icE        ratio reported
+#   substitute foo by bar and write   nib vs sed s/foo/bar/g >file    goal <= 1.5 x sed
+#   plain search near the end         nib FIND vs grep -c (captured)  goal <= 2 x grep
+#   pattern search near the end       nib pattern vs grep -icE        goal <= 3 x grep -E
 # nib's figures include opening the file, as the peers' include reading it;
 # its substitute includes the write (temporary file, fsync, backup). The
 # substituted file is compared with sed's. Times are medians of RUNS runs (3).
@@ -72,7 +72,7 @@ rm -f "$work/peer.out"
 
 awk -v sn="$sub_nib" -v ss="$sub_sed" -v fn="$find_nib" -v fg="$find_grep" -v pn="$pattern_nib" -v pg="$pattern_grep" 'BEGIN {
   printf "%-28s %10s %10s %8s\n", "operation", "nib s", "peer s", "ratio"
-  printf "%-28s %10.4f %10.4f %8.2f   (goal <= 2, sed)\n", "substitute all and write", sn, ss, sn / ss
-  printf "%-28s %10.4f %10.4f %8.2f   (goal <= 5, grep -c)\n", "plain search near the end", fn, fg, fn / fg
-  printf "%-28s %10.4f %10.4f %8.2f   (grep -icE)\n", "pattern search near the end", pn, pg, pn / pg
+  printf "%-28s %10.4f %10.4f %8.2f   (goal <= 1.5, sed)\n", "substitute all and write", sn, ss, sn / ss
+  printf "%-28s %10.4f %10.4f %8.2f   (goal <= 2, grep -c)\n", "plain search near the end", fn, fg, fn / fg
+  printf "%-28s %10.4f %10.4f %8.2f   (goal <= 3, grep -icE)\n", "pattern search near the end", pn, pg, pn / pg
 }'

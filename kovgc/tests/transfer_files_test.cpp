@@ -130,7 +130,7 @@ TEST_F(PosixFiles, HostReadsOnlyWithinItsReach) {
     std::filesystem::create_symlink(folder.path(), folder / "reach/up");
     files.setHostReach({folder / "reach", false});
     struct Case {
-        const char* specification;
+        const char* requested;
         bool found;
     };
     const Case cases[] = {
@@ -145,10 +145,10 @@ TEST_F(PosixFiles, HostReadsOnlyWithinItsReach) {
     };
     for (const Case& row : cases) {
         std::string path;
-        Status found = files.findFirst(row.specification, path);
-        EXPECT_EQ(found == kSuccess, row.found) << row.specification;
+        Status found = files.findFirst(row.requested, path);
+        EXPECT_EQ(found == kSuccess, row.found) << row.requested;
         if (found != kSuccess) {
-            EXPECT_EQ(found, transfer::kAccessDenied) << row.specification;
+            EXPECT_EQ(found, transfer::kAccessDenied) << row.requested;
         }
     }
     std::uint64_t size = 0;

@@ -22,8 +22,8 @@ std::string_view textUpToZero(std::span<const std::uint8_t> bytes) {
 
 // The name an upload is announced under: a single file's as the host wrote
 // it (its command line upper-cased), a batch's files under their own.
-std::string_view announcedName(std::string_view specification, std::string_view found) {
-    return lastPathComponent(isBatchSpecification(specification) ? found : specification);
+std::string_view announcedName(std::string_view requested, std::string_view found) {
+    return lastPathComponent(isBatchName(requested) ? found : requested);
 }
 
 int nextSequence(int sequence) { return sequence >= kSequenceWrap ? 0 : sequence + 1; }
@@ -49,13 +49,13 @@ void TransferEngine::requestFile(std::string_view name, bool menuStarted) {
     state_ = EngineState::Receiving;
 }
 
-SendRefusal TransferEngine::sendFile(std::string_view specification, std::optional<std::string_view> hostName,
+SendRefusal TransferEngine::sendFile(std::string_view requested, std::optional<std::string_view> hostName,
                                      bool menuStarted) {
     std::string found;
-    if (services_.findFirst(specification, found) != kSuccess) return SendRefusal::NotFound;
+    if (services_.findFirst(requested, found) != kSuccess) return SendRefusal::NotFound;
     services_.beginTransfer(menuStarted);
-    batch_ = isBatchSpecification(specification);
-    return startFile(found, hostName ? *hostName : announcedName(specification, found), NamedBy::Host);
+    batch_ = isBatchName(requested);
+    return startFile(found, hostName ? *hostName : announcedName(requested, found), NamedBy::Host);
 }
 
 SendRefusal TransferEngine::sendChosenFile(std::string_view path) {
@@ -254,15 +254,15 @@ void TransferEngine::dataArrived(const HostPacket& packet) {
 
 void TransferEngine::hostRequest(const HostPacket& packet) {
     std::string path;
-    const std::string specification(asText(decoded_));
-    Status found = services_.findFirst(specification, path);
+    const std::string requested(asText(decoded_));
+    Status found = services_.findFirst(requested, path);
     if (found != kSuccess) {
         answer(packet.sequenceCharacter, found);
         return;
     }
     services_.beginTransfer(false);
-    batch_ = isBatchSpecification(specification);
-    switch (startFile(path, announcedName(specification, path), NamedBy::Host)) {
+    batch_ = isBatchName(requested);
+    switch (startFile(path, announcedName(requested, path), NamedBy::Host)) {
     case SendRefusal::None: services_.status(TransferKind::InProgress); break;
     case SendRefusal::TooLarge:
         answer(packet.sequenceCharacter, kFileTooLarge);

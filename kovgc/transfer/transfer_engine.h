@@ -48,7 +48,7 @@ public:
     // Starts uploading what the host named (wildcards make a batch),
     // announced under `hostName` when given, else under the name as the
     // host wrote it (a batch's files under their own names).
-    SendRefusal sendFile(std::string_view specification, std::optional<std::string_view> hostName, bool menuStarted);
+    SendRefusal sendFile(std::string_view requested, std::optional<std::string_view> hostName, bool menuStarted);
     // Starts uploading the one file the user chose: its name is taken as it
     // stands, never as a pattern.
     SendRefusal sendChosenFile(std::string_view path);

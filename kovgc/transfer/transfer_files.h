@@ -27,11 +27,11 @@ struct HostReach {
     bool mayReplace = false;
 };
 
-// The name part of a file specification (after its last "\", "/" or a
+// The name part of a requested file name (after its last "\", "/" or a
 // drive's ":") holds "*", "?", "%" or "..": it names a batch, searched in its folder.
-inline bool isBatchSpecification(std::string_view fileSpecification) {
-    const std::size_t cut = fileSpecification.find_last_of("\\/:");
-    const std::string_view name = cut == std::string_view::npos ? fileSpecification : fileSpecification.substr(cut + 1);
+inline bool isBatchName(std::string_view requestedName) {
+    const std::size_t cut = requestedName.find_last_of("\\/:");
+    const std::string_view name = cut == std::string_view::npos ? requestedName : requestedName.substr(cut + 1);
     return name.find_first_of("*?%") != std::string_view::npos || name.find("..") != std::string_view::npos;
 }
 
@@ -42,11 +42,11 @@ public:
     // What the host may reach from now on.
     virtual void setHostReach(HostReach reach) = 0;
 
-    // The first regular file a host's file specification names (wildcards
-    // "*", "?" and "%" make a batch searched in the specification's own
+    // The first regular file a host's requested name names (wildcards
+    // "*", "?" and "%" make a batch searched in that name's own
     // folder), as a path that openForReading takes. What lies outside the
     // host's reach is not found.
-    virtual Status findFirst(std::string_view fileSpecification, std::string& path) = 0;
+    virtual Status findFirst(std::string_view requestedName, std::string& path) = 0;
     virtual Status findNext(std::string& path) = 0;
 
     // A regular file only: a FIFO or a device is refused without waiting.

@@ -66,19 +66,19 @@ UniqueFd createTemporary(int folder, std::string& name) {
 
 }  // namespace
 
-Status PosixTransferFiles::findFirst(std::string_view fileSpecification, std::string& path) {
+Status PosixTransferFiles::findFirst(std::string_view requestedName, std::string& path) {
     batch_.close();
-    std::size_t cut = fileSpecification.find_last_of("\\/");
-    std::string_view name = cut == std::string_view::npos ? fileSpecification : fileSpecification.substr(cut + 1);
-    std::string_view folder = cut == std::string_view::npos ? std::string_view() : fileSpecification.substr(0, cut + 1);
+    std::size_t cut = requestedName.find_last_of("\\/");
+    std::string_view name = cut == std::string_view::npos ? requestedName : requestedName.substr(cut + 1);
+    std::string_view folder = cut == std::string_view::npos ? std::string_view() : requestedName.substr(0, cut + 1);
     // "X:name": the folder is the drive's.
-    if (cut == std::string_view::npos && fileSpecification.size() >= 2 && fileSpecification[1] == ':') {
-        folder = fileSpecification.substr(0, 2);
-        name = fileSpecification.substr(2);
+    if (cut == std::string_view::npos && requestedName.size() >= 2 && requestedName[1] == ':') {
+        folder = requestedName.substr(0, 2);
+        name = requestedName.substr(2);
     }
-    if (!isBatchSpecification(fileSpecification)) {
+    if (!isBatchName(requestedName)) {
         HostPath resolved;
-        if (resolveFileSpecification(drives_, fileSpecification, resolved) != FileErrorKind::None)
+        if (resolveFileSpecification(drives_, requestedName, resolved) != FileErrorKind::None)
             return kFileNotFound;
         const std::size_t slash = resolved.path.find_last_of('/');
         if (!folderWithinReach(slash == 0 ? std::string("/") : resolved.path.substr(0, slash))) return kAccessDenied;

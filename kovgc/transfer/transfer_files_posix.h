@@ -20,7 +20,7 @@ public:
     ~PosixTransferFiles() override { close(); }
 
     void setHostReach(HostReach reach) override { reach_ = std::move(reach); }
-    Status findFirst(std::string_view fileSpecification, std::string& path) override;
+    Status findFirst(std::string_view requestedName, std::string& path) override;
     Status findNext(std::string& path) override;
     Status openForReading(const std::string& path, std::uint64_t& size, NamedBy namedBy) override;
     Status read(std::span<std::uint8_t> buffer, std::size_t& count) override;
